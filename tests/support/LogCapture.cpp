@@ -12,7 +12,10 @@ LogCapture::LogCapture()
     });
 }
 
-LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
+LogCapture::~LogCapture()
+{
+    engine::setLogSink(nullptr);
+}
 
 std::vector<std::string> LogCapture::lines() const
 {
