@@ -22,8 +22,7 @@ size_t sequenceLength(unsigned char lead)
 }
 
 // Splits text into whole characters; malformed bytes are dropped.
-template <class Fn>
-void forEachCharacter(const std::string& text, Fn fn)
+template <class Fn> void forEachCharacter(const std::string& text, Fn fn)
 {
     size_t i = 0;
     while (i < text.size()) {

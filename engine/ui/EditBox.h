@@ -111,7 +111,7 @@ private:
     int m_maxLength = 0;
     EditBoxDelegate* m_delegate = nullptr;
     bool m_editing = false;
-    Node* m_background = nullptr;  // a child, owned through the tree
+    Node* m_background = nullptr;                           // a child, owned through the tree
     EventListenerTouchOneByOne* m_touchListener = nullptr;  // owned by the event dispatcher
 };
 

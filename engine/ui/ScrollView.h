@@ -120,9 +120,9 @@ private:
     Touch* m_touch = nullptr;  // the tracked finger, retained
     bool m_dragging = false;
     bool m_touchMoved = false;
-    Vec2 m_touchStart;    // in view space
-    Vec2 m_lastTouch;     // in view space
-    Vec2 m_scrollSpeed;   // points per 1/60 s, for the deceleration after release
+    Vec2 m_touchStart;   // in view space
+    Vec2 m_lastTouch;    // in view space
+    Vec2 m_scrollSpeed;  // points per 1/60 s, for the deceleration after release
     Vec2 m_slideFrom;
     Vec2 m_slideTo;
     float m_slideTime = 0.0f;

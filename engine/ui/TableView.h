@@ -67,8 +67,8 @@ private:
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
     VerticalFillOrder m_fillOrder = VerticalFillOrder::TopDown;
-    std::vector<float> m_positions;  // start of each cell along the fill direction, then the total
-    std::vector<TableViewCell*> m_used;  // visible cells (children of the container), retained
+    std::vector<float> m_positions;       // start of each cell along the fill direction, then the total
+    std::vector<TableViewCell*> m_used;   // visible cells (children of the container), retained
     std::vector<TableViewCell*> m_freed;  // the reuse queue, retained
     bool m_firstReload = true;
     bool m_layingOut = false;
