@@ -2,6 +2,8 @@
 #include "net/SocketNetwork.h"
 
 #include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "net/SocketBuffer.h"
 #include "net/SocketClient.h"
 #include "net/SocketEventJob.h"
@@ -58,10 +60,13 @@ SocketNetwork::SocketNetwork()
     } catch (const std::system_error&) {
         throw ThreadException(ThreadException::THREAD_CREATE);
     }
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
 }
 
 SocketNetwork::~SocketNetwork()
 {
+    // The director may be gone already (tests reset it); a new one never had this entry.
+    if (engine::Director* director = engine::Director::peekInstance()) director->getScheduler()->unscheduleUpdate(this);
     stop();
     for (SocketJob* job : m_jobs) delete job;
     m_jobs.clear();

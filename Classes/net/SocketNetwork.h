@@ -26,7 +26,8 @@ public:
     // new one. Never call it from an event handler.
     static void destroySharedNetwork();
 
-    // Starts the network thread.
+    // Starts the network thread and schedules update() with the engine's scheduler (priority 0), so
+    // the director's frames drain the events; tests may call update() themselves.
     SocketNetwork();
     // Stops the thread, deletes pending jobs and lets go of every connection; connections still
     // referenced elsewhere stay usable only for close().

@@ -5,6 +5,8 @@
 #include "net/SocketClientHandler.h"
 #include "net/SocketEventJob.h"
 
+#include "engine/base/Director.h"
+
 #include <gtest/gtest.h>
 
 #include "Classes/net/LoopbackPeer.h"
@@ -407,4 +409,17 @@ TEST(SocketNetwork, StopsAndJoinsAndLetsConnectionsOutliveIt)
     EXPECT_EQ(shared, SocketNetwork::sharedNetwork());
     SocketNetwork::destroySharedNetwork();
     SocketNetwork::destroySharedNetwork();
+}
+
+TEST(SocketNetwork, TheDirectorsFramesDrainTheEvents)
+{
+    engine::Director* director = engine::Director::getInstance();
+    SocketNetwork network;
+    RecordingHandler handler;
+    SocketClient* client = network.createSocket(new TestFrameDecoder(), &handler);
+    network.sendUIMessage(new SocketEventJob(SocketEventJob::CONNECTED, 0, client));
+    director->step(0.016f);
+    EXPECT_EQ(handler.events, (std::vector<std::string>{"connect"}));
+    network.destroySocket(client);
+    client->release();
 }
