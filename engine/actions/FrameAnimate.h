@@ -18,8 +18,7 @@ public:
     // `frameCount` frames of `delayPerFrame` seconds each.
     static FrameAnimate* create(size_t frameCount, float delayPerFrame, FrameSetter setter);
     // Frame i lasts delayUnits[i] * delayPerUnit seconds.
-    static FrameAnimate* createWithUnits(const std::vector<float>& delayUnits, float delayPerUnit,
-                                         FrameSetter setter);
+    static FrameAnimate* createWithUnits(const std::vector<float>& delayUnits, float delayPerUnit, FrameSetter setter);
 
     bool init(const std::vector<float>& delayUnits, float delayPerUnit, FrameSetter setter);
     void startWithTarget(Node* target) override;

@@ -26,7 +26,7 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> m_actions;  // retained
-    std::vector<float> m_ends;  // end time of each action
+    std::vector<float> m_ends;                 // end time of each action
     size_t m_current = 0;
     bool m_currentStarted = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 
 using namespace engine;
@@ -141,15 +142,15 @@ TEST_F(ActionsTest, CallbackMayRemoveTheNodeOrStopItsActions)
         int mode;  // 0 remove self (action), 1 stopAllActions in call-back, 2 remove sibling node
     };
     for (const Case c : {Case{"remove self", 0}, Case{"stop all", 1}, Case{"remove sibling", 2}}) {
-        Node* n = Node::create();
-        Node* sibling = Node::create();
-        scene->addChild(n);
-        scene->addChild(sibling);
+        RefPtr<Node> n(Node::create());  // kept alive to look at after removal
+        RefPtr<Node> sibling(Node::create());
+        scene->addChild(n.get());
+        scene->addChild(sibling.get());
         int after = 0;
         FiniteTimeAction* middle = nullptr;
         if (c.mode == 0) middle = RemoveSelf::create();
         if (c.mode == 1) middle = CallFuncN::create([](Node* target) { target->stopAllActions(); });
-        if (c.mode == 2) middle = CallFunc::create([sibling] { sibling->removeFromParent(); });
+        if (c.mode == 2) middle = CallFunc::create([&sibling] { sibling->removeFromParent(); });
         n->runAction(Sequence::create({DelayTime::create(0.1f), middle, CallFunc::create([&] { ++after; })}));
         sibling->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
         stepFrames(5, 0.1f);
