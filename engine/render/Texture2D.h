@@ -1,0 +1,53 @@
+// A GL texture: its pixel size, GL name, pixel format, premultiplied flag and the path it
+// was loaded from. Non-power-of-two sizes are fine: edges clamp and there are no mipmaps.
+#pragma once
+
+#include <string>
+
+#include "engine/render/GLHeaders.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D {
+public:
+    enum class PixelFormat { RGBA8888, RGB888, RGBA4444 };
+
+    Texture2D() = default;
+    virtual ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    // Uploads a decoded picture (RGBA8 premultiplied from PNG, RGB8 from JPEG).
+    bool initWithImage(const Image& image);
+    // Uploads raw rows, top row first as decoded pictures have them (texture v = 0 is the top
+    // row). `data` may be null to allocate storage only (render targets).
+    bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, bool premultiplied);
+
+    GLuint getName() const { return m_name; }
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    PixelFormat getPixelFormat() const { return m_format; }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+
+    // The path the texture was loaded from ("" for made ones); the texture cache's key.
+    const std::string& getPath() const { return m_path; }
+    void setPath(const std::string& path) { m_path = path; }
+
+    // Linear (default) or nearest filtering.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+
+private:
+    void release();
+
+    GLuint m_name = 0;
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
+    PixelFormat m_format = PixelFormat::RGBA8888;
+    bool m_premultiplied = false;
+    std::string m_path;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+#include "net/GameSocket.h"
+#include "scene/Lobby.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "fight/Battle.h"
+#include "scene/Lobby.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "msg_heart.pb.h"
+#include "net/GameSocket.h"

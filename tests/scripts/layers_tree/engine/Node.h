@@ -1,0 +1,4 @@
+#pragma once
+#include "Ref.h"
+#include "engine/Ref.h"
+#include <vector>

@@ -1,0 +1,2 @@
+#pragma once
+#include "Classes/net/GameSocket.h"
