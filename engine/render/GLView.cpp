@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/GLError.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/Image.h"
@@ -31,78 +32,66 @@ GLContextAttrs GLView::getGLContextAttrs()
 
 void GLView::setFrameSize(float width, float height)
 {
-    m_frameWidth = width;
-    m_frameHeight = height;
-    updateDesignResolution();
+    m_frameSize = Size(width, height);
+    Director::getInstance()->setFrameSize(m_frameSize);
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
-    if (width <= 0 || height <= 0) {
-        log("GLView: ignoring design resolution %.1f x %.1f", width, height);
-        return;
-    }
-    m_designWidth = width;
-    m_designHeight = height;
-    m_designSet = true;
-    m_policy = policy;
-    updateDesignResolution();
+    Director::getInstance()->setDesignResolutionSize(width, height, policy);
 }
 
-void GLView::updateDesignResolution()
+Size GLView::getDesignResolutionSize() const
 {
-    if (!m_designSet) {
-        m_designWidth = m_frameWidth;
-        m_designHeight = m_frameHeight;
-    }
-    if (m_designWidth <= 0 || m_designHeight <= 0 || m_frameWidth <= 0 || m_frameHeight <= 0) {
-        m_scaleX = m_scaleY = 1;
-        m_viewport = ViewRect{0, 0, m_frameWidth, m_frameHeight};
-        return;
-    }
-    m_scaleX = m_frameWidth / m_designWidth;
-    m_scaleY = m_frameHeight / m_designHeight;
-    if (m_policy == ResolutionPolicy::SHOW_ALL) m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
-    float w = m_designWidth * m_scaleX;
-    float h = m_designHeight * m_scaleY;
-    m_viewport = ViewRect{(m_frameWidth - w) / 2, (m_frameHeight - h) / 2, w, h};
+    return Director::getInstance()->getWinSize();
+}
+
+float GLView::getScaleX() const
+{
+    return Director::getInstance()->getScaleX();
+}
+
+float GLView::getScaleY() const
+{
+    return Director::getInstance()->getScaleY();
+}
+
+Rect GLView::getViewPortRect() const
+{
+    return Director::getInstance()->getViewport();
 }
 
 void GLView::setViewPortInPoints(float x, float y, float w, float h) const
 {
-    glViewport(static_cast<GLint>(x * m_scaleX + m_viewport.x), static_cast<GLint>(y * m_scaleY + m_viewport.y),
-               static_cast<GLsizei>(w * m_scaleX), static_cast<GLsizei>(h * m_scaleY));
+    Rect vp = getViewPortRect();
+    float sx = getScaleX(), sy = getScaleY();
+    glViewport(static_cast<GLint>(x * sx + vp.origin.x), static_cast<GLint>(y * sy + vp.origin.y),
+               static_cast<GLsizei>(w * sx), static_cast<GLsizei>(h * sy));
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h) const
 {
-    glScissor(static_cast<GLint>(x * m_scaleX + m_viewport.x), static_cast<GLint>(y * m_scaleY + m_viewport.y),
-              static_cast<GLsizei>(w * m_scaleX), static_cast<GLsizei>(h * m_scaleY));
+    Rect vp = getViewPortRect();
+    float sx = getScaleX(), sy = getScaleY();
+    glScissor(static_cast<GLint>(x * sx + vp.origin.x), static_cast<GLint>(y * sy + vp.origin.y),
+              static_cast<GLsizei>(w * sx), static_cast<GLsizei>(h * sy));
 }
 
-void GLView::frameToDesign(float px, float py, float* x, float* y) const
+void GLView::handleTouch(EventTouch::EventCode code, int id, float px, float py) const
 {
-    *x = (px - m_viewport.x) / m_scaleX;
-    *y = (m_frameHeight - py - m_viewport.y) / m_scaleY;
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->handleTouch(code, id, d->convertFrameToDesign(Vec2(px, py)));
 }
 
-void GLView::handleTouch(TouchPhase phase, int id, float px, float py)
+void GLView::handleKey(KeyCode key, bool pressed) const
 {
-    if (!m_touchHandler) return;
-    float x, y;
-    frameToDesign(px, py, &x, &y);
-    m_touchHandler(phase, id, x, y);
-}
-
-void GLView::handleKey(int keyCode, bool pressed)
-{
-    if (m_keyHandler) m_keyHandler(keyCode, pressed);
+    Director::getInstance()->getEventDispatcher()->handleKey(key, pressed);
 }
 
 bool GLView::saveFrameToPNG(const std::string& path) const
 {
-    int w = static_cast<int>(m_frameWidth);
-    int h = static_cast<int>(m_frameHeight);
+    int w = static_cast<int>(m_frameSize.width);
+    int h = static_cast<int>(m_frameSize.height);
     if (w <= 0 || h <= 0) {
         log("GLView: no frame to save to %s", path.c_str());
         return false;

@@ -1,10 +1,15 @@
-// The GL view: the surface the engine draws to, its frame size against the design size,
-// and the source of touches and keys. Implementations: GLViewSDL (a desktop window) and
-// GLViewOffscreen (EGL surfaceless, for tests and runs without a display).
+// The GL view: the surface the engine draws to and the source of touches and keys. Its frame
+// size goes to the director, which owns the design resolution and the viewport; the view's
+// scale and viewport calls read them from there. Implementations: GLViewSDL (a desktop
+// window) and GLViewOffscreen (EGL surfaceless, for tests and runs without a display).
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "engine/base/Director.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/View.h"
+#include "engine/input/Event.h"
 
 namespace engine {
 
@@ -18,29 +23,9 @@ struct GLContextAttrs {
     int stencilBits = 8;
 };
 
-enum class ResolutionPolicy {
-    EXACT_FIT,  // the design area fills the frame, stretched per axis
-    SHOW_ALL,   // the whole design area visible, one scale, letterboxed
-};
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-// Code of the back key (Escape and Backspace on a desktop).
-constexpr int kKeyCodeBack = 6;
-
-struct ViewRect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-
-class GLView {
+class GLView : public View {
 public:
-    // Touch positions are in design points, origin at the bottom left.
-    using TouchHandler = std::function<void(TouchPhase phase, int id, float x, float y)>;
-    using KeyHandler = std::function<void(int keyCode, bool pressed)>;
-
-    virtual ~GLView() = default;
-    GLView(const GLView&) = delete;
-    GLView& operator=(const GLView&) = delete;
+    ~GLView() override = default;
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
@@ -50,64 +35,47 @@ public:
     virtual void makeCurrent() = 0;
     // Shows the finished frame (a window) or finishes it (offscreen).
     virtual void swapBuffers() = 0;
-    // Turns pending platform events into touches and keys; a close request sets windowShouldClose.
+    // Turns pending platform events into touches and keys for the director's event dispatcher;
+    // a close request sets windowShouldClose.
     virtual void pollEvents() = 0;
     // Asks the view to close: the main loop ends at the next check.
-    virtual void end() { m_shouldClose = true; }
+    void end() override { m_shouldClose = true; }
     bool windowShouldClose() const { return m_shouldClose; }
 
     const std::string& getViewName() const { return m_viewName; }
 
-    // Frame size in pixels; setting it recomputes the viewport.
-    float getFrameWidth() const { return m_frameWidth; }
-    float getFrameHeight() const { return m_frameHeight; }
-    virtual void setFrameSize(float width, float height);
+    // Frame size in pixels; setting it tells the director.
+    const Size& getFrameSize() const { return m_frameSize; }
+    void setFrameSize(float width, float height);
 
-    // The coordinate space nodes live in. Without a call the design size equals the frame size.
+    // Forwards to the director (the show-all policy).
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    float getDesignWidth() const { return m_designWidth; }
-    float getDesignHeight() const { return m_designHeight; }
-    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+    Size getDesignResolutionSize() const;
+    // Pixels per design point, and the viewport rectangle in frame pixels (origin bottom left).
+    float getScaleX() const;
+    float getScaleY() const;
+    Rect getViewPortRect() const;
 
-    // Pixels per design point, and the viewport rectangle in frame pixels.
-    float getScaleX() const { return m_scaleX; }
-    float getScaleY() const { return m_scaleY; }
-    const ViewRect& getViewPortRect() const { return m_viewport; }
-
-    // GL viewport and scissor from a rectangle in design points.
+    // GL viewport and scissor box from a rectangle in design points.
     void setViewPortInPoints(float x, float y, float w, float h) const;
     void setScissorInPoints(float x, float y, float w, float h) const;
 
-    // Frame pixel (origin top left, as windows report) to design point (origin bottom left).
-    void frameToDesign(float px, float py, float* x, float* y) const;
-
-    void setTouchHandler(TouchHandler handler) { m_touchHandler = std::move(handler); }
-    void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
-
-    // Reads the current frame back and writes it to a PNG file. False (and a log line) on failure.
+    // Reads the current frame back and writes it to a PNG file (opaque RGB). False and a log
+    // line on failure.
     bool saveFrameToPNG(const std::string& path) const;
 
 protected:
     explicit GLView(std::string viewName) : m_viewName(std::move(viewName)) {}
 
-    // Called by implementations with frame pixel positions (origin top left).
-    void handleTouch(TouchPhase phase, int id, float px, float py);
-    void handleKey(int keyCode, bool pressed);
+    // Called by implementations with frame pixel positions (origin top left, as windows give them).
+    void handleTouch(EventTouch::EventCode code, int id, float px, float py) const;
+    void handleKey(KeyCode key, bool pressed) const;
 
     bool m_shouldClose = false;
 
 private:
-    void updateDesignResolution();
-
     std::string m_viewName;
-    float m_frameWidth = 0, m_frameHeight = 0;
-    float m_designWidth = 0, m_designHeight = 0;
-    bool m_designSet = false;
-    ResolutionPolicy m_policy = ResolutionPolicy::SHOW_ALL;
-    float m_scaleX = 1, m_scaleY = 1;
-    ViewRect m_viewport;
-    TouchHandler m_touchHandler;
-    KeyHandler m_keyHandler;
+    Size m_frameSize;
 };
 
 }  // namespace engine

@@ -8,15 +8,19 @@
 
 namespace engine {
 
-std::unique_ptr<GLViewOffscreen> GLViewOffscreen::create(const std::string& viewName, int width, int height)
+GLViewOffscreen* GLViewOffscreen::create(const std::string& viewName, int width, int height)
 {
     if (width <= 0 || height <= 0) {
         log("GLViewOffscreen: bad frame size %d x %d", width, height);
         return nullptr;
     }
-    std::unique_ptr<GLViewOffscreen> view(new GLViewOffscreen(viewName));
-    if (!view->initContext(width, height)) return nullptr;
+    auto* view = new GLViewOffscreen(viewName);
+    if (!view->initContext(width, height)) {
+        view->release();
+        return nullptr;
+    }
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    view->autorelease();
     return view;
 }
 

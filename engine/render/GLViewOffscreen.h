@@ -2,17 +2,15 @@
 // drawing into a pbuffer of the frame size. Used by tests, screenshots and headless runs.
 #pragma once
 
-#include <memory>
-
 #include "engine/render/GLView.h"
 
 namespace engine {
 
 class GLViewOffscreen : public GLView {
 public:
-    // Creates the context with the current GLContextAttrs and makes it current.
-    // Null (and a log line) when no EGL display or context can be had.
-    static std::unique_ptr<GLViewOffscreen> create(const std::string& viewName, int width, int height);
+    // Creates the context with the current GLContextAttrs, makes it current and sets the frame
+    // size. Autoreleased; null (and a log line) when no EGL display or context can be had.
+    static GLViewOffscreen* create(const std::string& viewName, int width, int height);
     ~GLViewOffscreen() override;
 
     bool isOpenGLReady() const override { return m_context != nullptr; }
@@ -21,8 +19,8 @@ public:
     void pollEvents() override {}
 
     // Lets tests feed input as a window would deliver it (frame pixels, origin top left).
-    void injectTouch(TouchPhase phase, int id, float px, float py) { handleTouch(phase, id, px, py); }
-    void injectKey(int keyCode, bool pressed) { handleKey(keyCode, pressed); }
+    void injectTouch(EventTouch::EventCode code, int id, float px, float py) const { handleTouch(code, id, px, py); }
+    void injectKey(KeyCode key, bool pressed) const { handleKey(key, pressed); }
 
 private:
     explicit GLViewOffscreen(const std::string& viewName) : GLView(viewName) {}

@@ -6,14 +6,18 @@
 
 namespace engine {
 
-std::unique_ptr<GLViewSDL> GLViewSDL::create(const std::string& viewName, int width, int height)
+GLViewSDL* GLViewSDL::create(const std::string& viewName, int width, int height)
 {
     if (width <= 0 || height <= 0) {
         log("GLViewSDL: bad frame size %d x %d", width, height);
         return nullptr;
     }
-    std::unique_ptr<GLViewSDL> view(new GLViewSDL(viewName));
-    if (!view->initWindow(width, height)) return nullptr;
+    auto* view = new GLViewSDL(viewName);
+    if (!view->initWindow(width, height)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
     return view;
 }
 
@@ -94,23 +98,26 @@ void GLViewSDL::handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
         m_mouseDown = true;
-        handleTouch(TouchPhase::Began, 0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        handleTouch(EventTouch::EventCode::Began, 0, static_cast<float>(event.button.x),
+                    static_cast<float>(event.button.y));
         break;
     case SDL_MOUSEMOTION:
         if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID) break;
-        handleTouch(TouchPhase::Moved, 0, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        handleTouch(EventTouch::EventCode::Moved, 0, static_cast<float>(event.motion.x),
+                    static_cast<float>(event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown || event.button.which == SDL_TOUCH_MOUSEID) break;
         m_mouseDown = false;
-        handleTouch(TouchPhase::Ended, 0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        handleTouch(EventTouch::EventCode::Ended, 0, static_cast<float>(event.button.x),
+                    static_cast<float>(event.button.y));
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         SDL_Keycode key = event.key.keysym.sym;
         if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
             if (event.type == SDL_KEYDOWN && event.key.repeat) break;
-            handleKey(kKeyCodeBack, event.type == SDL_KEYDOWN);
+            handleKey(KeyCode::Back, event.type == SDL_KEYDOWN);
         }
         break;
     }

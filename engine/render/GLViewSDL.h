@@ -2,8 +2,6 @@
 // finger (touch id 0); Escape and Backspace give the back key; closing the window ends the loop.
 #pragma once
 
-#include <memory>
-
 #include "engine/render/GLView.h"
 
 union SDL_Event;
@@ -12,9 +10,9 @@ namespace engine {
 
 class GLViewSDL : public GLView {
 public:
-    // Opens a window of the given frame size with the current GLContextAttrs.
-    // Null (and a log line) when SDL has no video device or no ES 2.0 context.
-    static std::unique_ptr<GLViewSDL> create(const std::string& viewName, int width, int height);
+    // Opens a window of the given frame size with the current GLContextAttrs and sets the frame
+    // size. Autoreleased; null (and a log line) when SDL has no video device or no ES 2.0 context.
+    static GLViewSDL* create(const std::string& viewName, int width, int height);
     ~GLViewSDL() override;
 
     bool isOpenGLReady() const override { return m_context != nullptr; }

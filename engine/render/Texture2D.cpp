@@ -9,10 +9,10 @@ namespace engine {
 
 Texture2D::~Texture2D()
 {
-    release();
+    deleteName();
 }
 
-void Texture2D::release()
+void Texture2D::deleteName()
 {
     if (m_name) GLStateCache::deleteTexture(m_name);
     m_name = 0;
@@ -37,7 +37,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
         log("Texture2D: unusable size %d x %d (max %d)", pixelsWide, pixelsHigh, maxSize);
         return false;
     }
-    release();
+    deleteName();
     glGenTextures(1, &m_name);
     GLStateCache::bindTexture2D(m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, format == PixelFormat::RGBA8888 ? 4 : (format == PixelFormat::RGB888 ? 1 : 2));
@@ -57,7 +57,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
         break;
     }
     if (ENGINE_CHECK_GL_ERROR() > 0) {
-        release();
+        deleteName();
         return false;
     }
     m_pixelsWide = pixelsWide;

@@ -1,21 +1,23 @@
 // A GL texture: its pixel size, GL name, pixel format, premultiplied flag and the path it
 // was loaded from. Non-power-of-two sizes are fine: edges clamp and there are no mipmaps.
+// Reference counted; the texture cache holds one reference to each texture it loaded.
 #pragma once
 
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/render/GLHeaders.h"
 
 namespace engine {
 
 class Image;
 
-class Texture2D {
+class Texture2D : public Ref {
 public:
     enum class PixelFormat { RGBA8888, RGB888, RGBA4444 };
 
     Texture2D() = default;
-    virtual ~Texture2D();
+    ~Texture2D() override;
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
@@ -40,7 +42,7 @@ public:
     void setAliasTexParameters();
 
 private:
-    void release();
+    void deleteName();
 
     GLuint m_name = 0;
     int m_pixelsWide = 0;

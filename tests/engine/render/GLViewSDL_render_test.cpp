@@ -7,11 +7,15 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/RenderTestView.h"
 
 using engine::GLViewSDL;
-using engine::TouchPhase;
+using EventCode = engine::EventTouch::EventCode;
 
 namespace {
 
@@ -45,24 +49,40 @@ SDL_Event key(Uint32 type, SDL_Keycode sym)
 }  // namespace
 
 // SDL's offscreen video driver gives a real window object and ES context without a display.
-TEST(GLViewSDL, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
+// The fixture's offscreen view also keeps Mesa's libraries loaded after SDL lets go of them.
+class GLViewSDLTest : public rendertest::RenderTest {};
+
+TEST_F(GLViewSDLTest, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
 {
-    // Keeps Mesa's libraries loaded after SDL lets go of them, so leak reports can name them.
-    ASSERT_NE(rendertest::view(), nullptr);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto view = GLViewSDL::create("sdl-test", 200, 100);
-    ASSERT_NE(view, nullptr);
+    engine::RefPtr<GLViewSDL> view = GLViewSDL::create("sdl-test", 200, 100);
+    ASSERT_TRUE(view);
     EXPECT_TRUE(view->isOpenGLReady());
-    EXPECT_FLOAT_EQ(view->getFrameWidth(), 200);
+    EXPECT_EQ(view->getFrameSize(), engine::Size(200, 100));
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_EQ(stencil, 8);
 
-    view->setDesignResolutionSize(400, 200, engine::ResolutionPolicy::SHOW_ALL);
-    std::vector<std::tuple<TouchPhase, int, float, float>> touches;
+    view->setDesignResolutionSize(400, 200, engine::ResolutionPolicy::ShowAll);
+    std::vector<std::tuple<char, int, engine::Vec2>> touches;
     std::vector<std::pair<int, bool>> keys;
-    view->setTouchHandler([&](TouchPhase p, int id, float x, float y) { touches.emplace_back(p, id, x, y); });
-    view->setKeyHandler([&](int code, bool down) { keys.emplace_back(code, down); });
+    auto* fingers = engine::EventListenerTouchOneByOne::create();
+    fingers->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('b', t->getId(), t->getLocation());
+        return true;
+    };
+    fingers->onTouchMoved = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('m', t->getId(), t->getLocation());
+    };
+    fingers->onTouchEnded = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('e', t->getId(), t->getLocation());
+    };
+    auto* board = engine::EventListenerKeyboard::create();
+    board->onKeyPressed = [&](engine::KeyCode k, engine::Event*) { keys.emplace_back(static_cast<int>(k), true); };
+    board->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { keys.emplace_back(static_cast<int>(k), false); };
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithFixedPriority(fingers, 1);
+    dispatcher->addEventListenerWithFixedPriority(board, 1);
 
     const SDL_Event events[] = {
         mouseMotion(5, 5),  // no button held: no touch
@@ -78,15 +98,13 @@ TEST(GLViewSDL, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
     for (const SDL_Event& e : events) view->handleEvent(e);
 
     ASSERT_EQ(touches.size(), 3u);
-    EXPECT_EQ(std::get<0>(touches[0]), TouchPhase::Began);
-    EXPECT_EQ(std::get<0>(touches[1]), TouchPhase::Moved);
-    EXPECT_EQ(std::get<0>(touches[2]), TouchPhase::Ended);
+    EXPECT_EQ(std::get<0>(touches[0]), 'b');
+    EXPECT_EQ(std::get<0>(touches[1]), 'm');
+    EXPECT_EQ(std::get<0>(touches[2]), 'e');
     EXPECT_EQ(std::get<1>(touches[0]), 0);
     // Scale 0.5: window (10, 90) is design (20, 20) measured from the bottom left.
-    EXPECT_FLOAT_EQ(std::get<2>(touches[0]), 20);
-    EXPECT_FLOAT_EQ(std::get<3>(touches[0]), 20);
-    EXPECT_FLOAT_EQ(std::get<2>(touches[2]), 60);
-    EXPECT_FLOAT_EQ(std::get<3>(touches[2]), 60);
+    EXPECT_TRUE(std::get<2>(touches[0]).fuzzyEquals(engine::Vec2(20, 20), 1e-4f));
+    EXPECT_TRUE(std::get<2>(touches[2]).fuzzyEquals(engine::Vec2(60, 60), 1e-4f));
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(keys[0], std::make_pair(6, true));
     EXPECT_EQ(keys[1], std::make_pair(6, false));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/render/GLError.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTestView.h"
@@ -10,7 +13,7 @@
 
 using engine::GLView;
 using engine::ResolutionPolicy;
-using engine::TouchPhase;
+using EventCode = engine::EventTouch::EventCode;
 using rendertest::RenderTest;
 
 class GLViewTest : public RenderTest {};
@@ -34,57 +37,61 @@ TEST_F(GLViewTest, ShowAllKeepsOneScaleAndCentresTheViewport)
 {
     GLView* v = rendertest::view();
     struct Case {
-        float fw, fh, dw, dh;
+        float dw, dh;
         float scale, vx, vy, vw, vh;
     } cases[] = {
-        {320, 240, 160, 120, 2, 0, 0, 320, 240},                         // same aspect
-        {320, 240, 1334, 750, 0.2398801f, 0, 30.0449f, 320, 179.9101f},  // wider design: bars top and bottom
-        {320, 240, 100, 200, 1.2f, 100, 0, 120, 240},                    // taller design: bars left and right
+        {160, 120, 2, 0, 0, 320, 240},                         // same aspect
+        {1334, 750, 0.2398801f, 0, 30.0449f, 320, 179.9101f},  // wider design: bars top and bottom
+        {100, 200, 1.2f, 100, 0, 120, 240},                    // taller design: bars left and right
     };
     for (const Case& c : cases) {
-        v->setFrameSize(c.fw, c.fh);
-        v->setDesignResolutionSize(c.dw, c.dh, ResolutionPolicy::SHOW_ALL);
+        v->setDesignResolutionSize(c.dw, c.dh, ResolutionPolicy::ShowAll);
+        EXPECT_EQ(v->getDesignResolutionSize(), engine::Size(c.dw, c.dh));
         EXPECT_NEAR(v->getScaleX(), c.scale, 1e-4);
         EXPECT_NEAR(v->getScaleY(), c.scale, 1e-4);
-        EXPECT_NEAR(v->getViewPortRect().x, c.vx, 1e-3);
-        EXPECT_NEAR(v->getViewPortRect().y, c.vy, 1e-3);
-        EXPECT_NEAR(v->getViewPortRect().width, c.vw, 1e-3);
-        EXPECT_NEAR(v->getViewPortRect().height, c.vh, 1e-3);
+        engine::Rect vp = v->getViewPortRect();
+        EXPECT_NEAR(vp.origin.x, c.vx, 1e-3);
+        EXPECT_NEAR(vp.origin.y, c.vy, 1e-3);
+        EXPECT_NEAR(vp.size.width, c.vw, 1e-3);
+        EXPECT_NEAR(vp.size.height, c.vh, 1e-3);
     }
-    v->setDesignResolutionSize(100, 200, ResolutionPolicy::EXACT_FIT);
-    EXPECT_FLOAT_EQ(v->getScaleX(), 3.2f);
-    EXPECT_FLOAT_EQ(v->getScaleY(), 1.2f);
-
-    testsupport::LogCapture log;
-    v->setDesignResolutionSize(0, 100, ResolutionPolicy::SHOW_ALL);
-    EXPECT_EQ(log.count("ignoring design resolution"), 1);
-    EXPECT_FLOAT_EQ(v->getDesignWidth(), 100);
-    v->setDesignResolutionSize(320, 240, ResolutionPolicy::SHOW_ALL);
+    // The scissor box in points lands in frame pixels through the same scale and viewport.
+    v->setDesignResolutionSize(80, 120, ResolutionPolicy::ShowAll);  // scale 2, 80 px bars left and right
+    v->setScissorInPoints(10, 20, 50, 100);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 100);
+    EXPECT_EQ(box[1], 40);
+    EXPECT_EQ(box[2], 100);
+    EXPECT_EQ(box[3], 200);
 }
 
-TEST_F(GLViewTest, TouchesArriveInDesignPointsWithTheOriginBottomLeft)
+TEST_F(GLViewTest, TouchesAndKeysReachTheDispatcherInDesignPoints)
 {
     auto* v = rendertest::view();
-    v->setDesignResolutionSize(100, 200, ResolutionPolicy::SHOW_ALL);  // scale 1.2, bars of 100 px left and right
-    std::vector<std::tuple<TouchPhase, int, float, float>> got;
-    v->setTouchHandler([&](TouchPhase p, int id, float x, float y) { got.emplace_back(p, id, x, y); });
-    std::vector<std::pair<int, bool>> keys;
-    v->setKeyHandler([&](int code, bool down) { keys.emplace_back(code, down); });
+    v->setDesignResolutionSize(100, 200, ResolutionPolicy::ShowAll);  // scale 1.2, bars of 100 px left and right
+    std::vector<std::pair<char, engine::Vec2>> got;
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        got.emplace_back('b', t->getLocation());
+        return true;
+    };
+    touches->onTouchEnded = [&](engine::Touch* t, engine::Event*) { got.emplace_back('e', t->getLocation()); };
+    std::vector<engine::KeyCode> keys;
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](engine::KeyCode k, engine::Event*) { keys.push_back(k); };
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithFixedPriority(touches, 1);
+    dispatcher->addEventListenerWithFixedPriority(keyboard, 1);
 
-    v->injectTouch(TouchPhase::Began, 0, 100, 240);  // bottom-left corner of the design area
-    v->injectTouch(TouchPhase::Ended, 0, 220, 0);    // top-right corner
-    v->injectKey(engine::kKeyCodeBack, true);
+    v->injectTouch(EventCode::Began, 0, 100, 240);  // bottom-left corner of the design area
+    v->injectTouch(EventCode::Ended, 0, 220, 0);    // top-right corner
+    v->injectKey(engine::KeyCode::Back, true);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(std::get<0>(got[0]), TouchPhase::Began);
-    EXPECT_NEAR(std::get<2>(got[0]), 0, 1e-4);
-    EXPECT_NEAR(std::get<3>(got[0]), 0, 1e-4);
-    EXPECT_NEAR(std::get<2>(got[1]), 100, 1e-4);
-    EXPECT_NEAR(std::get<3>(got[1]), 200, 1e-4);
+    EXPECT_TRUE(got[0].second.fuzzyEquals(engine::Vec2(0, 0), 1e-4f));
+    EXPECT_TRUE(got[1].second.fuzzyEquals(engine::Vec2(100, 200), 1e-4f));
     ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].first, 6);
-    v->setTouchHandler(nullptr);
-    v->setKeyHandler(nullptr);
-    v->setDesignResolutionSize(320, 240, ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(static_cast<int>(keys[0]), 6);
 }
 
 TEST_F(GLViewTest, GLErrorsAreLoggedWithFileFunctionAndLine)

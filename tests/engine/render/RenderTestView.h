@@ -9,22 +9,29 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/render/GLHeaders.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace rendertest {
 
 constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 240;
 
+// Held for the whole program (one reference of its own), whatever the director does.
 inline engine::GLViewOffscreen* view()
 {
-    static std::unique_ptr<engine::GLViewOffscreen> v = [] {
+    static engine::GLViewOffscreen* v = [] {
         engine::GLView::setGLContextAttrs(engine::GLContextAttrs{});
-        return engine::GLViewOffscreen::create("render-test", kFrameWidth, kFrameHeight);
+        engine::GLViewOffscreen* created = engine::GLViewOffscreen::create("render-test", kFrameWidth, kFrameHeight);
+        if (created) created->retain();
+        return created;
     }();
-    return v.get();
+    return v;
 }
 
 struct Rgba {
@@ -50,20 +57,30 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c)
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
-// Base fixture: a current context with a fresh state cache and a cleared frame.
+// Base fixture: a fresh director showing the offscreen view, a fresh renderer and caches, a
+// current context with a fresh state cache and a cleared frame.
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(view(), nullptr) << "no offscreen GL context";
+        engine::Director::destroyInstance();
         view()->makeCurrent();
         view()->setFrameSize(kFrameWidth, kFrameHeight);
+        engine::Director::getInstance()->setView(view());
+        engine::Renderer::install();
         engine::GLStateCache::invalidate();
         glViewport(0, 0, kFrameWidth, kFrameHeight);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    void TearDown() override
+    {
+        engine::Director::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::Renderer::destroyInstance();
     }
 };
 

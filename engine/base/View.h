@@ -1,0 +1,15 @@
+// The surface the application draws into (a window or an offscreen buffer). The view tells the director
+// its frame size with Director::setFrameSize; the director retains the view it is given.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class View : public Ref {
+public:
+    // Closes the surface; called once when the director's main loop ends.
+    virtual void end() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#include "engine/platform/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+FileUtils* g_fileUtils = nullptr;
+
+bool isAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+std::string withTrailingSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    if (!g_fileUtils) g_fileUtils = new FileUtils();
+    return g_fileUtils;
+}
+
+void FileUtils::destroyInstance()
+{
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+FileUtils::FileUtils()
+{
+    m_searchPaths.push_back(m_resourceRoot);
+}
+
+std::string FileUtils::normalizedSearchPath(const std::string& path) const
+{
+    if (path.empty()) return m_resourceRoot;
+    if (isAbsolute(path)) return withTrailingSeparator(path);
+    return m_resourceRoot + withTrailingSeparator(path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    m_searchPaths.clear();
+    for (const std::string& p : paths) m_searchPaths.push_back(normalizedSearchPath(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    std::string entry = normalizedSearchPath(path);
+    if (front) {
+        m_searchPaths.insert(m_searchPaths.begin(), entry);
+    } else {
+        m_searchPaths.push_back(entry);
+    }
+}
+
+void FileUtils::setResourceRoot(const std::string& root)
+{
+    std::string old = m_resourceRoot;
+    m_resourceRoot = withTrailingSeparator(root);
+    for (std::string& p : m_searchPaths) {
+        if (p == old) p = m_resourceRoot;
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty()) return std::string();
+    if (isAbsolute(name)) return isRegularFile(name) ? name : std::string();
+    for (const std::string& dir : m_searchPaths) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const
+{
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileUtils::getWritablePath()
+{
+    if (m_writablePath.empty()) {
+        std::string base;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && isAbsolute(xdg)) {
+            base = xdg;
+        } else if (const char* home = std::getenv("HOME"); home && isAbsolute(home)) {
+            base = std::string(home) + "/.local/share";
+        } else {
+            base = "/tmp";
+        }
+        m_writablePath = withTrailingSeparator(base) + "qvclient/";
+        if (!createDirectory(m_writablePath, 0700)) log("FileUtils: cannot create %s", m_writablePath.c_str());
+    }
+    return m_writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    m_writablePath = withTrailingSeparator(path);
+}
+
+bool FileUtils::readFile(const std::string& name, std::string* contents) const
+{
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (contents) *contents = std::move(data);
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const
+{
+    std::string contents;
+    if (!readFile(name, &contents)) return std::string();
+    return contents;
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, const std::string& contents) const
+{
+    if (path.empty() || path.back() == '/') {
+        log("FileUtils: cannot write to \"%s\"", path.c_str());
+        return false;
+    }
+    std::string temp = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok;
+    if (m_failWrites > 0) {
+        --m_failWrites;
+        writeAll(fd, contents.data(), contents.size() / 2);
+        ok = false;
+    } else {
+        ok = writeAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        log("FileUtils: writing %s failed; the previous file is kept", path.c_str());
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+bool FileUtils::createDirectory(const std::string& path, unsigned mode) const
+{
+    if (path.empty()) return false;
+    // Never group- or world-writable, whatever was asked.
+    mode_t safeMode = static_cast<mode_t>(mode & 0755);
+    std::string partial;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        partial = path.substr(0, next);
+        pos = next + 1;
+        if (partial.empty() || isDirectoryExist(partial)) continue;
+        if (::mkdir(partial.c_str(), safeMode) != 0 && errno != EEXIST) {
+            log("FileUtils: cannot create folder %s: %s", partial.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    return isDirectoryExist(path);
+}
+
+bool FileUtils::removeFile(const std::string& path) const
+{
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) const
+{
+    std::string dir = path;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return removeFile(dir);
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* entry = ::readdir(d)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            std::string child = dir + "/" + name;
+            struct stat cs;
+            if (::lstat(child.c_str(), &cs) == 0 && S_ISDIR(cs.st_mode)) {
+                removeDirectory(child);
+            } else {
+                ::unlink(child.c_str());
+            }
+        }
+        ::closedir(d);
+    }
+    if (::rmdir(dir.c_str()) == 0) return true;
+    log("FileUtils: cannot remove folder %s: %s", dir.c_str(), std::strerror(errno));
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/base/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "engine/base/FrameRenderer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+using engine::Scene;
+using engine::Size;
+
+namespace {
+
+struct RecordingRenderer : engine::FrameRenderer {
+    std::vector<std::string> calls;
+    void beginFrame() override { calls.push_back("begin"); }
+    void renderScene(Scene* scene) override { calls.push_back("scene " + std::to_string(scene->getTag())); }
+    void endFrame() override { calls.push_back("end"); }
+};
+
+Scene* taggedScene(int tag)
+{
+    Scene* s = Scene::create();
+    s->setTag(tag);
+    return s;
+}
+
+}  // namespace
+
+class DirectorTest : public EngineTest {};
+
+TEST_F(DirectorTest, SceneStackRunReplacePushPop)
+{
+    RecordingRenderer renderer;
+    director()->setFrameRenderer(&renderer);
+    Scene* a = taggedScene(1);
+    director()->runWithScene(a);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);  // takes effect with the next frame
+    director()->step(0.016f);
+    EXPECT_EQ(director()->getRunningScene(), a);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_EQ(renderer.calls, (std::vector<std::string>{"begin", "scene 1", "end"}));
+
+    Scene* b = taggedScene(2);
+    director()->pushScene(b);
+    director()->step(0.016f);
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+
+    director()->replaceScene(taggedScene(3));
+    director()->step(0.016f);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), 3);
+
+    director()->popScene();
+    director()->step(0.016f);
+    EXPECT_EQ(director()->getRunningScene(), a);
+    EXPECT_TRUE(a->isRunning());
+
+    director()->popScene();  // the last one: ends the loop
+    director()->step(0.016f);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    director()->setFrameRenderer(nullptr);
+}
+
+TEST_F(DirectorTest, ShowAllDesignResolution)
+{
+    struct Case {
+        Size frame, design;
+        float scale;
+        engine::Rect viewport;
+    };
+    const Case cases[] = {
+        {{1334, 750}, {1334, 750}, 1.0f, {0, 0, 1334, 750}},
+        {{2668, 1500}, {1334, 750}, 2.0f, {0, 0, 2668, 1500}},
+        {{1334, 1000}, {1334, 750}, 1.0f, {0, 125, 1334, 750}},
+        {{1000, 750},
+         {1334, 750},
+         1000.0f / 1334.0f,
+         {0, (750 - 750 * 1000.0f / 1334.0f) / 2, 1000, 750 * 1000.0f / 1334.0f}},
+    };
+    for (const Case& c : cases) {
+        director()->setFrameSize(c.frame);
+        director()->setDesignResolutionSize(c.design.width, c.design.height, engine::ResolutionPolicy::ShowAll);
+        EXPECT_EQ(director()->getWinSize(), c.design);
+        EXPECT_EQ(director()->getVisibleSize(), c.design);
+        EXPECT_EQ(director()->getVisibleOrigin(), engine::Vec2());
+        EXPECT_FLOAT_EQ(director()->getScaleX(), c.scale);
+        EXPECT_NEAR(director()->getViewport().origin.y, c.viewport.origin.y, 1e-3);
+        EXPECT_NEAR(director()->getViewport().size.width, c.viewport.size.width, 1e-3);
+        EXPECT_NEAR(director()->getViewport().size.height, c.viewport.size.height, 1e-3);
+    }
+    // The frame's top-left pixel of the letterboxed 1334 x 1000 frame is above the design area.
+    director()->setFrameSize(Size(1334, 1000));
+    EXPECT_TRUE(director()->convertFrameToDesign(engine::Vec2(0, 125)).fuzzyEquals(engine::Vec2(0, 750), 1e-3f));
+}
+
+TEST_F(DirectorTest, PauseStopsUpdatesButNotDrawing)
+{
+    RecordingRenderer renderer;
+    director()->setFrameRenderer(&renderer);
+    int updates = 0;
+    int target = 0;
+    director()->getScheduler()->scheduleUpdate(&target, 0, false, [&](float) { ++updates; });
+    director()->pause();
+    director()->step(0.1f);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    EXPECT_EQ(renderer.calls.size(), 2u);  // begin, end (no scene)
+    director()->resume();
+    director()->step(0.1f);
+    EXPECT_EQ(updates, 1);
+    director()->stopAnimation();
+    director()->mainLoop();
+    EXPECT_EQ(updates, 1);
+    director()->startAnimation();
+    director()->mainLoop();
+    EXPECT_EQ(updates, 2);
+    director()->setFrameRenderer(nullptr);
+}

@@ -1,0 +1,86 @@
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using engine::FileUtils;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::destroyInstance(); }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    FileUtils* files() { return FileUtils::getInstance(); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(FileUtilsTest, SearchPathsResolveInOrderWithOrWithoutTrailingSeparator)
+{
+    ASSERT_TRUE(files()->createDirectory(dir.file("packaged/res"), 0755));
+    ASSERT_TRUE(files()->createDirectory(dir.file("downloaded/res"), 0700));
+    ASSERT_TRUE(files()->writeFileAtomic(dir.file("packaged/res/a.png"), "old"));
+    ASSERT_TRUE(files()->writeFileAtomic(dir.file("packaged/res/b.png"), "only packaged"));
+    ASSERT_TRUE(files()->writeFileAtomic(dir.file("downloaded/res/a.png"), "new"));
+
+    files()->setSearchPaths({dir.file("packaged")});        // no trailing separator
+    files()->addSearchPath(dir.file("downloaded/"), true);  // in front, with one
+    EXPECT_EQ(files()->getSearchPaths().front(), dir.file("downloaded/"));
+    EXPECT_EQ(files()->getSearchPaths().back(), dir.file("packaged/"));
+
+    EXPECT_EQ(files()->getStringFromFile("res/a.png"), "new");
+    EXPECT_EQ(files()->getStringFromFile("res/b.png"), "only packaged");
+    EXPECT_EQ(files()->fullPathForFilename("res/b.png"), dir.file("packaged/res/b.png"));
+    EXPECT_EQ(files()->fullPathForFilename("res/missing.png"), "");
+    EXPECT_FALSE(files()->isFileExist("res"));                          // a folder is not a file
+    EXPECT_TRUE(files()->isFileExist(dir.file("packaged/res/a.png")));  // absolute
+    std::string out = "untouched";
+    EXPECT_FALSE(files()->readFile("res/missing.png", &out));
+    EXPECT_EQ(out, "untouched");
+}
+
+TEST_F(FileUtilsTest, FoldersAreNeverWorldWritable)
+{
+    struct Case {
+        unsigned asked, expected;
+    };
+    const Case cases[] = {{0700, 0700}, {0755, 0755}, {0777, 0755}, {0775, 0755}};
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string path = dir.file("d" + std::to_string(i++) + "/inner");
+        ::umask(0);
+        ASSERT_TRUE(files()->createDirectory(path, c.asked));
+        ::umask(022);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected) << std::oct << c.asked;
+    }
+    EXPECT_TRUE(files()->removeDirectory(dir.file("d0")));
+    EXPECT_FALSE(files()->isDirectoryExist(dir.file("d0")));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteThatFailsHalfWayKeepsThePreviousFile)
+{
+    testsupport::LogCapture capture;
+    std::string path = dir.file("setconf.dat");
+    ASSERT_TRUE(files()->writeFileAtomic(path, "previous contents"));
+    files()->failNextWritesForTesting(1);
+    EXPECT_FALSE(files()->writeFileAtomic(path, "replacement that never lands"));
+    EXPECT_EQ(files()->getStringFromFile(path), "previous contents");
+    EXPECT_EQ(capture.count("previous file is kept"), 1);
+    // No temporary file is left behind.
+    EXPECT_FALSE(files()->isDirectoryExist(dir.file("setconf.dat.tmp")));
+    int entries = 0;
+    files()->removeFile(path);
+    for (const char* name : {"setconf.dat"}) entries += files()->isFileExist(dir.file(name)) ? 1 : 0;
+    EXPECT_EQ(entries, 0);
+    // Writing into a folder that does not exist fails cleanly.
+    EXPECT_FALSE(files()->writeFileAtomic(dir.file("nowhere/x.dat"), "x"));
+}
+
+TEST_F(FileUtilsTest, WritablePathIsSettableAndEndsWithSeparator)
+{
+    files()->setWritablePath(dir.path());
+    EXPECT_EQ(files()->getWritablePath(), dir.path() + "/");
+}
