@@ -5,6 +5,7 @@
 #include "core/GameAssetsManagerHelper.h"
 #include "core/GameLogText.h"
 #include "engine/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <cerrno>
 #include <cstring>
@@ -373,7 +374,7 @@ bool GameAssetsManager::createFolders(const std::string& relative, ErrorCode& ou
 bool GameAssetsManager::uncompress(ErrorCode& out)
 {
     std::string path = m_storagePath + m_zipFileName;
-    unsigned char head[3] = {0, 0, 0};
+    unsigned char head[32] = {0};
     size_t headLength = 0;
     long long size = -1;
     if (FILE* file = fopen(path.c_str(), "rb")) {
@@ -501,7 +502,7 @@ bool GameAssetsManager::createDirectory(const char* path)
 
 void GameAssetsManager::setSearchPath()
 {
-    // SEARCHPATH-PENDING
+    engine::FileUtils::getInstance()->addSearchPath(m_storagePath, true);
 }
 
 void GameAssetsManager::clearTempFile()

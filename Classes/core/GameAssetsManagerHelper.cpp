@@ -1,12 +1,17 @@
 #include "core/GameAssetsManagerHelper.h"
 
 #include "core/GameAssetsManagerDelegateProtocol.h"
+#include "engine/base/Director.h"
+#include "engine/scheduler/Scheduler.h"
 
-GameAssetsManager::Helper::Helper(GameAssetsManager* owner) : m_owner(owner) {}
-
-void GameAssetsManager::Helper::release()
+GameAssetsManager::Helper::Helper(GameAssetsManager* owner) : m_owner(owner)
 {
-    if (--m_refCount == 0) delete this;
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
+}
+
+GameAssetsManager::Helper::~Helper()
+{
+    if (engine::Director* director = engine::Director::peekInstance()) director->getScheduler()->unscheduleUpdate(this);
 }
 
 void GameAssetsManager::Helper::sendMessage(const _Message& message)

@@ -1,22 +1,21 @@
 // The downloader's main-thread side: a locked list of notices that the worker appends to and
-// that the frame loop drains, one notice per frame.
+// that the scheduler drains, one notice per frame.
 #pragma once
 
 #include <deque>
 #include <mutex>
 
 #include "core/GameAssetsManager.h"
+#include "engine/base/Ref.h"
 
-class GameAssetsManager::Helper {
+class GameAssetsManager::Helper : public engine::Ref {
 public:
+    // Schedules update() every frame at priority 0 on the director's scheduler. The downloader
+    // holds the first reference; a dispatch holds another, so a delegate may destroy the
+    // downloader from inside its own notice.
     explicit Helper(GameAssetsManager* owner);
-    Helper(const Helper&) = delete;
-    Helper& operator=(const Helper&) = delete;
-
-    // Reference counting: the downloader holds one reference and a dispatch holds another, so
-    // a delegate may destroy the downloader from inside its own notice.
-    void retain() { ++m_refCount; }
-    void release();
+    // Unschedules itself.
+    ~Helper() override;
 
     // Any thread: appends one notice.
     void sendMessage(const _Message& message);
@@ -32,10 +31,7 @@ public:
     size_t pendingCount() const;
 
 private:
-    ~Helper() = default;
-
     mutable std::mutex m_mutex;
     std::deque<_Message> m_messages;
     GameAssetsManager* m_owner;
-    int m_refCount = 1;
 };

@@ -1,10 +1,12 @@
 // Shared by the downloader's tests: a delegate that records its notices, a storage folder,
-// and a frame pump that drains the downloader's notices.
+// and stepped engine frames that deliver the downloader's notices.
 #pragma once
 
 #include "core/GameAssetsManager.h"
 #include "core/GameAssetsManagerDelegateProtocol.h"
 #include "core/GameAssetsManagerHelper.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,15 @@ inline std::string packageBytes(size_t size)
 
 class GameAssetsTest : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        engine::Director::destroyInstance();
+        engine::FileUtils::destroyInstance();
+    }
+
+    // One frame of the engine's loop: the downloader delivers at most one notice.
+    static void frame() { engine::Director::getInstance()->step(1.0f / 60); }
+
     // The storage folder (with a trailing "/", as the downloader keeps it).
     std::string storage() const { return m_storage.path() + "/"; }
 
@@ -97,7 +108,7 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (!manager.isRunning() && manager.getHelper()->pendingCount() == 0) return true;
-            manager.getHelper()->update(1.0f / 60);
+            frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;

@@ -257,7 +257,7 @@ TEST_F(GameAssetsDownloadTest, UpdateWhileRunningChangesNothingAndCancelStopsAtO
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 2.0);
     EXPECT_FALSE(manager->isRunning());
-    for (int i = 0; i < 5; ++i) manager->getHelper()->update(1.0f / 60);
+    for (int i = 0; i < 5; ++i) frame();
     EXPECT_TRUE(delegate.events.empty());
     EXPECT_EQ(peer.requests().size(), 1u);
 }
@@ -275,7 +275,7 @@ TEST_F(GameAssetsDownloadTest, DestroyingTheDownloaderMidTransferIsSafe)
     delegate.onEvent = [&](const std::string&) { manager.reset(); };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (manager && std::chrono::steady_clock::now() < deadline) {
-        manager->getHelper()->update(1.0f / 60);
+        frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(manager, nullptr);
@@ -292,9 +292,9 @@ TEST_F(GameAssetsDownloadTest, DeliversOneNoticePerFrame)
     while (manager->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     size_t pending = manager->getHelper()->pendingCount();
     ASSERT_GE(pending, 3u);  // progress, unzip, success
-    for (size_t frame = 1; frame <= pending; ++frame) {
-        manager->getHelper()->update(1.0f / 60);
-        EXPECT_EQ(delegate.events.size() + delegate.progress.size(), frame);
+    for (size_t frames = 1; frames <= pending; ++frames) {
+        frame();
+        EXPECT_EQ(delegate.events.size() + delegate.progress.size(), frames);
     }
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"unzip", "success"}));
 }

@@ -45,6 +45,10 @@ TEST_F(GameAssetsUnzipTest, UnpacksWithAndWithoutFolderEntries)
         EXPECT_EQ(readFile(storage() + "top.txt"), "top");
         EXPECT_TRUE(fileExists(storage() + "pics/b.txt"));
         EXPECT_FALSE(fileExists(storage() + "res_2.zip"));
+        // Downloaded files now shadow the packaged ones.
+        ASSERT_FALSE(engine::FileUtils::getInstance()->getSearchPaths().empty());
+        EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().front(), storage());
+        EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("top.txt"), storage() + "top.txt");
         struct stat info;
         ASSERT_EQ(stat((storage() + "pics/big").c_str(), &info), 0);
         mode_t mask = umask(0);
