@@ -5,13 +5,60 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
+
+// Scissor boxes (design points) of the clipping views being drawn; a nested view clips to the
+// overlap with its parents.
+std::vector<Rect>& clipStack()
+{
+    static std::vector<Rect> stack;
+    return stack;
+}
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    float x0 = std::max(a.getMinX(), b.getMinX());
+    float y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX());
+    float y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+void applyScissor(Renderer* renderer, const Rect& box)
+{
+    if (GLView* view = renderer->getGLView())
+        view->setScissorInPoints(box.origin.x, box.origin.y, box.size.width, box.size.height);
+}
+
+void pushClip(Renderer* renderer, const Rect& box)
+{
+    auto& stack = clipStack();
+    Rect clipped = stack.empty() ? box : intersect(stack.back(), box);
+    stack.push_back(clipped);
+    glEnable(GL_SCISSOR_TEST);
+    applyScissor(renderer, clipped);
+}
+
+void popClip(Renderer* renderer)
+{
+    auto& stack = clipStack();
+    if (!stack.empty()) stack.pop_back();
+    if (stack.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        applyScissor(renderer, stack.back());
+    }
+}
 
 const char* const kDecelerateKey = "ScrollView.decelerate";
 const char* const kSlideKey = "ScrollView.slide";
@@ -330,7 +377,22 @@ void ScrollView::onExit()
 
 void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
+    if (!isVisible()) return;
+    if (!m_clipping || !renderer) {
+        Layer::visit(renderer, parentTransform, parentDirty);
+        return;
+    }
+    m_beginClip.init(getGlobalZOrder());
+    m_beginClip.func = [this, renderer] {
+        // The model transform is this frame's: the visit computed it before the commands run.
+        Rect box = getModelTransform().apply(Rect(0, 0, m_viewSize.width, m_viewSize.height));
+        pushClip(renderer, box);
+    };
+    renderer->addCommand(&m_beginClip);
     Layer::visit(renderer, parentTransform, parentDirty);
+    m_endClip.init(getGlobalZOrder());
+    m_endClip.func = [renderer] { popClip(renderer); };
+    renderer->addCommand(&m_endClip);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/nodes/Layer.h"
+#include "engine/render/RenderCommand.h"
 
 namespace engine {
 
@@ -129,6 +130,9 @@ private:
     float m_slideDuration = 0.0f;
     bool m_decelerating = false;
     bool m_sliding = false;
+    // Queued around the children while clipping: they set and restore the scissor box.
+    CustomCommand m_beginClip;
+    CustomCommand m_endClip;
 };
 
 }  // namespace engine
