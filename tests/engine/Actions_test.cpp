@@ -170,6 +170,9 @@ TEST_F(ActionsTest, StopByTagAndPausedWhileOffStage)
     node->stopActionByTag(5);
     EXPECT_EQ(node->getActionByTag(5), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    Action* spin = node->getActionByTag(6);
+    scene->runAction(spin);  // already running on the node: refused
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
 
     Node* offStage = Node::create();
     node->addChild(offStage);
