@@ -551,12 +551,22 @@ size_t Node::getNumberOfRunningActions() const
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty)
+bool Node::updateModelTransform(const AffineTransform& parentTransform, bool parentDirty)
 {
-    if (!m_visible) return;
     bool dirty = parentDirty || m_transformUpdated;
     if (dirty) m_modelTransform = parentTransform.after(getNodeToParentTransform());
     m_transformUpdated = false;
+    return dirty;
+}
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty)
+{
+    if (!m_visible) {
+        // Skipped now, so remember that the parent moved meanwhile.
+        if (parentDirty) m_transformUpdated = true;
+        return;
+    }
+    bool dirty = updateModelTransform(parentTransform, parentDirty);
 
     sortAllChildren();
     size_t i = 0;

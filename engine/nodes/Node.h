@@ -218,6 +218,9 @@ public:
 
 protected:
     void markTransformDirty();
+    // Recomputes the model transform when this node or its parent changed since the last visit and
+    // returns whether it did (the children must then recompute theirs). For visit() overrides.
+    bool updateModelTransform(const AffineTransform& parentTransform, bool parentDirty);
     // Renews the arrival stamp and asks the parent to re-sort.
     void touchOrderOfArrival();
 
