@@ -1,11 +1,19 @@
 #include "host/MainThreadQueue.h"
 
+#include "engine/scheduler/Scheduler.h"
+
 namespace host {
 
 MainThreadQueue& MainThreadQueue::shared()
 {
     static MainThreadQueue queue;
     return queue;
+}
+
+void MainThreadQueue::drainEachFrame(engine::Scheduler& scheduler)
+{
+    if (scheduler.isUpdateScheduled(this)) return;
+    scheduler.scheduleUpdate(this, 0, false, [this](float) { drain(); });
 }
 
 void MainThreadQueue::post(Task task)

@@ -5,15 +5,23 @@
 #include <mutex>
 #include <vector>
 
+namespace engine {
+class Scheduler;
+}
+
 namespace host {
 
 class MainThreadQueue {
 public:
     using Task = std::function<void()>;
 
-    // The queue the platform's answers (payment, platform login, QR scan) are posted to.
-    // Hook: the frame loop calls host::MainThreadQueue::shared().drain() once per frame, on the main thread.
+    // The queue the platform's answers (payment, platform login, QR scan) are posted to. It is drained by the
+    // engine's frame loop once drainEachFrame() has been called with the director's scheduler.
     static MainThreadQueue& shared();
+
+    // Schedules drain() as this queue's per-frame update on `scheduler` (priority 0), unless it already is.
+    // Main thread only; callers that start work answered on another thread call it first.
+    void drainEachFrame(engine::Scheduler& scheduler);
 
     // Queues a task; safe from any thread.
     void post(Task task);

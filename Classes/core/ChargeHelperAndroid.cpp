@@ -1,6 +1,7 @@
 #include "core/ChargeHelperAndroid.h"
 
 #include "engine/Log.h"
+#include "engine/base/Director.h"
 #include "host/JavaBridge.h"
 #include "host/JavaMethods.h"
 #include "host/MainThreadQueue.h"
@@ -37,6 +38,12 @@ int resultOf(const std::optional<std::string>& wparam, const char* logFormat)
     if (!wparam) return 1;
     engine::log(logFormat, wparam->c_str());
     return wparam->empty() ? -'0' : (*wparam)[0] - '0';
+}
+
+// The answers arrive on the platform's thread and wait in the main-thread queue; the frame loop runs them.
+void drainAnswersEachFrame()
+{
+    host::MainThreadQueue::shared().drainEachFrame(*engine::Director::getInstance()->getScheduler());
 }
 
 bool needHook(const char* classResource, const char* methodResource, char* cls, int clsLen, char* method, int methodLen)
@@ -77,7 +84,9 @@ void ChargeHelperAndroid::removeSelf()
 
 ChargeHelperAndroid::~ChargeHelperAndroid()
 {
-    for (auto& entry : m_payInfos) delete entry.second;
+    for (auto& entry : m_payInfos) {
+        if (entry.second) entry.second->release();
+    }
 }
 
 void ChargeHelperAndroid::getString(const char* name, char* out, int len)
@@ -154,6 +163,7 @@ bool ChargeHelperAndroid::login3rdAccount(const char* cls, const char* method, L
     set3rdLoginSuccessCallBack(callback);
     host::JavaMethod found;
     if (!host::JavaBridge::shared().getStaticMethodInfo(found, cls, method, host::kSigVoid)) return false;
+    drainAnswersEachFrame();
     TKPC_Register_CommMessage_Callback(&ChargeHelperAndroid::loginCallback, userData);
     found.call();
     return true;
@@ -163,6 +173,7 @@ bool ChargeHelperAndroid::login3rdAccount(const char* cls, const char* method, L
 void ChargeHelperAndroid::loginWeChat(LoginCallback callback, void* userData)
 {
     set3rdLoginSuccessCallBack(callback);
+    drainAnswersEachFrame();
     TKPC_Register_CommMessage_Callback(&ChargeHelperAndroid::loginCallback, userData);
     callHook(host::kClassNbTencentHelper, "WeChatLogin");
 }
@@ -170,6 +181,7 @@ void ChargeHelperAndroid::loginWeChat(LoginCallback callback, void* userData)
 void ChargeHelperAndroid::loginQQ(LoginCallback callback, void* userData)
 {
     set3rdLoginSuccessCallBack(callback);
+    drainAnswersEachFrame();
     TKPC_Register_CommMessage_Callback(&ChargeHelperAndroid::loginCallback, userData);
     callHook(host::kClassNbTencentHelper, "QQLogin");
 }
@@ -191,6 +203,7 @@ void ChargeHelperAndroid::logout3rdAccount(const char* cls, const char* method, 
     }
     host::JavaMethod found;
     if (!host::JavaBridge::shared().getStaticMethodInfo(found, cls, method, host::kSigVoid)) return;
+    drainAnswersEachFrame();
     TKPC_Register_CommMessage_Callback(&ChargeHelperAndroid::commMsgCallback, userData);
     found.call();
 }
@@ -203,7 +216,9 @@ void ChargeHelperAndroid::initPayInfo(void* chargeList)
     for (const qv::obj_charge_item& item : list.items()) {
         if (self->m_payInfos.count(item.chargeid())) continue;
         PayInfo* info = PayInfo::create(item, NbxPhoneUtils::getSdkIndex());
-        if (info) self->m_payInfos[item.chargeid()] = info;
+        if (!info) continue;
+        info->retain();
+        self->m_payInfos[item.chargeid()] = info;
     }
 }
 
@@ -243,6 +258,7 @@ void ChargeHelperAndroid::doCharge(ChargeCallback callback, void* userData, int 
 {
     host::JavaEnv* env = host::JavaBridge::getEnv(host::kJniVersion1_4);
     if (!env) return;
+    drainAnswersEachFrame();
     TKPC_AndroidMultiPay(env, callback, userData, appId, userId, price, itemId, payCode, feeName, orderExt, orderId,
                          ext);
 }

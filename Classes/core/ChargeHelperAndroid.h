@@ -58,7 +58,7 @@ public:
     // Takes a qv::rsp_charge_list and enters a PayInfo for every item whose id is not listed yet; listed entries
     // stay as they are.
     static void initPayInfo(void* chargeList);
-    // The price list's entry for itemId, or null. Owned by the price list.
+    // The price list's entry for itemId, or null. The price list holds a reference to each entry.
     static PayInfo* getPayInfo(int itemId);
     // Starts the payment of an order the server accepted. An item not in the price list starts nothing and its
     // callback is not kept.

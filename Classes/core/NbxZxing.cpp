@@ -1,5 +1,6 @@
 #include "core/NbxZxing.h"
 
+#include "engine/base/Director.h"
 #include "host/JavaBridge.h"
 #include "host/JavaMethods.h"
 #include "host/MainThreadQueue.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr const char* kTag = "NbmCharge";
 NbxZxing* s_instance = nullptr;
+
+// The answers arrive on the platform's thread and wait in the main-thread queue; the frame loop runs them.
+void drainAnswersEachFrame()
+{
+    host::MainThreadQueue::shared().drainEachFrame(*engine::Director::getInstance()->getScheduler());
+}
 
 }  // namespace
 
@@ -43,6 +50,7 @@ void NbxZxing::openZxing(ZxingCallback callback, void* userData)
         return;
     }
     // The scanner answers on its own thread; the answer comes back through commMsgCallback.
+    drainAnswersEachFrame();
     host::QrScanner::shared().setReceiver([this](int msgId, const char* wparam, const char* lparam) {
         void* self;
         {

@@ -23,17 +23,21 @@ void copyCut(char* out, size_t size, const std::string& text)
 
 PayInfo* PayInfo::create(const qv::obj_charge_item& item, int sdkIndex)
 {
+    return engine::createAutoreleased<PayInfo>(item, sdkIndex);
+}
+
+bool PayInfo::init(const qv::obj_charge_item& item, int sdkIndex)
+{
     if (item.sdkpaycode().size() >= sizeof(m_payCode)) {
         engine::log("PayInfo: pay code of item %d is longer than %zu bytes, item left out", item.chargeid(),
                     sizeof(m_payCode) - 1);
-        return nullptr;
+        return false;
     }
-    PayInfo* info = new PayInfo();
-    info->m_itemId = static_cast<unsigned int>(item.chargeid());
-    info->m_price = static_cast<float>(item.money());
-    copyCut(info->m_payCode, sizeof info->m_payCode, item.sdkpaycode());
-    copyCut(info->m_feeName, sizeof info->m_feeName, item.feename());
-    info->m_orderExt = item.orderext();
-    info->m_sdkIndex = sdkIndex;
-    return info;
+    m_itemId = static_cast<unsigned int>(item.chargeid());
+    m_price = static_cast<float>(item.money());
+    copyCut(m_payCode, sizeof m_payCode, item.sdkpaycode());
+    copyCut(m_feeName, sizeof m_feeName, item.feename());
+    m_orderExt = item.orderext();
+    m_sdkIndex = sdkIndex;
+    return true;
 }

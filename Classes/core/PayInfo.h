@@ -1,18 +1,23 @@
 // One top-up item as the payment library needs it, made from a top-up list entry.
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <string>
 
 namespace qv {
 class obj_charge_item;
 }
 
-class PayInfo {
+class PayInfo : public engine::Ref {
 public:
-    // Copies the entry's chargeid, money, sdkpaycode, feename and orderext and takes the given sdk index.
-    // Returns null (with a log line) when the pay code does not fit its 63 bytes, since a cut code would name
-    // another product; a fee name longer than 255 bytes is cut at a character boundary. The caller owns it.
+    // Copies the entry's chargeid, money, sdkpaycode, feename and orderext and takes the given sdk index; the
+    // object is autoreleased. Returns null (with a log line) when the pay code does not fit its 63 bytes, since a
+    // cut code would name another product; a fee name longer than 255 bytes is cut at a character boundary.
     static PayInfo* create(const qv::obj_charge_item& item, int sdkIndex);
+
+    PayInfo() = default;
+    bool init(const qv::obj_charge_item& item, int sdkIndex);
 
     unsigned int getItemId() const { return m_itemId; }
     float getPrice() const { return m_price; }
@@ -24,8 +29,6 @@ public:
     int getSdkIndex() const { return m_sdkIndex; }
 
 private:
-    PayInfo() = default;
-
     unsigned int m_itemId = 0;
     float m_price = 0;
     char m_payCode[64] = {};

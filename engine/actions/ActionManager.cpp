@@ -29,6 +29,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         log("ActionManager::addAction: null action or target");
         return;
     }
+    if (action->getTarget()) {
+        // One action object drives one node at a time; running it twice would corrupt both runs.
+        log("ActionManager::addAction: the action is already running");
+        return;
+    }
     Element* element = find(target);
     if (!element) {
         m_elements.push_back(std::make_unique<Element>());

@@ -21,7 +21,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts `action` on `target`; a paused target's actions do not advance until it is resumed.
+    // Starts `action` on `target`; a paused target's actions do not advance until it is resumed. An
+    // action that is already running is refused with a log line.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     // The first action of the target with that tag.

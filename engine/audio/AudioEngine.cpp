@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/platform/FileUtils.h"
 
 #include <sys/stat.h>
 
@@ -100,7 +101,8 @@ std::shared_ptr<AudioBackend> AudioEngine::backend()
 
 std::string AudioEngine::resolve(const std::string& path)
 {
-    return path;
+    // Empty when the file is in none of the search paths.
+    return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
 void AudioEngine::logOnce(const std::string& path, const char* what, const std::string& detail)

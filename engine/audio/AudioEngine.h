@@ -1,5 +1,6 @@
 // The audio engine: sound effects by file path and one background music track, over a backend
-// (the SDL2_mixer device, or silence when no device opens). Main thread, except preloadEffect.
+// (the SDL2_mixer device, or silence when no device opens). Paths are resolved through the file
+// search paths. Main thread, except preloadEffect.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"

@@ -218,6 +218,9 @@ public:
 
 protected:
     void markTransformDirty();
+    // Recomputes the model transform when this node or its parent changed since the last visit and
+    // returns whether it did (the children must then recompute theirs). For visit() overrides.
+    bool updateModelTransform(const AffineTransform& parentTransform, bool parentDirty);
     // Renews the arrival stamp and asks the parent to re-sort.
     void touchOrderOfArrival();
 
@@ -242,6 +245,8 @@ private:
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
+    float m_rotationCos = 1.0f;  // of the rotation, kept so moving a turned node needs no trigonometry
+    float m_rotationSin = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;

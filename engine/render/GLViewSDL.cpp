@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/ui/SdlTextInput.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ bool GLViewSDL::initWindow(int width, int height)
     }
     m_window = window;
     m_windowId = SDL_GetWindowID(window);
+    SdlTextInput::install();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         log("GLViewSDL: no OpenGL ES 2.0 context: %s", SDL_GetError());
@@ -88,6 +90,8 @@ void GLViewSDL::pollEvents()
 
 void GLViewSDL::handleEvent(const SDL_Event& event)
 {
+    // An edit box with the focus takes typed text, delete and return first.
+    if (SdlTextInput::handleEvent(event)) return;
     switch (event.type) {
     case SDL_QUIT:
         m_shouldClose = true;

@@ -1,16 +1,12 @@
 #include "engine/scene_file/SceneFileWriter.h"
 
-#include "engine/Log.h"
 #include "engine/scene_file/JsonWriter.h"
 #include "engine/scene_file/SceneFileReader.h"
 
-#include <unistd.h>
+#include "engine/platform/FileUtils.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -71,23 +67,8 @@ std::string SceneFileWriter::write(const SceneFileNode& root)
 
 bool SceneFileWriter::writeFile(const std::string& fullPath, const SceneFileNode& root)
 {
-    std::string text = write(root);
-    std::string temp = fullPath + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        log("scene file \"%s\": cannot write: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), fullPath.c_str()) != 0) {
-        log("scene file \"%s\": cannot write: %s", fullPath.c_str(), std::strerror(errno));
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // FileUtils logs the failure.
+    return FileUtils::getInstance()->writeFileAtomic(fullPath, write(root));
 }
 
 }  // namespace engine

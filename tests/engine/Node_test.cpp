@@ -223,3 +223,29 @@ TEST_F(NodeTest, UserObjectIsRetainedAndLayersFillTheWindow)
     EXPECT_EQ(veil->getContentSize(), engine::Size(100, 50));
     EXPECT_EQ(veil->getFillColor(), engine::Color4B(0, 0, 0, 150));
 }
+
+TEST_F(NodeTest, VisitKeepsModelTransformsCurrentAcrossHiddenFrames)
+{
+    struct Recorder : Node {
+        std::vector<Vec2>* origins = nullptr;
+        void draw(engine::Renderer*, const engine::AffineTransform& t) override { origins->push_back(t.apply(Vec2())); }
+    };
+    std::vector<Vec2> origins;
+    Node* root = Node::create();
+    Node* parent = Node::create();
+    auto* leaf = engine::createAutoreleased<Recorder>();
+    leaf->origins = &origins;
+    root->addChild(parent);
+    parent->addChild(leaf);
+    leaf->setPosition(1, 1);
+    auto frame = [&] { root->visit(nullptr, engine::AffineTransform::IDENTITY, false); };
+    frame();
+    parent->setVisible(false);
+    root->setPosition(0, 5);  // an ancestor moves while the subtree is hidden
+    frame();
+    parent->setVisible(true);
+    frame();
+    parent->setPosition(10, 0);
+    frame();
+    EXPECT_EQ(origins, (std::vector<Vec2>{Vec2(1, 1), Vec2(1, 6), Vec2(11, 6)}));
+}

@@ -1,5 +1,6 @@
 #include "host/MainThreadQueue.h"
 
+#include "engine/scheduler/Scheduler.h"
 #include "host/ForeignThread.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,22 @@ TEST(ForeignThread, RunsJobsOffTheCallerByDueTime)
     thread.cancelPending();
     thread.waitIdle();
     EXPECT_EQ(order.size(), 3u);
+}
+
+TEST(MainThreadQueue, TheSchedulersFramesDrainIt)
+{
+    engine::Scheduler scheduler;
+    host::MainThreadQueue queue;
+    queue.drainEachFrame(scheduler);
+    queue.drainEachFrame(scheduler);
+    EXPECT_EQ(scheduler.entryCount(), 1u);
+
+    host::ForeignThread library;
+    std::thread::id ranOn;
+    library.post([&] { queue.post([&] { ranOn = std::this_thread::get_id(); }); });
+    library.waitIdle();
+    EXPECT_EQ(ranOn, std::thread::id());
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(queue.pending(), 0u);
 }

@@ -4,8 +4,13 @@
 #include "core/NbxPhoneUtils.h"
 #include "core/NbxZxing.h"
 
+#include "engine/base/Director.h"
+#include "host/DesktopHost.h"
 #include "host/JavaBridge.h"
 #include "host/JavaMethods.h"
+#include "host/MainThreadQueue.h"
+#include "host/PaymentLibrary.h"
+#include "host/QrScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +136,29 @@ TEST(BridgeFallback, EachMissingMethodGivesItsFallbackAndLine)
     }
     NbxZxing::removeSelf();
     ChargeHelperAndroid::removeSelf();
+}
+
+TEST(BridgeFallback, TheDesktopHostAnswersEveryCallOfTheBridges)
+{
+    host::JavaBridge::shared().clear();
+    {
+        host::DesktopHost desktop;
+        desktop.settings().set("answer_delay_ms", "0");
+        desktop.install();
+        testsupport::LogCapture capture;
+        for (const FallbackCase& c : cases()) c.run();
+        EXPECT_EQ(capture.count("not found"), 0);
+        for (const auto& line : capture.lines()) EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        EXPECT_EQ(desktop.count("startZxing"), 1);
+        EXPECT_EQ(desktop.count("WeChatLogin"), 1);
+        host::PaymentLibrary::shared().waitIdle();
+        host::QrScanner::shared().waitIdle();
+    }
+    engine::Director::destroyInstance();
+    host::PaymentLibrary::shared().reset();
+    host::QrScanner::shared().reset();
+    host::MainThreadQueue::shared().clear();
+    NbxZxing::removeSelf();
+    ChargeHelperAndroid::removeSelf();
+    host::JavaBridge::shared().clear();
 }

@@ -1,6 +1,7 @@
 #include "core/ChargeHelperAndroid.h"
 
 #include "core/PayInfo.h"
+#include "engine/base/Director.h"
 #include "host/DesktopHost.h"
 #include "host/JavaBridge.h"
 #include "host/JavaMethods.h"
@@ -111,6 +112,7 @@ protected:
     }
     void TearDown() override
     {
+        engine::Director::destroyInstance();
         host::PaymentLibrary::shared().reset();
         host::MainThreadQueue::shared().clear();
         ChargeHelperAndroid::removeSelf();
@@ -186,7 +188,9 @@ TEST_F(ChargeHelperAndroidTest, PaymentResultFromTheLibraryThreadReachesItsRecei
     EXPECT_NE(host::PaymentLibrary::shared().threadId(), std::this_thread::get_id());
     EXPECT_EQ(g_received.calls, 0) << "delivered off the main thread";
 
-    EXPECT_EQ(host::MainThreadQueue::shared().drain(), 1u);
+    // The next frame of the engine's loop hands it over.
+    engine::Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(host::MainThreadQueue::shared().pending(), 0u);
     EXPECT_EQ(g_received.calls, 1);
     EXPECT_EQ(g_received.thread, std::this_thread::get_id());
     EXPECT_EQ(g_received.code, 5);
@@ -283,7 +287,7 @@ TEST_F(ChargeHelperAndroidTest, PlatformLoginAndLogoutThroughTheDesktopHost)
     int scene = 0;
     EXPECT_TRUE(ChargeHelperAndroid::login3rdAccount(cls, method, onLogin, &scene));
     ASSERT_TRUE(waitForPosted(1));
-    host::MainThreadQueue::shared().drain();
+    engine::Director::getInstance()->step(1.0f / 60);
     EXPECT_EQ(g_login.calls, 1);
     EXPECT_EQ(g_login.result, 1);
     EXPECT_EQ(g_login.text, "1|1|deskuser");

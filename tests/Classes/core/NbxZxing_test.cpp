@@ -1,5 +1,6 @@
 #include "core/NbxZxing.h"
 
+#include "engine/base/Director.h"
 #include "host/DesktopHost.h"
 #include "host/JavaBridge.h"
 #include "host/MainThreadQueue.h"
@@ -45,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        engine::Director::destroyInstance();
         host::QrScanner::shared().reset();
         NbxZxing::removeSelf();
         host::MainThreadQueue::shared().clear();
@@ -68,7 +70,8 @@ TEST_F(NbxZxingTest, ScannedTextReachesTheCallbackOnTheMainThreadNextFrame)
     host::QrScanner::shared().waitIdle();
     EXPECT_NE(host::QrScanner::shared().threadId(), std::this_thread::get_id());
     EXPECT_EQ(g_scan.calls, 0);
-    ASSERT_EQ(host::MainThreadQueue::shared().drain(), 1u);
+    ASSERT_EQ(host::MainThreadQueue::shared().pending(), 1u);
+    engine::Director::getInstance()->step(1.0f / 60);
     EXPECT_EQ(g_scan.calls, 1);
     EXPECT_EQ(g_scan.result, 1);
     EXPECT_EQ(g_scan.text, "https://example.invalid/invite?id=5");

@@ -1,0 +1,116 @@
+// The messaging hub: the one connection to the login, game or update server, the frame writer and
+// the dispatch of received messages by type name, the connection callbacks, the server clock, the
+// player record and the heart-beat.
+#pragma once
+
+#include "core/GameDelegateMap.h"
+#include "core/GameDelegateSlot.h"
+#include "core/GameServerClock.h"
+#include "net/SocketClientHandler.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace google {
+namespace protobuf {
+class MessageLite;
+}
+}  // namespace google
+
+class GameDelegateBase;
+class GameHeartBeat;
+class GameUser;
+class SocketClient;
+
+// Main thread only (the transport calls the SocketClientHandler part from its per-frame drain), but
+// for the server clock, which the frame decoder sets on the network thread.
+class GameManager : public SocketClientHandler {
+public:
+    // The hub, created on first use.
+    static GameManager* getInstance();
+    // Destroys the hub (tests start clean with it); the next getInstance() makes a new one.
+    static void destroyInstance();
+
+    // Reads the phone's locale into languageId, registers the receivable prototypes and loads the
+    // stored account. Called once at launch.
+    virtual void init();
+
+    // The player record, created on first use and owned by the hub.
+    GameUser* getGameUser();
+
+    // Each closes and gives up whatever connection exists, then connects to `host`:`port` with a
+    // 60-second deadline. `callback` (owned) replaces the callback of that kind and is told of the
+    // connection's events (a GameSocketNotifyParam). True when the connect is under way; when it failed
+    // at once, `callback` hears GAME_CONNECT_FAILURE before this returns (the global listener does not).
+    bool connectLoginServer(const char* host, int port, GameDelegateBase* callback);
+    bool connectGameServer(const char* host, int port, GameDelegateBase* callback);
+    bool connectUpdateServer(const char* host, int port, GameDelegateBase* callback);
+    // Closes and gives up the update connection and deletes its callback.
+    void removeSocketUpdate();
+
+    // Frames `message` (still the caller's) with cipher mode 0, 1 or 2 and queues it on the update,
+    // else the game, else the login connection. Returns 1 when queued; 0 when that connection is not
+    // connected, the frame could not be built, or the bytes were refused. `flag` has no effect.
+    virtual int sendMessage(int cipherMode, bool flag, google::protobuf::MessageLite* message);
+
+    // Registers `handler` (owned) for received messages of `typeName`, replacing (deleting) another.
+    virtual void regMsgHandler(const char* typeName, GameDelegateBase* handler);
+    // Erases and deletes the handler of `typeName`; false when there was none. A handler may remove
+    // itself while it runs.
+    virtual bool removeAndDestroyMsgHandler(const char* typeName);
+
+    // The server clock (see GameServerClock).
+    void setServerTime(int seconds) { m_serverClock.setServerTime(seconds); }
+    int getPreciseServerTime() const { return m_serverClock.getPreciseServerTime(); }
+    // Stores 28800 minus `offset`.
+    void setTimezoneDiff(int offset) { m_timezoneDiff = 28800 - offset; }
+    int getTimeZoneDiff() const { return m_timezoneDiff; }
+
+    // A debugging dump: "%s, %d, buf=[...]" with the tag, the length and at most the frame header in
+    // hex; payload bytes (which may hold passwords or keys) are never written.
+    void print(const char* tag, const char* data, int length);
+
+    // Replaces (deleting) the listener told of every connection event after the connection's own
+    // callback; null clears it.
+    void setGlobalListener(GameDelegateBase* listener) { globalListener.set(listener); }
+
+    // SocketClientHandler: the transport's events, on the main thread.
+    void onError(SocketClient* client, int code) override;
+    void onConnect(SocketClient* client) override;
+    void onHandler(SocketClient* client) override;
+    void onClose(SocketClient* client) override;
+
+    // Read directly by other parts of the system.
+    GameHeartBeat* heartBeat = nullptr;
+    int languageId = 0;  // 1 when the phone's locale is not Chinese
+    GameDelegateSlot globalListener;
+    SocketClient* loginClient = nullptr;
+    SocketClient* gameClient = nullptr;
+    SocketClient* updateClient = nullptr;
+
+protected:
+    GameManager();
+    ~GameManager() override;
+
+private:
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    bool connectServer(SocketClient*& field, GameDelegateSlot& callback, const char* host, int port,
+                       GameDelegateBase* newCallback);
+    void closeAll();
+    static void giveUp(SocketClient*& client);
+    void notify(SocketClient* client, int event);
+
+    GameUser* m_user = nullptr;
+    int m_reserved = 0;
+    uint32_t m_sendCounter;
+    GameDelegateSlot m_loginCallback;
+    GameDelegateSlot m_gameCallback;
+    GameDelegateSlot m_updateCallback;
+    GameDelegateMap m_handlers;
+    GameServerClock m_serverClock;
+    int m_timezoneDiff = 0;
+    // The frame being written, kept so that sending does not allocate once it has grown.
+    std::vector<char> m_frame;
+};

@@ -1,0 +1,8 @@
+// The player record.
+#include "data/GameUser.h"
+
+GameUser::GameUser() = default;
+
+GameUser::~GameUser() = default;
+
+void GameUser::loadUserDefault() {}

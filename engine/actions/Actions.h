@@ -1,0 +1,21 @@
+// Every action in one include.
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionBezier.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/ActionInstants.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionMove.h"
+#include "engine/actions/ActionRotate.h"
+#include "engine/actions/ActionScale.h"
+#include "engine/actions/ActionTint.h"
+#include "engine/actions/CardinalSpline.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FrameAnimate.h"
+#include "engine/actions/ProgressTarget.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
