@@ -1,5 +1,6 @@
 #include "core/GameDelegate.h"
 #include "core/GameDelegateList.h"
+#include "core/GameDelegateMap.h"
 #include "core/GameDelegateSlot.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,39 @@ TEST(GameDelegateList, CallsInOrderAndSurvivesChangesDuringDispatch)
     list->invokeAll(nullptr);
     EXPECT_EQ(late.calls, 4);
     EXPECT_EQ(g_live, 0);
+}
+
+TEST(GameDelegateMap, HandlerMayReplaceOrRemoveItselfOrDestroyTheMapDuringItsCall)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<GameDelegateMap>&, CountedReceiver&)> act;
+        int liveAfter;  // callbacks alive once the call has returned
+    };
+    const Case cases[] = {
+        {"removes itself", [](std::unique_ptr<GameDelegateMap>& m, CountedReceiver&) { EXPECT_TRUE(m->remove("a")); },
+         1},
+        {"replaces itself",
+         [](std::unique_ptr<GameDelegateMap>& m, CountedReceiver& r) { m->set("a", new CountedDelegate(&r)); }, 2},
+        {"destroys the map", [](std::unique_ptr<GameDelegateMap>& m, CountedReceiver&) { m.reset(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_live = 0;
+        CountedReceiver r, other;
+        auto map = std::make_unique<GameDelegateMap>();
+        map->set("a", new CountedDelegate(&r));
+        map->set("b", new CountedDelegate(&other));
+        r.action = [&] { c.act(map, r); };
+        EXPECT_TRUE(map->invoke("a", nullptr));
+        EXPECT_EQ(g_live, c.liveAfter);
+        if (map) {
+            EXPECT_FALSE(map->invoke("missing", nullptr));
+            EXPECT_TRUE(map->invoke("b", nullptr));
+            EXPECT_EQ(other.calls, 1);
+        }
+        map.reset();
+        EXPECT_EQ(g_live, 0);
+        EXPECT_EQ(r.calls, 1);
+    }
 }

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLViewOffscreen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace rendertest {
@@ -76,9 +78,24 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    // Shows `scene` (a fresh one when null) and draws one frame; returns the scene.
+    engine::Scene* drawFrame(engine::Scene* scene = nullptr)
+    {
+        engine::Director* d = engine::Director::getInstance();
+        if (scene && d->getRunningScene() != scene) {
+            if (d->getRunningScene()) {
+                d->replaceScene(scene);
+            } else {
+                d->runWithScene(scene);
+            }
+        }
+        d->step(0.0f);
+        return d->getRunningScene();
+    }
     void TearDown() override
     {
         engine::Director::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::Renderer::destroyInstance();
     }

@@ -1,0 +1,297 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+SpriteFrameCache*& instance()
+{
+    static SpriteFrameCache* cache = nullptr;
+    return cache;
+}
+
+// The folder part of a path, with its trailing separator ("" for none).
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The numbers of a "{{x,y},{w,h}}" or "{x,y}" text, in order; missing ones are 0.
+void readNumbers(const std::string& text, float* out, int count)
+{
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        while (*p && !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+' || *p == '.')) ++p;
+        if (!*p) {
+            out[i] = 0;
+            continue;
+        }
+        char* end = nullptr;
+        out[i] = std::strtof(p, &end);
+        p = end > p ? end : p + 1;
+    }
+}
+
+Rect rectFromString(const std::string& text)
+{
+    float v[4];
+    readNumbers(text, v, 4);
+    return Rect(v[0], v[1], v[2], v[3]);
+}
+
+Vec2 pointFromString(const std::string& text)
+{
+    float v[2];
+    readNumbers(text, v, 2);
+    return Vec2(v[0], v[1]);
+}
+
+Size sizeFromString(const std::string& text)
+{
+    float v[2];
+    readNumbers(text, v, 2);
+    return Size(v[0], v[1]);
+}
+
+const Value& field(const ValueMap& map, const char* key)
+{
+    static const Value kNull;
+    auto it = map.find(key);
+    return it == map.end() ? kNull : it->second;
+}
+
+struct FrameSpec {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+    std::vector<std::string> aliases;
+};
+
+// One entry of "frames" in the sheet format of `format` (0 to 3).
+bool readFrame(const ValueMap& f, int format, FrameSpec* spec)
+{
+    switch (format) {
+    case 0:
+        spec->rect = Rect(field(f, "x").asFloat(), field(f, "y").asFloat(), field(f, "width").asFloat(),
+                          field(f, "height").asFloat());
+        spec->offset = Vec2(field(f, "offsetX").asFloat(), field(f, "offsetY").asFloat());
+        spec->originalSize =
+            Size(std::fabs(field(f, "originalWidth").asFloat()), std::fabs(field(f, "originalHeight").asFloat()));
+        break;
+    case 1:
+    case 2:
+        spec->rect = rectFromString(field(f, "frame").asString());
+        spec->rotated = format == 2 && field(f, "rotated").asBool();
+        spec->offset = pointFromString(field(f, "offset").asString());
+        spec->originalSize = sizeFromString(field(f, "sourceSize").asString());
+        break;
+    case 3: {
+        Size size = sizeFromString(field(f, "spriteSize").asString());
+        Rect textureRect = rectFromString(field(f, "textureRect").asString());
+        spec->rect = Rect(textureRect.origin, size.width > 0 ? size : textureRect.size);
+        spec->rotated = field(f, "textureRotated").asBool();
+        spec->offset = pointFromString(field(f, "spriteOffset").asString());
+        spec->originalSize = sizeFromString(field(f, "spriteSourceSize").asString());
+        for (const Value& alias : field(f, "aliases").asValueVector()) spec->aliases.push_back(alias.asString());
+        break;
+    }
+    default:
+        return false;
+    }
+    if (spec->originalSize.width <= 0 || spec->originalSize.height <= 0) spec->originalSize = spec->rect.size;
+    return spec->rect.size.width >= 0 && spec->rect.size.height >= 0;
+}
+
+std::string withPngExtension(const std::string& plist)
+{
+    size_t dot = plist.find_last_of('.');
+    size_t slash = plist.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return plist + ".png";
+    return plist.substr(0, dot) + ".png";
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance()
+{
+    if (!instance()) instance() = new SpriteFrameCache();
+    return instance();
+}
+
+void SpriteFrameCache::destroyInstance()
+{
+    delete instance();
+    instance() = nullptr;
+}
+
+SpriteFrameCache::~SpriteFrameCache()
+{
+    removeSpriteFrames();
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    addSpriteFramesWithFile(plist, std::string());
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) {
+        log("SpriteFrameCache: cannot find %s", plist.c_str());
+        return;
+    }
+    if (m_loadedSheets.count(full)) return;
+    if (addFramesFromSheet(plist, full, nullptr, textureFile)) m_loadedSheets.insert(full);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+{
+    if (!texture) {
+        addSpriteFramesWithFile(plist);
+        return;
+    }
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) {
+        log("SpriteFrameCache: cannot find %s", plist.c_str());
+        return;
+    }
+    if (m_loadedSheets.count(full)) return;
+    if (addFramesFromSheet(plist, full, texture, std::string())) m_loadedSheets.insert(full);
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    return !full.empty() && m_loadedSheets.count(full) > 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame) return;
+    frame->retain();
+    auto it = m_frames.find(name);
+    if (it != m_frames.end()) {
+        it->second->release();
+        it->second = frame;
+    } else {
+        m_frames[name] = frame;
+    }
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+{
+    auto it = m_frames.find(name);
+    return it == m_frames.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    auto it = m_frames.find(name);
+    if (it == m_frames.end()) return;
+    it->second->release();
+    m_frames.erase(it);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_frames.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrames()
+{
+    std::map<std::string, SpriteFrame*> all;
+    all.swap(m_frames);
+    for (auto& entry : all) entry.second->release();
+    m_loadedSheets.clear();
+}
+
+bool SpriteFrameCache::addFramesFromSheet(const std::string& plist, const std::string& fullPath, Texture2D* texture,
+                                          const std::string& textureFile)
+{
+    ValueMap root = Plist::readDictionary(fullPath);  // logs a bad file itself
+    const ValueMap& frames = field(root, "frames").asValueMap();
+    if (frames.empty()) {
+        log("SpriteFrameCache: %s has no frames", plist.c_str());
+        return false;
+    }
+    const ValueMap& meta = field(root, "metadata").asValueMap();
+    int format = meta.empty() ? 0 : field(meta, "format").asInt();
+    if (format < 0 || format > 3) {
+        log("SpriteFrameCache: %s has unknown format %d", plist.c_str(), format);
+        return false;
+    }
+    if (!texture) {
+        std::string name = textureFile;
+        if (name.empty()) {
+            std::string named = field(meta, "textureFileName").asString();
+            name = named.empty() ? withPngExtension(plist) : folderOf(plist) + named;
+        }
+        texture = TextureCache::getInstance()->addImage(name);
+        if (!texture) {
+            log("SpriteFrameCache: no texture %s for %s", name.c_str(), plist.c_str());
+            return false;
+        }
+    }
+    const float wide = static_cast<float>(texture->getPixelsWide());
+    const float high = static_cast<float>(texture->getPixelsHigh());
+    for (const auto& entry : frames) {
+        FrameSpec spec;
+        if (!readFrame(entry.second.asValueMap(), format, &spec)) {
+            log("SpriteFrameCache: bad frame %s in %s", entry.first.c_str(), plist.c_str());
+            continue;
+        }
+        // A rotated frame occupies its height across and its width down the sheet.
+        float across = spec.rotated ? spec.rect.size.height : spec.rect.size.width;
+        float down = spec.rotated ? spec.rect.size.width : spec.rect.size.height;
+        if (spec.rect.origin.x < 0 || spec.rect.origin.y < 0 || spec.rect.origin.x + across > wide ||
+            spec.rect.origin.y + down > high) {
+            log("SpriteFrameCache: frame %s of %s lies outside its texture", entry.first.c_str(), plist.c_str());
+            continue;
+        }
+        SpriteFrame* frame =
+            SpriteFrame::createWithTexture(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
+        addSpriteFrame(frame, entry.first);
+        for (const std::string& alias : spec.aliases) addSpriteFrame(frame, alias);
+    }
+    return true;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
+{
+    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) {
+        log("SpriteFrameCache: cannot find %s", plist.c_str());
+        return;
+    }
+    ValueMap root = Plist::readDictionary(full);
+    for (const auto& entry : field(root, "frames").asValueMap()) {
+        removeSpriteFrameByName(entry.first);
+        for (const Value& alias : field(entry.second.asValueMap(), "aliases").asValueVector()) {
+            removeSpriteFrameByName(alias.asString());
+        }
+    }
+    m_loadedSheets.erase(full);
+}
+
+}  // namespace engine
