@@ -43,8 +43,8 @@ void Animation::addSpriteFrameWithFile(const std::string& filename)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return;
-    addSpriteFrame(SpriteFrame::createWithTexture(
-        texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()))));
+    addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                                                static_cast<float>(texture->getPixelsHigh()))));
 }
 
 Animate* Animate::create(Animation* animation)
@@ -69,7 +69,8 @@ bool Animate::init(Animation* animation)
     size_t frames = animation->getFrames().size();
     std::vector<float> units(frames * animation->getLoops(), 1.0f);
     return FrameAnimate::init(units, animation->getDelayPerUnit(), [this, frames](Node* target, size_t index) {
-        if (auto* sprite = dynamic_cast<Sprite*>(target)) sprite->setSpriteFrame(m_animation->getFrames()[index % frames]);
+        if (auto* sprite = dynamic_cast<Sprite*>(target))
+            sprite->setSpriteFrame(m_animation->getFrames()[index % frames]);
     });
 }
 
@@ -99,7 +100,8 @@ void Animate::stop()
 Animate* Animate::reverse() const
 {
     std::vector<SpriteFrame*> frames(m_animation->getFrames().rbegin(), m_animation->getFrames().rend());
-    Animation* reversed = Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
+    Animation* reversed =
+        Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
     reversed->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
     return Animate::create(reversed);
 }

@@ -63,7 +63,7 @@ public:
     Animation* getAnimation() const { return m_animation; }
 
 private:
-    Animation* m_animation = nullptr;     // retained
+    Animation* m_animation = nullptr;        // retained
     SpriteFrame* m_originalFrame = nullptr;  // retained while running
 };
 

@@ -17,10 +17,9 @@ NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& re
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     SpriteFrame* frame = nullptr;
     if (texture) {
-        Rect r = rect.size.width > 0 && rect.size.height > 0
-                     ? rect
-                     : Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                            static_cast<float>(texture->getPixelsHigh()));
+        Rect r = rect.size.width > 0 && rect.size.height > 0 ? rect
+                                                             : Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                                                    static_cast<float>(texture->getPixelsHigh()));
         frame = SpriteFrame::createWithTexture(texture, r);
     }
     return createAutoreleased<NineSliceSprite>(frame, capInsets);
