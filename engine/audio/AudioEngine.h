@@ -29,7 +29,8 @@ public:
     std::shared_ptr<AudioBackend> backend();
 
     // Decodes an effect and keeps it for later plays. Safe from any thread, also while the main
-    // thread plays. False (and one log line per path) when the file is missing or undecodable.
+    // thread plays (the search paths must not change meanwhile). False (and one log line per
+    // path) when the file is missing or undecodable.
     bool preloadEffect(const std::string& path);
     // Plays an effect, decoding it first if it wasn't preloaded. pitch 1 is the recorded pitch,
     // pan -1 .. 1, gain 0 .. 1. Returns an id > 0, or -1 when nothing plays: a missing or broken

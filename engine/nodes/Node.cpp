@@ -260,7 +260,12 @@ void Node::setScaleY(float scaleY)
 
 void Node::setRotation(float degrees)
 {
+    if (degrees == m_rotation) return;
     m_rotation = degrees;
+    // Positive rotation turns clockwise.
+    float radians = -degrees * kDegreesToRadians;
+    m_rotationCos = std::cos(radians);
+    m_rotationSin = std::sin(radians);
     markTransformDirty();
 }
 
@@ -273,13 +278,7 @@ const AffineTransform& Node::getNodeToParentTransform() const
 {
     if (!m_transformDirty) return m_transform;
     Vec2 anchor = getAnchorPointInPoints();
-    float cs = 1.0f, sn = 0.0f;
-    if (m_rotation != 0.0f) {
-        // Positive rotation turns clockwise.
-        float radians = -m_rotation * kDegreesToRadians;
-        cs = std::cos(radians);
-        sn = std::sin(radians);
-    }
+    float cs = m_rotationCos, sn = m_rotationSin;
     float a = cs * m_scaleX, b = sn * m_scaleX, c = -sn * m_scaleY, d = cs * m_scaleY;
     Vec2 origin = m_position;
     if (m_ignoreAnchorPointForPosition) origin += anchor;

@@ -245,6 +245,8 @@ private:
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
+    float m_rotationCos = 1.0f;  // of the rotation, kept so moving a turned node needs no trigonometry
+    float m_rotationSin = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -178,7 +179,9 @@ bool FileUtils::writeFileAtomic(const std::string& path, const std::string& cont
         log("FileUtils: cannot write to \"%s\"", path.c_str());
         return false;
     }
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
+    // Unique per write, so two writers of one file never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));

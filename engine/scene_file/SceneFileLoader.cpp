@@ -3,21 +3,41 @@
 #include "engine/Log.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene_file/SceneFileReader.h"
 
 namespace engine {
 namespace {
 
+// A sprite of the file or frame; a missing picture gives an empty sprite (the sprite logs it).
+Node* makeSprite(const SceneFileNode& d)
+{
+    Sprite* sprite =
+        d.spriteFile.empty() ? Sprite::createWithSpriteFrameName(d.spriteFrame) : Sprite::create(d.spriteFile);
+    if (!sprite) return nullptr;
+    if (d.width > 0 || d.height > 0) {
+        const Size& picture = sprite->getContentSize();
+        if (picture.width > 0 && picture.height > 0) {
+            sprite->setScale(d.width > 0 ? d.width / picture.width : 1.0f,
+                             d.height > 0 ? d.height / picture.height : 1.0f);
+        } else {
+            // No picture: the described size still gives the node its rectangle.
+            sprite->setContentSize(Size(d.width, d.height));
+        }
+    }
+    return sprite;
+}
+
 Node* makeNode(const SceneFileNode& d)
 {
-    Node* node = Node::create();
+    Node* node = d.isSprite() ? makeSprite(d) : Node::create();
     if (!node) return nullptr;
     node->setTag(d.tag);
     node->setName(d.name);
     node->setAnchorPoint(d.hasAnchor ? Vec2(d.anchorX, d.anchorY)
                                      : (d.isSprite() ? Vec2::ANCHOR_MIDDLE : Vec2::ANCHOR_BOTTOM_LEFT));
     node->setPosition(d.x, d.y);
-    node->setContentSize(Size(d.width, d.height));
+    if (!d.isSprite()) node->setContentSize(Size(d.width, d.height));
     for (const SceneFileNode& c : d.children) {
         Node* child = makeNode(c);
         if (!child) return nullptr;

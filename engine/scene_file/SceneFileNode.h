@@ -12,7 +12,7 @@ struct SceneFileNode {
     std::string name;
     float x = 0.0f;  // position in the parent's space
     float y = 0.0f;
-    float width = 0.0f;  // content size; a sprite without a size takes its picture's size
+    float width = 0.0f;  // content size; a sprite is scaled to it (0: the picture's size on that axis)
     float height = 0.0f;
     bool hasAnchor = false;  // false: the node kind's default (plain node (0, 0), sprite (0.5, 0.5))
     float anchorX = 0.0f;

@@ -5,11 +5,15 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Label.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/TextInput.h"
 
 namespace engine {
 namespace {
+
+// Space between the box's left edge and its text.
+constexpr float kTextInset = 8.0f;
 
 // Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that can't start one.
 size_t sequenceLength(unsigned char lead)
@@ -166,7 +170,21 @@ void EditBox::setMaxLength(int length)
     if (length > 0 && characterCount(m_text) > static_cast<size_t>(length)) setText(m_text);
 }
 
-void EditBox::updateDisplay() {}
+void EditBox::updateDisplay()
+{
+    const Size& size = getContentSize();
+    if (!m_label) {
+        m_label = Label::createWithTTF("", m_fontName, m_fontSize);
+        if (!m_label) return;
+        m_label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+        addChild(m_label, 1);
+    }
+    m_label->setFontFile(m_fontName);
+    m_label->setFontSize(m_fontSize);
+    m_label->setString(getDisplayText());
+    m_label->setTextColor(Color4B(m_text.empty() ? m_placeholderColor : m_fontColor, 255));
+    m_label->setPosition(kTextInset, size.height / 2);
+}
 
 void EditBox::openKeyboard()
 {

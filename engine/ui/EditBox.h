@@ -1,5 +1,6 @@
 // A one-field text entry: a background stretched to the box's size, the text (or its
-// placeholder) in a chosen font, size and colour, password masking, an input mode that filters
+// placeholder, in its own colour) in a chosen font, size and colour, password masking, an
+// input mode that filters
 // what may be typed, a maximum length in characters, and a delegate told of every step.
 // A tap on the box takes the keyboard focus (TextInput); typed text arrives through it.
 #pragma once
@@ -13,6 +14,7 @@ namespace engine {
 
 class EditBoxDelegate;
 class Event;
+class Label;
 class EventListenerTouchOneByOne;
 class Touch;
 
@@ -77,6 +79,8 @@ public:
     bool isEditing() const { return m_editing; }
 
     Node* getBackground() const { return m_background; }
+    // The label that shows getDisplayText(), left-aligned and vertically centred in the box.
+    Label* getLabel() const { return m_label; }
     void setContentSize(const Size& size) override;
 
     // TextInputClient: typed input while the box has the focus.
@@ -88,9 +92,8 @@ public:
     void onExit() override;
 
 protected:
-    // Refreshes what the box shows after a change of text or style. The base keeps only the
-    // state; the drawn text comes from createLabel.
-    virtual void updateDisplay();
+    // Refreshes the shown label after a change of text or style.
+    void updateDisplay();
 
 private:
     bool onTouchBegan(Touch* touch, Event* event);
@@ -111,7 +114,8 @@ private:
     int m_maxLength = 0;
     EditBoxDelegate* m_delegate = nullptr;
     bool m_editing = false;
-    Node* m_background = nullptr;                           // a child, owned through the tree
+    Node* m_background = nullptr;  // children, owned through the tree
+    Label* m_label = nullptr;
     EventListenerTouchOneByOne* m_touchListener = nullptr;  // owned by the event dispatcher
 };
 

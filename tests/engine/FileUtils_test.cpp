@@ -1,12 +1,35 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using engine::FileUtils;
+
+namespace {
+
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
 
 class FileUtilsTest : public ::testing::Test {
 protected:
@@ -70,11 +93,7 @@ TEST_F(FileUtilsTest, AtomicWriteThatFailsHalfWayKeepsThePreviousFile)
     EXPECT_EQ(files()->getStringFromFile(path), "previous contents");
     EXPECT_EQ(capture.count("previous file is kept"), 1);
     // No temporary file is left behind.
-    EXPECT_FALSE(files()->isDirectoryExist(dir.file("setconf.dat.tmp")));
-    int entries = 0;
-    files()->removeFile(path);
-    for (const char* name : {"setconf.dat"}) entries += files()->isFileExist(dir.file(name)) ? 1 : 0;
-    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"setconf.dat"});
     // Writing into a folder that does not exist fails cleanly.
     EXPECT_FALSE(files()->writeFileAtomic(dir.file("nowhere/x.dat"), "x"));
 }

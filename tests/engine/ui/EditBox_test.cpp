@@ -4,6 +4,7 @@
 
 #include "engine/EngineTestFixture.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Label.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/TextInput.h"
 
@@ -56,10 +57,17 @@ protected:
 TEST_F(EditBoxTest, PasswordTextIsMaskedPerCharacter)
 {
     box->setPlaceHolder("password");
+    box->setPlaceholderFontColor(engine::Color3B(1, 2, 3));
+    box->setFontColor(engine::Color3B(13, 113, 160));
     EXPECT_EQ(box->getDisplayText(), "password");
+    ASSERT_TRUE(box->getLabel());
+    EXPECT_EQ(box->getLabel()->getString(), "password");
+    EXPECT_EQ(box->getLabel()->getTextColor(), engine::Color4B(1, 2, 3, 255));
     box->setInputFlag(EditBox::InputFlag::Password);
     box->setText("abc\xe5\xaf\x86\xe7\xa0\x81");  // 3 ASCII letters and 2 CJK characters
     EXPECT_EQ(box->getDisplayText(), "*****");
+    EXPECT_EQ(box->getLabel()->getString(), "*****");
+    EXPECT_EQ(box->getLabel()->getTextColor(), engine::Color4B(13, 113, 160, 255));
     EXPECT_EQ(box->getText(), "abc\xe5\xaf\x86\xe7\xa0\x81");
     box->setInputFlag(EditBox::InputFlag::Normal);
     EXPECT_EQ(box->getDisplayText(), box->getText());

@@ -1,0 +1,85 @@
+// Sprites in scene files: pictures from files drawn at the described size, missing pictures as
+// empty sprites that keep their rectangle.
+#include "engine/scene_file/SceneFileLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/RenderTestView.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TestImages.h"
+#include "engine/scene_file/SceneFileWriter.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::SceneFileNode;
+using engine::Size;
+using engine::Vec2;
+
+class SceneFileLoaderRenderTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
+    }
+    void TearDown() override
+    {
+        RenderTest::TearDown();
+        engine::FileUtils::destroyInstance();
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(SceneFileLoaderRenderTest, SpritesTakeTheirPictureAndTheDescribedSize)
+{
+    ASSERT_TRUE(rendertest::writePng(dir.file("red.png"), rendertest::solid(32, 16, 255, 0, 0, 255), 32, 16));
+    SceneFileNode map;
+    map.width = 320;
+    map.height = 240;
+    SceneFileNode stretched;
+    stretched.tag = 20001;
+    stretched.spriteFile = "red.png";
+    stretched.x = 100;
+    stretched.y = 100;
+    stretched.width = 64;  // twice the picture's width, its own height
+    map.children.push_back(stretched);
+    SceneFileNode missing;
+    missing.tag = 20002;
+    missing.spriteFile = "gone.png";
+    missing.x = 200;
+    missing.y = 50;
+    missing.width = 10;
+    missing.height = 20;
+    map.children.push_back(missing);
+    ASSERT_TRUE(engine::SceneFileWriter::writeFile(dir.file("map.csb"), map));
+
+    testsupport::LogCapture log;
+    engine::Node* root = engine::SceneFileLoader::createNode("map.csb");
+    ASSERT_TRUE(root);
+    auto* sprite = dynamic_cast<engine::Sprite*>(root->getChildByTag(20001));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 1.0f);
+    auto* empty = dynamic_cast<engine::Sprite*>(root->getChildByTag(20002));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->getContentSize(), Size(10, 20));
+    EXPECT_EQ(empty->getBoundingBox().origin, Vec2(195, 40));  // centred on its position
+    EXPECT_GE(log.count("gone.png"), 1);
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(root);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Director::getInstance()->step(0.016f);
+    // Centred on (100, 100): x 68..132, y 92..108.
+    EXPECT_TRUE(rendertest::near(rendertest::readPixel(70, 100), {255, 0, 0, 255})) << rendertest::readPixel(70, 100);
+    EXPECT_TRUE(rendertest::near(rendertest::readPixel(130, 95), {255, 0, 0, 255}));
+    EXPECT_TRUE(rendertest::near(rendertest::readPixel(140, 100), {0, 0, 0, 255}));
+}
+
+}  // namespace
