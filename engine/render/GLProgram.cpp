@@ -85,6 +85,11 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) const
     if (m_samplerLocation >= 0) glUniform1i(m_samplerLocation, 0);
 }
 
+void GLProgram::setUniformsForBuiltins(const AffineTransform& t) const
+{
+    setUniformsForBuiltins(Mat4::fromAffine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+}
+
 GLint GLProgram::getUniformLocation(const char* name) const
 {
     return glGetUniformLocation(m_program, name);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/Mat4.h"
 
@@ -33,6 +34,8 @@ public:
     void use() const;
     // Sets the MVP uniform to projection * modelView and the sampler to unit 0.
     void setUniformsForBuiltins(const Mat4& modelView) const;
+    // The same with a node's 2D transform (what draw() receives) as the model-view.
+    void setUniformsForBuiltins(const AffineTransform& modelView) const;
     GLint getUniformLocation(const char* name) const;
     void setUniformFloat(GLint location, float value) const;
 

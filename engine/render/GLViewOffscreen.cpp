@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/GLHeaders.h"
+#include "engine/render/GLStateCache.h"
 
 namespace engine {
 
@@ -88,6 +89,8 @@ GLViewOffscreen::~GLViewOffscreen()
 void GLViewOffscreen::makeCurrent()
 {
     if (m_context) eglMakeCurrent(m_display, m_surface, m_surface, m_context);
+    // The cache describes whichever context was current before.
+    GLStateCache::invalidate();
 }
 
 void GLViewOffscreen::swapBuffers()

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/ui/SdlTextInput.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ GLViewSDL::~GLViewSDL()
 void GLViewSDL::makeCurrent()
 {
     if (m_context) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context));
+    // The cache describes whichever context was current before.
+    GLStateCache::invalidate();
 }
 
 void GLViewSDL::swapBuffers()

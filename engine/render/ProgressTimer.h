@@ -21,6 +21,7 @@ public:
 
     ProgressTimer() = default;
     ~ProgressTimer() override;
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type type) { m_type = type; }

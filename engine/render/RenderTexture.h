@@ -27,6 +27,7 @@ public:
 
     RenderTexture() = default;
     ~RenderTexture() override;
+    using Node::init;
     bool init(int width, int height, Texture2D::PixelFormat format, bool depthStencil);
 
     // Commands queued from here to end() draw into the texture, in the target's own space
@@ -59,7 +60,6 @@ private:
     GLuint m_stencilOnly = 0;
     int m_width = 0;
     int m_height = 0;
-    bool m_clear = false;
     float m_clearColor[4] = {0, 0, 0, 0};
     GLint m_oldFbo = 0;
     GLint m_oldViewport[4] = {0, 0, 0, 0};

@@ -215,6 +215,13 @@ void Renderer::flush()
         m_batchCount = 0;
         return;
     }
+    if (!m_submit) {
+        ++m_drawnBatches;
+        m_drawnQuads += m_batchCount;
+        m_batchCount = 0;
+        m_batchMaterial = nullptr;
+        return;
+    }
     if (!m_vbo) setupBuffers();
     const QuadCommand& m = *m_batchMaterial;
     m.getProgram()->use();

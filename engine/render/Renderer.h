@@ -76,6 +76,10 @@ public:
         m_drawnQuads += quads;
     }
 
+    // With submission off, batches are built and counted but not sent to GL: benchmarks use it
+    // to time the CPU side of a frame alone. On by default.
+    void setSubmitToGL(bool submit) { m_submit = submit; }
+
     // A 1 x 1 white texture, for untextured quads that should batch like sprites.
     Texture2D* getWhiteTexture();
 
@@ -112,6 +116,7 @@ private:
     Color4F m_clearColor{0, 0, 0, 1};
     int m_drawnBatches = 0;
     int m_drawnQuads = 0;
+    bool m_submit = true;
 };
 
 }  // namespace engine

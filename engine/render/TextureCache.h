@@ -83,7 +83,6 @@ private:
     std::deque<std::unique_ptr<Job>> m_done;      // guarded by m_mutex
     bool m_quit = false;                          // guarded by m_mutex
     std::thread m_worker;
-    bool m_scheduled = false;
 };
 
 }  // namespace engine

@@ -97,7 +97,7 @@ private:
             skipSpace();
             JsonValue member;
             if (!value(member, depth)) return false;
-            out.set(key, std::move(member));
+            out.addMember(std::move(key), std::move(member));
             skipSpace();
             if (m_p == m_end) return fail("unexpected end of text");
             if (*m_p == ',') {

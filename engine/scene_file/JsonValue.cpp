@@ -36,4 +36,11 @@ JsonValue& JsonValue::set(const std::string& key, JsonValue value)
     return m_members.back().second;
 }
 
+JsonValue& JsonValue::addMember(std::string key, JsonValue value)
+{
+    if (m_type == Type::Null) m_type = Type::Object;
+    m_members.emplace_back(std::move(key), std::move(value));
+    return m_members.back().second;
+}
+
 }  // namespace engine

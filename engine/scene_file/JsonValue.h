@@ -44,6 +44,9 @@ public:
     const std::vector<Member>& members() const { return m_members; }
     const JsonValue* find(const std::string& key) const;
     JsonValue& set(const std::string& key, JsonValue value);
+    // Appends a member even when the key exists (find() then sees the new one); for readers,
+    // which must not pay a search per member.
+    JsonValue& addMember(std::string key, JsonValue value);
 
 private:
     explicit JsonValue(Type t) : m_type(t) {}

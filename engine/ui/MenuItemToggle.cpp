@@ -37,6 +37,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
 {
     if (!item) return;
     item->retain();
+    item->setEnabled(m_enabled);  // a state added to a disabled toggle is disabled too
     m_subItems.push_back(item);
     if (m_subItems.size() == 1) setSelectedIndex(0);
 }

@@ -152,6 +152,28 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
     }
 }
 
+void ScrollView::removeChild(Node* child, bool cleanup)
+{
+    if (!child) return;
+    if (child == m_container) {
+        m_container = nullptr;
+        Layer::removeChild(child, cleanup);
+    } else if (m_container && child->getParent() == m_container) {
+        m_container->removeChild(child, cleanup);
+    } else {
+        Layer::removeChild(child, cleanup);
+    }
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    if (m_container) {
+        m_container->removeAllChildrenWithCleanup(cleanup);
+    } else {
+        Layer::removeAllChildrenWithCleanup(cleanup);
+    }
+}
+
 Vec2 ScrollView::getContentOffset() const
 {
     return m_container ? m_container->getPosition() : Vec2::ZERO;

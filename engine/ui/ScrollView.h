@@ -49,6 +49,10 @@ public:
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     using Layer::addChild;
+    // Removing the container forgets it; other children are removed from the container, and
+    // removing all children empties the container (which stays).
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void setDirection(Direction direction) { m_direction = direction; }
     Direction getDirection() const { return m_direction; }

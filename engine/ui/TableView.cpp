@@ -70,6 +70,10 @@ void TableView::setDirection(Direction direction)
 
 void TableView::reloadData()
 {
+    if (m_layingOut) {
+        m_reloadPending = true;
+        return;
+    }
     RefPtr<TableView> keep(this);
     for (TableViewCell* cell : std::vector<TableViewCell*>(m_used)) recycle(cell);
     m_used.clear();
@@ -169,8 +173,13 @@ void TableView::layoutCells()
 {
     Node* container = getContainer();
     int count = getCellCount();
-    // A data source that scrolls the table from tableCellAtIndex must not recurse into layout.
-    if (!container || !m_dataSource || m_layingOut) return;
+    if (!container || !m_dataSource) return;
+    // A data source that scrolls the table from tableCellAtIndex must not recurse into layout:
+    // the layout runs again once this one is done.
+    if (m_layingOut) {
+        m_relayoutPending = true;
+        return;
+    }
     m_layingOut = true;
 
     int first = 0;
@@ -231,6 +240,28 @@ void TableView::layoutCells()
         m_used.push_back(cell);
     }
     m_layingOut = false;
+    if (m_reloadPending) {
+        m_reloadPending = m_relayoutPending = false;
+        reloadData();
+    } else if (m_relayoutPending && !m_relayingOut) {
+        // One more pass for the offset the data source set; a source that scrolls on every
+        // call doesn't get an endless one.
+        m_relayoutPending = false;
+        m_relayingOut = true;
+        layoutCells();
+        m_relayingOut = false;
+    }
+    m_relayoutPending = false;
+}
+
+void TableView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    for (TableViewCell* cell : m_used) {
+        m_freed.push_back(cell);
+        cell->reset();
+    }
+    m_used.clear();
+    ScrollView::removeAllChildrenWithCleanup(cleanup);
 }
 
 void TableView::onTouchEnded(Touch* touch, Event* event)

@@ -37,7 +37,8 @@ public:
     void setDirection(Direction direction);
 
     // Asks the data source again for the count and sizes and rebuilds the visible cells. The
-    // content offset is kept (the first reload scrolls to the first cell).
+    // content offset is kept (the first reload scrolls to the first cell). Called from inside
+    // the data source's tableCellAtIndex, it runs once the current layout is done.
     void reloadData();
     // A cell from the reuse queue (autoreleased), or null when the queue is empty.
     TableViewCell* dequeueCell();
@@ -52,6 +53,8 @@ public:
     size_t getFreeCellCount() const { return m_freed.size(); }
 
     void onTouchEnded(Touch* touch, Event* event) override;
+    // Emptying the container also sends the visible cells back to the reuse queue.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
 protected:
     void onScroll() override;
@@ -72,6 +75,9 @@ private:
     std::vector<TableViewCell*> m_freed;  // the reuse queue, retained
     bool m_firstReload = true;
     bool m_layingOut = false;
+    bool m_reloadPending = false;    // reloadData asked for by the data source during layout
+    bool m_relayoutPending = false;  // the offset changed during layout
+    bool m_relayingOut = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "EngineTestFixture.h"
 #include "engine/base/FrameRenderer.h"
+#include "engine/base/ManualClock.h"
+#include "engine/base/View.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -122,4 +124,54 @@ TEST_F(DirectorTest, PauseStopsUpdatesButNotDrawing)
     director()->mainLoop();
     EXPECT_EQ(updates, 2);
     director()->setFrameRenderer(nullptr);
+}
+
+TEST_F(DirectorTest, EndExitsEveryScenePurgesAndEndsTheView)
+{
+    struct RecordingView : engine::View {
+        int ends = 0;
+        void end() override { ++ends; }
+    };
+    auto* view = new RecordingView();
+    director()->setView(view);
+    view->release();  // the director holds it now
+    Scene* bottom = taggedScene(1);
+    director()->runWithScene(bottom);
+    director()->step(0.0f);
+    Scene* top = taggedScene(2);
+    director()->pushScene(top);
+    director()->step(0.0f);
+    top->retain();
+    director()->end();
+    EXPECT_FALSE(director()->isEnded());  // at the next frame
+    director()->step(0.0f);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(view->ends, 1);
+    EXPECT_FALSE(top->isRunning());
+    EXPECT_EQ(director()->getSceneStackSize(), 0u);
+    EXPECT_EQ(top->getReferenceCount(), 1u);  // only ours is left
+    director()->step(0.0f);                   // an ended loop runs no more frames
+    EXPECT_EQ(view->ends, 1);
+    top->release();
+}
+
+TEST_F(DirectorTest, MainLoopTimesFramesWithTheMonotonicClock)
+{
+    engine::ManualClock clock(100.0);
+    engine::setClock(&clock);
+    director()->mainLoop();
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);  // the first frame has no previous one
+    clock.advance(0.25);
+    director()->mainLoop();
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.25f);
+    // Time spent in the background is not one long frame.
+    director()->stopAnimation();
+    clock.advance(30.0);
+    director()->startAnimation();
+    director()->mainLoop();
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    clock.advance(0.5);
+    director()->mainLoop();
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.5f);
+    engine::setClock(nullptr);
 }

@@ -53,7 +53,7 @@ TEST(ForeignThread, RunsJobsOffTheCallerByDueTime)
     std::vector<int> order;
     std::atomic<bool> offCaller{true};
     auto caller = std::this_thread::get_id();
-    thread.post([&] { order.push_back(3); }, std::chrono::milliseconds(30));
+    thread.post([&] { order.push_back(3); }, std::chrono::milliseconds(500));
     thread.post([&] {
         order.push_back(1);
         offCaller = offCaller && std::this_thread::get_id() != caller;

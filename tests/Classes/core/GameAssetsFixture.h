@@ -87,12 +87,13 @@ protected:
     // One frame of the engine's loop: the downloader delivers at most one notice.
     static void frame() { engine::Director::getInstance()->step(1.0f / 60); }
 
-    // The storage folder (with a trailing "/", as the downloader keeps it).
-    std::string storage() const { return m_storage.path() + "/"; }
+    // The storage folder (with a trailing "/", as the downloader keeps it), inside a folder of
+    // the test's own so that anything escaping it lands where the test can look.
+    std::string storage() const { return m_root.path() + "/store/"; }
 
     std::unique_ptr<GameAssetsManager> makeManager(const std::string& url, const std::string& fileName, int size)
     {
-        auto manager = std::make_unique<GameAssetsManager>(url.c_str(), m_storage.path().c_str());
+        auto manager = std::make_unique<GameAssetsManager>(url.c_str(), (m_root.path() + "/store").c_str());
         manager->setDelegate(&delegate);
         manager->setConnectionTimeout(3);
         manager->setZipFileName(fileName.c_str());
@@ -114,7 +115,8 @@ protected:
         return false;
     }
 
-    testsupport::TempDir m_storage;
+    testsupport::TempDir m_root;
+    bool m_storageMade = GameAssetsManager::createDirectory((m_root.path() + "/store").c_str());
     RecordingDelegate delegate;
     testsupport::LogCapture logs;
 };

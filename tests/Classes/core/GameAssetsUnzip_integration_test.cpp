@@ -74,7 +74,7 @@ TEST_F(GameAssetsUnzipTest, RefusesEveryEntryThatWouldLeaveTheFolder)
         // What came before the bad entry stays; the package is deleted for a fresh attempt.
         EXPECT_TRUE(fileExists(storage() + "first.txt"));
         EXPECT_FALSE(fileExists(storage() + "res_2.zip"));
-        EXPECT_FALSE(fileExists(m_storage.path() + "/../x"));
+        EXPECT_FALSE(fileExists(m_root.path() + "/x"));
         EXPECT_FALSE(fileExists("/abs"));
         EXPECT_EQ(logs.count("unsafe entry name"), 1);
         for (const std::string& line : logs.lines()) {

@@ -150,6 +150,17 @@ TEST(SceneFile, MalformedInputGivesNullAndOneLogLine)
     }
 }
 
+TEST(SceneFile, ManyMembersReadInLinearTime)
+{
+    // A reader that searched for duplicates per member would take minutes here.
+    std::string text = R"({"format": "scene-file", "version": 1, "root": {"size": [1, 2])";
+    for (int i = 0; i < 200000; ++i) text += ", \"k" + std::to_string(i) + "\": 0";
+    text += ", \"tag\": 1, \"tag\": 2}}";
+    auto node = SceneFileReader::parse(text, "inline");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->tag, 2);  // the last of a repeated key wins
+}
+
 TEST(SceneFile, StringEscapesAreDecoded)
 {
     auto node = SceneFileReader::parse(

@@ -127,6 +127,20 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainer)
     EXPECT_EQ(row->getParent(), content);
     EXPECT_EQ(content->getChildByTag(77), row);
     EXPECT_EQ(view->getChildrenCount(), 1u);
+
+    view->removeChild(row);
+    EXPECT_EQ(row->getParent(), nullptr);
+    view->addChild(Node::create());
+    view->removeAllChildren();  // empties the container, which stays
+    EXPECT_EQ(view->getContainer(), content);
+    EXPECT_EQ(content->getChildrenCount(), 0u);
+
+    view->removeChild(content);  // the container itself: forgotten, nothing dangles
+    EXPECT_EQ(view->getContainer(), nullptr);
+    EXPECT_EQ(view->getContentOffset(), Vec2::ZERO);
+    drag(100, 200, 10);
+    view->setContentOffset(Vec2(0, -10), true);
+    settle();
 }
 
 }  // namespace

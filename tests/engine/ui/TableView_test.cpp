@@ -182,4 +182,40 @@ TEST_F(TableViewTest, ATapTouchesTheCellUnderTheFingerAndADragDoesNot)
     EXPECT_EQ(rows.touched.size(), 2u);
 }
 
+TEST_F(TableViewTest, ReloadOrScrollFromInsideTheDataSourceIsSafe)
+{
+    struct Reloading : Rows {
+        TableViewCell* tableCellAtIndex(TableView* table, int idx) override
+        {
+            if (idx == 2 && reloads++ == 0) table->reloadData();
+            if (idx == 3 && scrolls++ == 0) table->setContentOffset(Vec2(0, -1800 + 400));
+            return Rows::tableCellAtIndex(table, idx);
+        }
+        int reloads = 0;
+        int scrolls = 0;
+    } source;
+    scene = runScene();
+    TableView* table = TableView::create(&source, Size(100, 200));
+    scene->addChild(table);
+    EXPECT_EQ(source.reloads, 1);  // run once the first layout was done
+    // The last word is the offset the data source set: rows 10 to 14 are in view.
+    std::vector<int> shown;
+    for (int i = 0; i < source.count; ++i)
+        if (table->cellAtIndex(i)) shown.push_back(i);
+    EXPECT_EQ(shown, (std::vector<int>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), table->getUsedCellCount());
+}
+
+TEST_F(TableViewTest, RemovingAllChildrenRecyclesTheCellsAndKeepsTheContainer)
+{
+    TableView* table = makeTable();
+    table->removeAllChildren();
+    EXPECT_NE(table->getContainer(), nullptr);
+    EXPECT_EQ(table->getContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(table->getUsedCellCount(), 0u);
+    table->reloadData();
+    EXPECT_EQ(visible(table), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rows.made, 5);  // the same cells, reused
+}
+
 }  // namespace

@@ -1,0 +1,6 @@
+#include "Widget/TiledFourCell.h"
+
+TiledFourCell* TiledFourCell::create()
+{
+    return engine::createAutoreleased<TiledFourCell>();
+}

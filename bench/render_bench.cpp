@@ -1,0 +1,150 @@
+// One frame of 2,000 sprites from one sprite sheet on the offscreen context: the scene walk that
+// queues their commands; the walk plus the renderer's sorting and batching (GL submission off);
+// and the whole frame with GL submission (without waiting for the GPU). The reference draws the
+// same sprites alternating between two textures, so that nothing batches. Counters: draw calls
+// and quads per frame.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kSheetSide = 256;
+constexpr int kFramesPerRow = 8;  // 64 frames of 32 x 32
+
+engine::GLViewOffscreen* view()
+{
+    static engine::GLViewOffscreen* v = [] {
+        engine::GLViewOffscreen* created = engine::GLViewOffscreen::create("render-bench", 1334, 750);
+        if (created) created->retain();
+        return created;
+    }();
+    return v;
+}
+
+engine::Texture2D* makeSheet(unsigned char shade)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(kSheetSide) * kSheetSide * 4, shade);
+    auto* t = new engine::Texture2D();
+    t->initWithData(px.data(), engine::Texture2D::PixelFormat::RGBA8888, kSheetSide, kSheetSide, true);
+    return t;
+}
+
+struct Frame {
+    engine::Scene* scene = nullptr;
+    std::vector<engine::Texture2D*> sheets;
+    ~Frame()
+    {
+        if (scene) scene->release();
+        for (auto* t : sheets) t->release();
+        engine::AutoreleasePool::getInstance().drain();
+    }
+};
+
+// Sprites spread over the design area, each showing one of the sheet's frames, rotated and
+// scaled a little so every transform is a full one.
+void build(Frame* f, int sheetCount)
+{
+    for (int s = 0; s < sheetCount; ++s) f->sheets.push_back(makeSheet(static_cast<unsigned char>(100 + s * 50)));
+    f->scene = engine::Scene::create();
+    f->scene->retain();
+    for (int i = 0; i < kSprites; ++i) {
+        int cell = i % (kFramesPerRow * kFramesPerRow);
+        engine::Rect rect(static_cast<float>(cell % kFramesPerRow * 32), static_cast<float>(cell / kFramesPerRow * 32),
+                          32, 32);
+        auto* frame = engine::SpriteFrame::createWithTexture(f->sheets[static_cast<size_t>(i % sheetCount)], rect);
+        auto* sprite = engine::Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(static_cast<float>((i * 37) % 1334), static_cast<float>((i * 53) % 750));
+        sprite->setRotation(static_cast<float>(i % 360));
+        sprite->setScale(0.5f + static_cast<float>(i % 7) * 0.1f);
+        f->scene->addChild(sprite);
+    }
+    engine::AutoreleasePool::getInstance().drain();
+}
+
+bool setUp(benchmark::State& state)
+{
+    if (!view()) {
+        state.SkipWithError("no offscreen GL context");
+        return false;
+    }
+    engine::Director::destroyInstance();
+    view()->makeCurrent();
+    view()->setFrameSize(1334, 750);
+    engine::Renderer::install();
+    return true;
+}
+
+void BM_VisitOnly(benchmark::State& state)
+{
+    if (!setUp(state)) return;
+    Frame f;
+    build(&f, 1);
+    engine::Renderer* r = engine::Renderer::getInstance();
+    for (auto _ : state) {
+        f.scene->visit(r, engine::AffineTransform::IDENTITY, true);
+        r->clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void renderFrames(benchmark::State& state, int sheetCount, bool submit)
+{
+    if (!setUp(state)) return;
+    Frame f;
+    build(&f, sheetCount);
+    engine::Renderer* r = engine::Renderer::getInstance();
+    r->setSubmitToGL(submit);
+    r->beginFrame();
+    for (auto _ : state) {
+        r->resetStats();
+        f.scene->visit(r, engine::AffineTransform::IDENTITY, true);
+        r->render();
+        state.PauseTiming();
+        view()->swapBuffers();  // waits for the GPU outside the measured time
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = r->getDrawnBatches();
+    state.counters["quads"] = r->getDrawnQuads();
+    state.SetItemsProcessed(state.iterations() * kSprites);
+    r->setSubmitToGL(true);
+}
+
+void BM_VisitAndBatchOneSheet(benchmark::State& state)
+{
+    renderFrames(state, 1, false);
+}
+
+void BM_ReferenceVisitAndBatchTwoSheetsAlternating(benchmark::State& state)
+{
+    renderFrames(state, 2, false);
+}
+
+void BM_FrameWithGLSubmitOneSheet(benchmark::State& state)
+{
+    renderFrames(state, 1, true);
+}
+
+void BM_ReferenceFrameWithGLSubmitTwoSheetsAlternating(benchmark::State& state)
+{
+    renderFrames(state, 2, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_VisitOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisitAndBatchOneSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceVisitAndBatchTwoSheetsAlternating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithGLSubmitOneSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceFrameWithGLSubmitTwoSheetsAlternating)->Unit(benchmark::kMicrosecond);
