@@ -47,11 +47,6 @@ void GameSetConf::removeSelf()
     s_instance = nullptr;
 }
 
-std::string GameSetConf::filePath()
-{
-    return engine::FileUtils::getInstance()->getWritablePath() + "setconf.dat";
-}
-
 GameSetConf::GameSetConf() = default;
 
 GameSetConf::~GameSetConf()
@@ -61,10 +56,11 @@ GameSetConf::~GameSetConf()
 
 void GameSetConf::load()
 {
-    const std::string path = filePath();
-    const bool exists = engine::FileUtils::getInstance()->isFileExist(path);
+    // Kept, so that every write (the last one too) goes to the file that was read.
+    m_path = engine::FileUtils::getInstance()->getWritablePath() + "setconf.dat";
+    const bool exists = engine::FileUtils::getInstance()->isFileExist(m_path);
     // A malformed file reads as an empty dictionary (with a log line), so every key takes its default.
-    if (exists) m_settings = engine::Plist::readDictionary(path);
+    if (exists) m_settings = engine::Plist::readDictionary(m_path);
     for (const Default& entry : kDefaults) {
         auto it = m_settings.find(entry.key);
         if (it == m_settings.end() || it->second.asString().empty()) m_settings[entry.key] = decimal(entry.value);
@@ -101,5 +97,5 @@ bool GameSetConf::isExit(const char* key) const
 void GameSetConf::write()
 {
     // The file layer logs a failed write and keeps the old file; callers go on with the values in memory.
-    engine::Plist::writeDictionary(m_settings, filePath());
+    engine::Plist::writeDictionary(m_settings, m_path);
 }

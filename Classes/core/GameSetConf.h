@@ -26,8 +26,8 @@ public:
     // layer logs it).
     void write();
 
-    // The file: the writable folder + "setconf.dat".
-    static std::string filePath();
+    // The file: the writable folder (when the settings were loaded) + "setconf.dat".
+    const std::string& getPath() const { return m_path; }
 
 private:
     GameSetConf();
@@ -40,4 +40,5 @@ private:
 
     static GameSetConf* s_instance;
     engine::ValueMap m_settings;
+    std::string m_path;
 };

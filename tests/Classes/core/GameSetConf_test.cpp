@@ -152,12 +152,15 @@ TEST_F(GameSetConfTest, FailedWriteKeepsTheOldFileAndTheValueInMemory)
     EXPECT_GE(log.lines().size(), 1u);
 }
 
-TEST_F(GameSetConfTest, RemoveSelfWritesOneLastTime)
+// The last write goes to the file that was read, even when the writable folder has changed since.
+TEST_F(GameSetConfTest, RemoveSelfWritesOneLastTimeToTheFileItRead)
 {
-    GameSetConf::getInstance();
+    EXPECT_EQ(GameSetConf::getInstance()->getPath(), path());
     ASSERT_TRUE(files()->removeFile(path()));
+    files()->setWritablePath(m_dir.file("elsewhere"));
     GameSetConf::removeSelf();
     EXPECT_EQ(dictionaryOnDisk().size(), sizeof(kKeys) / sizeof(kKeys[0]));
+    EXPECT_FALSE(files()->isFileExist(m_dir.file("elsewhere/setconf.dat")));
 }
 
 }  // namespace
