@@ -41,20 +41,25 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     m_style.dimensions = dimensions;
     m_style.hAlign = hAlign;
     m_style.vAlign = vAlign;
+    resolveFont();
     relayout();
     return true;
 }
 
-void Label::relayout()
+void Label::resolveFont()
 {
-    std::string path = m_fontFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(m_fontFile);
-    if (path.empty() && !m_fontFile.empty()) {
+    m_fontPath = m_fontFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(m_fontFile);
+    if (m_fontPath.empty() && !m_fontFile.empty()) {
         // Said once per font name: every label of a missing font would say it again.
         static std::set<std::string> reported;
         if (reported.insert(m_fontFile).second) log("Label: font %s not found, using a fallback", m_fontFile.c_str());
     }
+}
+
+void Label::relayout()
+{
     int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize)));
-    m_style.font = FontFreeType::get(path, pixelSize, m_style.outlineSize);
+    m_style.font = FontFreeType::get(m_fontPath, pixelSize, m_style.outlineSize);
     m_layout.layout(m_codePoints, m_style);
     setContentSize(m_layout.getSize());
     m_textureDirty = true;
@@ -72,6 +77,7 @@ void Label::setFontFile(const std::string& fontFile)
 {
     if (fontFile == m_fontFile) return;
     m_fontFile = fontFile;
+    resolveFont();
     relayout();
 }
 

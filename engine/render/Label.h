@@ -67,6 +67,8 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
+    // The font file is looked up once per name, not on every text change.
+    void resolveFont();
     void relayout();
     void updateTexture();
     void updateQuadColor();
@@ -74,6 +76,7 @@ private:
     std::string m_text;
     std::u32string m_codePoints;
     std::string m_fontFile;
+    std::string m_fontPath;
     float m_fontSize = 12;
     TextStyle m_style;
     TextLayout m_layout;

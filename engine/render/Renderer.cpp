@@ -84,7 +84,7 @@ Renderer::~Renderer()
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_ibo) glDeleteBuffers(1, &m_ibo);
     GLStateCache::invalidate();
-    delete m_white;
+    if (m_white) m_white->release();
 }
 
 void Renderer::setupBuffers()
