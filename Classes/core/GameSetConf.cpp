@@ -1,15 +1,12 @@
-// Loading, defaults and atomic writing of "setconf.dat".
+// The settings file: defaults, loading and whole-file writes.
 #include "core/GameSetConf.h"
 
-#include "engine/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 
-#include <string>
+#include <cstdio>
 
 namespace {
-
-GameSetConf* g_instance = nullptr;
 
 struct Default {
     const char* key;
@@ -17,33 +14,37 @@ struct Default {
 };
 
 // In the order the keys are created.
-const Default DEFAULTS[] = {
+const Default kDefaults[] = {
     {"set_music", 1},           {"set_soundEffect", 1},         {"set_old_version", 0},      {"set_is_newversion", 1},
     {"set_is_updatafinish", 1}, {"set_is_uncompressfinish", 1}, {"set_attack_direction", 0}, {"set_show_prop0", 0},
     {"set_show_prop1", 0},      {"set_show_prop2", 0},          {"set_show_prop3", 0},       {"set_show_prop4", 0},
     {"set_show_prop5", 0},      {"set_effect_quality", 0},
 };
 
-engine::Value decimal(int value)
+std::string decimal(int value)
 {
-    return engine::Value(std::to_string(value));
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", value);
+    return text;
 }
 
 }  // namespace
 
+GameSetConf* GameSetConf::s_instance = nullptr;
+
 GameSetConf* GameSetConf::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new GameSetConf();
-        g_instance->load();
+    if (!s_instance) {
+        s_instance = new GameSetConf();
+        s_instance->load();
     }
-    return g_instance;
+    return s_instance;
 }
 
 void GameSetConf::removeSelf()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 GameSetConf::GameSetConf() = default;
@@ -55,25 +56,29 @@ GameSetConf::~GameSetConf()
 
 void GameSetConf::load()
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    m_path = files->getWritablePath() + "setconf.dat";
-    if (files->isFileExist(m_path)) {
-        // An empty or damaged file reads as an empty dictionary: the defaults below fill it in.
-        m_settings = engine::Plist::readDictionary(m_path);
-        for (const Default& d : DEFAULTS)
-            if (!isExit(d.key)) m_settings[d.key] = decimal(d.value);
-        return;
+    // Kept, so that every write (the last one too) goes to the file that was read.
+    m_path = engine::FileUtils::getInstance()->getWritablePath() + "setconf.dat";
+    const bool exists = engine::FileUtils::getInstance()->isFileExist(m_path);
+    // A malformed file reads as an empty dictionary (with a log line), so every key takes its default.
+    if (exists) m_settings = engine::Plist::readDictionary(m_path);
+    for (const Default& entry : kDefaults) {
+        auto it = m_settings.find(entry.key);
+        if (it == m_settings.end() || it->second.asString().empty()) m_settings[entry.key] = decimal(entry.value);
     }
-    m_settings.clear();
-    for (const Default& d : DEFAULTS) m_settings[d.key] = decimal(d.value);
-    write();
+    if (!exists) write();
+}
+
+const engine::Value* GameSetConf::find(const char* key) const
+{
+    if (!key) return nullptr;
+    auto it = m_settings.find(key);
+    return it == m_settings.end() ? nullptr : &it->second;
 }
 
 int GameSetConf::getSetConf(const char* key) const
 {
-    if (!key) return 0;
-    auto it = m_settings.find(key);
-    return it == m_settings.end() ? 0 : it->second.asInt();
+    const engine::Value* value = find(key);
+    return value ? value->asInt() : 0;
 }
 
 void GameSetConf::addSetConf(const char* key, int value)
@@ -85,14 +90,12 @@ void GameSetConf::addSetConf(const char* key, int value)
 
 bool GameSetConf::isExit(const char* key) const
 {
-    if (!key) return false;
-    auto it = m_settings.find(key);
-    return it != m_settings.end() && !it->second.asString().empty();
+    const engine::Value* value = find(key);
+    return value && !value->asString().empty();
 }
 
 void GameSetConf::write()
 {
-    if (m_path.empty()) return;
-    if (!engine::Plist::writeDictionary(m_settings, m_path))
-        engine::log("GameSetConf: cannot write %s", m_path.c_str());
+    // The file layer logs a failed write and keeps the old file; callers go on with the values in memory.
+    engine::Plist::writeDictionary(m_settings, m_path);
 }

@@ -1,22 +1,30 @@
-// The settings file: defaults, loading, immediate atomic writes, and damaged or empty files.
 #include "core/GameSetConf.h"
-
-#include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+const char* const kKeys[] = {
+    "set_music",           "set_soundEffect",         "set_old_version",      "set_is_newversion",
+    "set_is_updatafinish", "set_is_uncompressfinish", "set_attack_direction", "set_show_prop0",
+    "set_show_prop1",      "set_show_prop2",          "set_show_prop3",       "set_show_prop4",
+    "set_show_prop5",      "set_effect_quality"};
+const int kDefaults[] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
 
 class GameSetConfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         GameSetConf::removeSelf();
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dir.path() + "/");
+        files()->setWritablePath(m_dir.path());
     }
     void TearDown() override
     {
@@ -24,85 +32,135 @@ protected:
         engine::FileUtils::destroyInstance();
     }
 
-    std::string file() const { return dir.file("setconf.dat"); }
-    engine::ValueMap onDisk() const { return engine::Plist::readDictionary(file()); }
-    void put(const std::string& text) { ASSERT_TRUE(engine::FileUtils::getInstance()->writeFileAtomic(file(), text)); }
+    static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
+    std::string path() const { return m_dir.file("setconf.dat"); }
+    std::string onDisk() const { return files()->getStringFromFile(path()); }
+    engine::ValueMap dictionaryOnDisk() const { return engine::Plist::readDictionary(path()); }
 
-    testsupport::TempDir dir;
+    void expectDefaults()
+    {
+        GameSetConf* conf = GameSetConf::getInstance();
+        for (size_t i = 0; i < sizeof(kKeys) / sizeof(kKeys[0]); ++i) {
+            EXPECT_EQ(conf->getSetConf(kKeys[i]), kDefaults[i]) << kKeys[i];
+            EXPECT_TRUE(conf->isExit(kKeys[i])) << kKeys[i];
+        }
+    }
+
+    testsupport::TempDir m_dir;
 };
 
-}  // namespace
-
-TEST_F(GameSetConfTest, MissingFileIsWrittenWithEveryDefault)
+TEST_F(GameSetConfTest, MissingFileGivesDefaultsWrittenAsDecimalStrings)
 {
-    GameSetConf* conf = GameSetConf::getInstance();
-    EXPECT_EQ(conf->getSetConf("set_music"), 1);
-    EXPECT_EQ(conf->getSetConf("set_soundEffect"), 1);
-    EXPECT_EQ(conf->getSetConf("set_effect_quality"), 0);
-    engine::ValueMap disk = onDisk();
-    EXPECT_EQ(disk.size(), 14u);
-    EXPECT_EQ(disk["set_is_uncompressfinish"].asString(), "1");
-    EXPECT_EQ(disk["set_show_prop5"].asString(), "0");
-    EXPECT_EQ(disk["set_music"].getType(), engine::Value::Type::String);
+    expectDefaults();
+    engine::ValueMap disk = dictionaryOnDisk();
+    ASSERT_EQ(disk.size(), sizeof(kKeys) / sizeof(kKeys[0]));
+    for (size_t i = 0; i < disk.size(); ++i) {
+        ASSERT_EQ(disk.count(kKeys[i]), 1u) << kKeys[i];
+        EXPECT_EQ(disk[kKeys[i]].getType(), engine::Value::Type::String);
+        EXPECT_EQ(disk[kKeys[i]].asString(), std::to_string(kDefaults[i]));
+    }
+    EXPECT_NE(onDisk().find("<plist version=\"1.0\">"), std::string::npos);
 }
 
-TEST_F(GameSetConfTest, ChangesAreOnDiskAtOnce)
+TEST_F(GameSetConfTest, ChangesReachTheFileAtOnceAndSurviveAReload)
 {
     GameSetConf* conf = GameSetConf::getInstance();
     conf->addSetConf("set_music", 0);
-    EXPECT_EQ(onDisk()["set_music"].asString(), "0");
-    conf->addSetConf("not_in_the_table", -7);
-    EXPECT_EQ(onDisk()["not_in_the_table"].asString(), "-7");
-    EXPECT_EQ(conf->getSetConf("not_in_the_table"), -7);
-    EXPECT_EQ(conf->getSetConf("never_set"), 0);
-    EXPECT_FALSE(conf->isExit("never_set"));
-    EXPECT_TRUE(conf->isExit("set_music"));
+    EXPECT_EQ(dictionaryOnDisk()["set_music"].asString(), "0");
+    conf->addSetConf("set_old_version", -12);
+    conf->addSetConf("my_own_key", 42);
+    EXPECT_EQ(dictionaryOnDisk()["my_own_key"].asString(), "42");
 
     GameSetConf::removeSelf();
-    EXPECT_EQ(GameSetConf::getInstance()->getSetConf("set_music"), 0);
-}
-
-TEST_F(GameSetConfTest, MissingKeysReadAsDefaultsWithoutRewriting)
-{
-    put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        "<key>set_music</key><string>0</string><key>set_soundEffect</key><string>abc</string>"
-        "<key>set_attack_direction</key><string></string></dict></plist>\n");
-    GameSetConf* conf = GameSetConf::getInstance();
+    conf = GameSetConf::getInstance();
     EXPECT_EQ(conf->getSetConf("set_music"), 0);
-    EXPECT_EQ(conf->getSetConf("set_soundEffect"), 0);  // not a number
-    EXPECT_EQ(conf->getSetConf("set_effect_quality"), 0);
-    EXPECT_EQ(conf->getSetConf("set_is_updatafinish"), 1);
-    EXPECT_EQ(conf->getSetConf("set_attack_direction"), 0);  // empty: the default
-    EXPECT_EQ(onDisk().count("set_effect_quality"), 0u);
-    conf->addSetConf("set_old_version", 3);
-    EXPECT_EQ(onDisk()["set_effect_quality"].asString(), "0");
-    EXPECT_EQ(onDisk()["set_soundEffect"].asString(), "abc");
+    EXPECT_EQ(conf->getSetConf("set_old_version"), -12);
+    EXPECT_EQ(conf->getSetConf("my_own_key"), 42);
+    EXPECT_EQ(conf->getSetConf("set_soundEffect"), 1);
 }
 
-TEST_F(GameSetConfTest, EmptyOrDamagedFilesGiveDefaults)
+TEST_F(GameSetConfTest, UnknownKeysAndBadValues)
 {
-    for (const char* text : {"", "<plist><dict><key>set_music</key>", "\x01\x02 not xml at all"}) {
+    ASSERT_TRUE(files()->writeFileAtomic(path(),
+                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                         "<key>set_music</key><string>abc</string>"
+                                         "<key>set_attack_direction</key><string>2x</string>"
+                                         "<key>set_soundEffect</key><string></string>"
+                                         "<key>set_effect_quality</key><integer>2</integer>"
+                                         "</dict></plist>"));
+    GameSetConf* conf = GameSetConf::getInstance();
+    // Not a number: 0, but present. Leading digits count. Empty: the default.
+    EXPECT_EQ(conf->getSetConf("set_music"), 0);
+    EXPECT_TRUE(conf->isExit("set_music"));
+    EXPECT_EQ(conf->getSetConf("set_attack_direction"), 2);
+    EXPECT_EQ(conf->getSetConf("set_soundEffect"), 1);
+    EXPECT_EQ(conf->getSetConf("set_effect_quality"), 2);
+    EXPECT_EQ(conf->getSetConf("no_such_key"), 0);
+    EXPECT_FALSE(conf->isExit("no_such_key"));
+    EXPECT_EQ(conf->getSetConf(nullptr), 0);
+    EXPECT_FALSE(conf->isExit(nullptr));
+}
+
+TEST_F(GameSetConfTest, KeysMissingFromTheFileTakeDefaultsInMemoryUntilTheNextChange)
+{
+    ASSERT_TRUE(files()->writeFileAtomic(path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                                 "<dict><key>set_music</key><string>0</string></dict></plist>"));
+    const std::string before = onDisk();
+    GameSetConf* conf = GameSetConf::getInstance();
+    EXPECT_EQ(conf->getSetConf("set_effect_quality"), 0);
+    EXPECT_TRUE(conf->isExit("set_effect_quality"));
+    EXPECT_EQ(conf->getSetConf("set_music"), 0);
+    EXPECT_EQ(onDisk(), before);
+
+    conf->addSetConf("set_soundEffect", 0);
+    engine::ValueMap disk = dictionaryOnDisk();
+    EXPECT_EQ(disk["set_effect_quality"].asString(), "0");
+    EXPECT_EQ(disk["set_music"].asString(), "0");
+    EXPECT_EQ(disk["set_soundEffect"].asString(), "0");
+}
+
+// A file cut short by a crash of an older build, or not a property list at all, loses nothing more than it
+// already lost: every setting reads its default and the next change writes a whole file.
+TEST_F(GameSetConfTest, ZeroByteOrMalformedFileGivesDefaults)
+{
+    const char* const contents[] = {"", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>set_mu",
+                                    "\x01\x02garbage", "<plist version=\"1.0\"><array/></plist>"};
+    for (const char* text : contents) {
+        SCOPED_TRACE(testing::Message() << "file: \"" << text << "\"");
         GameSetConf::removeSelf();
-        put(text);
+        ASSERT_TRUE(files()->writeFileAtomic(path(), text));
         testsupport::LogCapture log;
-        GameSetConf* conf = GameSetConf::getInstance();
-        EXPECT_EQ(conf->getSetConf("set_music"), 1) << text;
-        EXPECT_EQ(conf->getSetConf("set_is_newversion"), 1) << text;
-        conf->addSetConf("set_effect_quality", 2);
-        EXPECT_EQ(onDisk()["set_effect_quality"].asString(), "2") << text;
-        EXPECT_EQ(onDisk()["set_music"].asString(), "1") << text;
+        expectDefaults();
+        GameSetConf::getInstance()->addSetConf("set_music", 0);
+        engine::ValueMap disk = dictionaryOnDisk();
+        EXPECT_EQ(disk.size(), sizeof(kKeys) / sizeof(kKeys[0]));
+        EXPECT_EQ(disk["set_music"].asString(), "0");
+        EXPECT_EQ(disk["set_is_updatafinish"].asString(), "1");
     }
 }
 
-TEST_F(GameSetConfTest, FailedWriteKeepsTheOldFile)
+TEST_F(GameSetConfTest, FailedWriteKeepsTheOldFileAndTheValueInMemory)
 {
     GameSetConf* conf = GameSetConf::getInstance();
     conf->addSetConf("set_music", 0);
+    const std::string before = onDisk();
     testsupport::LogCapture log;
-    engine::FileUtils::getInstance()->failNextWritesForTesting(1);
+    files()->failNextWritesForTesting(1);
     conf->addSetConf("set_music", 1);
-    EXPECT_EQ(onDisk()["set_music"].asString(), "0");
-    EXPECT_EQ(onDisk().size(), 14u);
-    EXPECT_EQ(log.count("GameSetConf: cannot write"), 1);
+    EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(conf->getSetConf("set_music"), 1);
+    EXPECT_GE(log.lines().size(), 1u);
 }
+
+// The last write goes to the file that was read, even when the writable folder has changed since.
+TEST_F(GameSetConfTest, RemoveSelfWritesOneLastTimeToTheFileItRead)
+{
+    EXPECT_EQ(GameSetConf::getInstance()->getPath(), path());
+    ASSERT_TRUE(files()->removeFile(path()));
+    files()->setWritablePath(m_dir.file("elsewhere"));
+    GameSetConf::removeSelf();
+    EXPECT_EQ(dictionaryOnDisk().size(), sizeof(kKeys) / sizeof(kKeys[0]));
+    EXPECT_FALSE(files()->isFileExist(m_dir.file("elsewhere/setconf.dat")));
+}
+
+}  // namespace
