@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/GameResName.h"
-#include "engine/Log.h"
+#include "core/GameResourceName.h"
 
 namespace {
 
@@ -213,9 +212,7 @@ void WidgetRichTextLayout::layout(const char* text, size_t length, float content
             std::string name = attribute(text, pos + 2, end, &next);
             std::string file = name + ".png";
             engine::Size size;
-            bool safe = GameResName::isSafe(file);
-            if (!safe) engine::log("WidgetRichText: picture name refused");
-            if (!safe || !sink->makeImage(file, imageScale, &size)) {
+            if (!GameResourceName::check(file, "rich-text picture") || !sink->makeImage(file, imageScale, &size)) {
                 pos += 1;
                 continue;
             }

@@ -89,6 +89,6 @@ TEST_F(WidgetRichTextPictures, MissingOrUnsafeNamesDrawTheTagAsText)
         ASSERT_EQ(block->getChildrenCount(), 1u) << text;
         EXPECT_EQ(static_cast<engine::Label*>(block->getChildren()[0])->getString(), text);
     }
-    EXPECT_EQ(log.count("WidgetRichText: picture name refused"), 3);
+    EXPECT_EQ(log.count("unsafe resource name refused (rich-text picture)"), 3);
     std::filesystem::remove(m_dir.path() + "/../outside.png");
 }
