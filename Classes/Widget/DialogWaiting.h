@@ -67,9 +67,6 @@ public:
 
 private:
     void stopEffect();
-    // Fills `holder` with a row of "other/fight_bullet_<id>.png"; each bullet's tag holds its
-    // bobbing distance.
-    static void fillBulletRow(engine::Sprite* holder, int id);
 
     engine::Label* m_label = nullptr;  // a child
 };

@@ -1,10 +1,10 @@
 // Registrations with the hub, requests and tips for every data manager.
 #include "data/GameDataManagerBase.h"
 
+#include "Widget/DialogTip.h"
 #include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
-#include "engine/Log.h"
 
 #include <algorithm>
 
@@ -50,5 +50,5 @@ int GameDataManagerBase::userId()
 
 void GameDataManagerBase::showTip(const std::string& text)
 {
-    engine::log("tip: %s", text.c_str());
+    DialogTip::getInstance()->addTip(text, nullptr);
 }

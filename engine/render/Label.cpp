@@ -1,5 +1,6 @@
 #include "engine/render/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -189,15 +190,28 @@ void Label::updateTexture()
 
 void Label::updateQuadColor()
 {
-    // Colours are in the texture; the node's opacity scales the premultiplied texels.
-    uint8_t o = getDisplayedOpacity();
-    Color4B c(o, o, o, o);
+    // Colours are in the texture; the node's opacity scales the premultiplied texels, and a
+    // parent's tint (displayed against own colour) scales their colour.
+    unsigned o = getDisplayedOpacity();
+    const Color3B& shown = getDisplayedColor();
+    const Color3B& own = getColor();
+    auto tint = [o](uint8_t shownC, uint8_t ownC) {
+        unsigned t = ownC ? std::min(255u, shownC * 255u / ownC) : 255u;
+        return static_cast<uint8_t>(t * o / 255);
+    };
+    Color4B c(tint(shown.r, own.r), tint(shown.g, own.g), tint(shown.b, own.b), static_cast<uint8_t>(o));
     m_quad.tl.color = m_quad.bl.color = m_quad.tr.color = m_quad.br.color = c;
 }
 
 void Label::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     Node::updateDisplayedOpacity(parentOpacity);
+    updateQuadColor();
+}
+
+void Label::updateDisplayedColor(const Color3B& parentColor)
+{
+    Node::updateDisplayedColor(parentColor);
     updateQuadColor();
 }
 

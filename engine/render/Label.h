@@ -64,6 +64,8 @@ public:
     Texture2D* getTexture();
 
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    // A tint cascading from a parent scales the baked colours.
+    void updateDisplayedColor(const Color3B& parentColor) override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
