@@ -87,8 +87,11 @@ bool GameApplication::applicationDidFinishLaunching()
         engine::GLContextAttributes a = getGLContextAttributes();
         engine::GLView::setGLContextAttrs(
             engine::GLContextAttrs{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits});
-        engine::GLView* view = engine::GLViewSDL::create("com.game.quorvane", 1334, 750);
-        if (!view) view = engine::GLViewOffscreen::create("com.game.quorvane", 1334, 750);
+        engine::Size frame = director->getFrameSize();
+        int w = frame.width > 0 ? static_cast<int>(frame.width) : 1334;
+        int h = frame.height > 0 ? static_cast<int>(frame.height) : 750;
+        engine::GLView* view = engine::GLViewSDL::create("com.game.quorvane", w, h);
+        if (!view) view = engine::GLViewOffscreen::create("com.game.quorvane", w, h);
         if (view) {
             director->setView(view);
             engine::Renderer::install();

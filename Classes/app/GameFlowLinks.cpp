@@ -12,9 +12,35 @@
 #include "engine/ui/MenuItemLabel.h"
 
 #include "core/CommStr.h"
+#include "core/GameAudioManager.h"
+#include "core/GameComm.h"
 #include "core/GameDelegateBase.h"
+#include "core/GameParticlesManager.h"
+#include "core/GameSpriteFrameMgr.h"
 #include "core/GameVersion.h"
 #include "core/NbxPhoneUtils.h"
+#include "data/GameArticleManager.h"
+#include "data/GameGradingManager.h"
+#include "data/GameHeadManager.h"
+#include "data/GameNpcManager.h"
+#include "data/GameRoleManager.h"
+#include "data/GameShopManager.h"
+#include "data/GameSkillManager.h"
+#include "data/GameUpstarManager.h"
+#include "data/PlayerChargeManager.h"
+#include "data/PlayerChatManager.h"
+#include "data/PlayerCheckInManager.h"
+#include "data/PlayerCommManager.h"
+#include "data/PlayerFriendManager.h"
+#include "data/PlayerGuideManager.h"
+#include "data/PlayerInviteManager.h"
+#include "data/PlayerLocalDataManager.h"
+#include "data/PlayerLoginPrizeManager.h"
+#include "data/PlayerMailManager.h"
+#include "data/PlayerRankManager.h"
+#include "data/PlayerSeasonManager.h"
+#include "data/PlayerSevenDayManager.h"
+#include "data/PlayerTaskManager.h"
 
 #include <atomic>
 #include <set>
@@ -22,11 +48,6 @@
 namespace {
 
 std::atomic<int> g_breakActivations{0};
-std::set<std::string>& keptSheets()
-{
-    static std::set<std::string> sheets;
-    return sheets;
-}
 
 void missing(const char* what)
 {
@@ -45,7 +66,7 @@ bool dropped(GameDelegateBase* callback, const char* what)
 
 void GameFlowLinks::exitApp()
 {
-    engine::Director::getInstance()->end();
+    GameComm::exitApp();
 }
 
 void GameFlowLinks::createBreakWatcher() {}
@@ -62,41 +83,69 @@ int GameFlowLinks::getBreakWatcherActivations()
 
 void GameFlowLinks::onGameSocketClose()
 {
-    missing("the lobby's connection-closed road");
+    PlayerCommManager::getInstance()->onRspSocketClose(nullptr);
 }
 
-void GameFlowLinks::pauseMusic() {}
-void GameFlowLinks::resumeMusic() {}
-void GameFlowLinks::stopAllEffects() {}
-void GameFlowLinks::playEffect(int) {}
-void GameFlowLinks::playMusic(int, float) {}
-void GameFlowLinks::preloadEffects() {}
+void GameFlowLinks::pauseMusic()
+{
+    GameAudioManager::getInstance()->pauseMusic();
+}
+
+void GameFlowLinks::resumeMusic()
+{
+    GameAudioManager::getInstance()->resumMusic();
+}
+
+void GameFlowLinks::stopAllEffects()
+{
+    GameAudioManager::getInstance()->stopEffect(-2);
+}
+
+void GameFlowLinks::playEffect(int soundId)
+{
+    GameAudioManager::getInstance()->playEffect(soundId, false);
+}
+
+void GameFlowLinks::playMusic(int soundId, float volume)
+{
+    GameAudioManager::getInstance()->playMusic(soundId, volume);
+}
+
+void GameFlowLinks::preloadEffects()
+{
+    GameAudioManager::getInstance()->preLoadEffect();
+}
 
 void GameFlowLinks::addKeptSheet(const std::string& base)
 {
-    if (!keptSheets().insert(base).second) return;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(base + ".plist", base + ".png");
+    GameSpriteFrameMgr::getInstance()->addSpriteFramesWithFileName(base + ".plist", base + ".png");
 }
 
 void GameFlowLinks::destroySpriteFrameKeeper()
 {
-    keptSheets().clear();
+    GameSpriteFrameMgr::destroy();
 }
 
-void GameFlowLinks::readParticlePreload() {}
-void GameFlowLinks::preloadParticles(bool) {}
+void GameFlowLinks::readParticlePreload()
+{
+    GameParticlesManager::getInstance()->readPreSource();
+}
+
+void GameFlowLinks::preloadParticles(bool all)
+{
+    GameParticlesManager::getInstance()->preLoadResource(all);
+}
 
 namespace {
-std::string g_loginServer = "127.0.0.1";
-std::string g_updateServer = "127.0.0.1";
+std::string g_updateServer;
 int g_loginPort = 0;
 int g_updatePort = 0;
 }  // namespace
 
 void GameFlowLinks::setServerAddresses(const std::string& loginServer, const std::string& updateServer)
 {
-    g_loginServer = loginServer;
-    g_updateServer = updateServer;
+    GameComm::setServerAddress(loginServer);
+    g_updateServer = updateServer == loginServer ? std::string() : updateServer;
 }
 
 void GameFlowLinks::setLoginPortOverride(int port)
@@ -111,38 +160,33 @@ void GameFlowLinks::setUpdatePortOverride(int port)
 
 std::string GameFlowLinks::getLoginServer()
 {
-    return g_loginServer;
+    return GameComm::getServer();
 }
 
 int GameFlowLinks::getLoginPort(bool testServer)
 {
     if (g_loginPort > 0) return g_loginPort;
-    return GameVersion::getInstance()->getLoginPort(testServer);
+    return GameComm::getPort(testServer);
 }
 
 std::string GameFlowLinks::getUpdateServer()
 {
-    return g_updateServer;
+    return g_updateServer.empty() ? GameComm::getUpdateServer() : g_updateServer;
 }
 
 int GameFlowLinks::getUpdatePort()
 {
-    return g_updatePort > 0 ? g_updatePort : 21200;
+    return g_updatePort > 0 ? g_updatePort : GameComm::getUpdatePort();
 }
 
 std::string GameFlowLinks::getDBFilePath(const std::string& name)
 {
-    return engine::FileUtils::getInstance()->getWritablePath() + std::to_string(NbxPhoneUtils::getApkVersion()) +
-           "/data/" + name;
+    return GameComm::getDBFilePath(name.c_str());
 }
 
 void GameFlowLinks::saveToWriteFile(const std::string& packaged, const std::string& dest)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->isFileExist(dest)) return;
-    std::string contents;
-    if (!files->readFile(packaged, &contents)) return;
-    if (!files->writeFileAtomic(dest, contents)) engine::log("can not create file %s", dest.c_str());
+    GameComm::saveSQLToWriteFile(packaged.c_str(), dest);
 }
 
 bool GameFlowLinks::login(GameDelegateBase* callback, const std::string&, const std::string&, int, int)
@@ -167,20 +211,157 @@ bool GameFlowLinks::requestHall(GameDelegateBase* callback)
 
 void GameFlowLinks::dropHallCallbacks(const void*) {}
 
-void GameFlowLinks::resetHallEntryManagers() {}
+void GameFlowLinks::resetHallEntryManagers()
+{
+    PlayerLocalDataManager::getInstance()->initDefault();
+    PlayerCommManager::getInstance()->initDefault();
+}
 
 void GameFlowLinks::startHallEntryStep(int step)
 {
-    engine::log("flow: hall-entry load %d has no manager in this build", step);
+    switch (step) {
+    case 0:
+        GameArticleManager::getInstance()->initDafult();
+        break;
+    case 1:
+        GameNpcManager::getInstance()->initDafult();
+        break;
+    case 2:
+        GameSkillManager::getInstance()->initDafult();
+        break;
+    case 3:
+        GameUpstarManager::getInstance()->initDafult();
+        break;
+    case 4:
+        GameRoleManager::getInstance()->initDafult();
+        break;
+    case 5:
+        GameGradingManager::getInstance()->initDafult();
+        break;
+    case 6:
+        GameRoleManager::getInstance()->onReqMySprite();
+        break;
+    case 7:
+        PlayerFriendManager::getInstance()->onReqMyFriend();
+        break;
+    case 8:
+        PlayerMailManager::getInstance()->onReqMail();
+        break;
+    case 9:
+        GameHeadManager::getInstance()->initDafult();
+        break;
+    case 10:
+        GameShopManager::getInstance()->onReqShop();
+        break;
+    case 11:
+        PlayerRankManager::getInstance()->initDefault();
+        break;
+    case 12:
+        PlayerLoginPrizeManager::getInstance()->initDefault();
+        break;
+    case 13:
+        PlayerChargeManager::getInstance()->initDefault();
+        break;
+    case 14:
+        PlayerCheckInManager::getInstance()->onReqMyCheckin();
+        break;
+    case 15:
+        PlayerGuideManager::getInstance()->onReqMyGuideList();
+        break;
+    case 16:
+        PlayerChatManager::getInstance()->onReqChatContent();
+        break;
+    case 17:
+        PlayerSevenDayManager::getInstance()->onReqMySeven();
+        break;
+    case 18:
+        PlayerTaskManager::getInstance()->onReqMyTask();
+        break;
+    default:
+        break;
+    }
 }
 
-bool GameFlowLinks::isHallEntryStepDone(int)
+bool GameFlowLinks::isHallEntryStepDone(int step)
 {
-    return true;
+    switch (step) {
+    case 0:
+        return true;
+    case 1:
+        return GameArticleManager::getInstance()->isComplete();
+    case 2:
+        return GameNpcManager::getInstance()->isComplete();
+    case 3:
+        return GameSkillManager::getInstance()->isComplete();
+    case 4:
+        return GameUpstarManager::getInstance()->isComplete();
+    case 5:
+        return GameRoleManager::getInstance()->hasSpriteReply();
+    case 6:
+        return GameGradingManager::getInstance()->isComplete();
+    case 7: {
+        GameRoleManager* roles = GameRoleManager::getInstance();
+        return roles->hasMySpriteReply() && roles->hasFreeSpriteReply();
+    }
+    case 8:
+        return PlayerFriendManager::getInstance()->listArrived;
+    case 9:
+        return PlayerMailManager::getInstance()->listArrived;
+    case 10:
+        return GameHeadManager::getInstance()->isComplete();
+    case 11:
+        return GameShopManager::getInstance()->shopArrived;
+    case 12:
+        return PlayerRankManager::getInstance()->isComplete();
+    case 13:
+        return PlayerLoginPrizeManager::getInstance()->isComplete();
+    case 14:
+        return PlayerChargeManager::getInstance()->isComplete();
+    case 15:
+        return PlayerCheckInManager::getInstance()->checkinArrived;
+    case 16:
+        return PlayerGuideManager::getInstance()->isComplete();
+    case 17:
+        return PlayerChatManager::getInstance()->historyArrived;
+    case 18:
+        return PlayerSevenDayManager::getInstance()->sevenArrived;
+    case 19:
+        return PlayerTaskManager::getInstance()->taskArrived;
+    default:
+        return false;
+    }
 }
 
-void GameFlowLinks::clearAllData() {}
-void GameFlowLinks::requestLevelAward() {}
+void GameFlowLinks::clearAllData()
+{
+    GameArticleManager::removeSelf();
+    GameNpcManager::removeSelf();
+    GameSkillManager::removeSelf();
+    GameUpstarManager::removeSelf();
+    GameRoleManager::removeSelf();
+    GameGradingManager::removeSelf();
+    GameHeadManager::removeSelf();
+    GameShopManager::removeSelf();
+    PlayerFriendManager::removeSelf();
+    PlayerMailManager::removeSelf();
+    PlayerRankManager::removeSelf();
+    PlayerLoginPrizeManager::removeSelf();
+    PlayerChargeManager::removeSelf();
+    PlayerCheckInManager::removeSelf();
+    PlayerGuideManager::removeSelf();
+    PlayerChatManager::removeSelf();
+    PlayerSevenDayManager::removeSelf();
+    PlayerTaskManager::removeSelf();
+    PlayerInviteManager::removeSelf();
+    PlayerCommManager::removeSelf();
+    PlayerLocalDataManager::removeSelf();
+    PlayerSeasonManager::removeSelf();
+}
+
+void GameFlowLinks::requestLevelAward()
+{
+    PlayerCommManager::getInstance()->onReqLevelAward();
+}
 
 engine::Node* GameFlowLinks::createQuitBox(int textId, std::function<void()> onOk)
 {

@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 
+#include "Widget/WidgetRichText.h"
 #include "app/GameFlowLinks.h"
 #include "core/GameDelegateBase.h"
 #include "core/GameManager.h"

@@ -1,6 +1,7 @@
 // Shared helpers of the flow's screens.
 #include "scene/SceneUtil.h"
 
+#include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/MenuItemSprite.h"
 
 #include "Widget/DialogTip.h"
+#include "Widget/WidgetScaleMenuItem.h"
 #include "core/CommStr.h"
 
 namespace SceneUtil {
@@ -73,16 +75,19 @@ void toast(const std::string& text)
 engine::MenuItem* scaleButton(const std::string& frameName, std::function<void(engine::Node*)> callback,
                               engine::Node* label)
 {
-    engine::Sprite* normal = frameSprite(frameName);
-    engine::Sprite* pressed = frameSprite(frameName);
-    engine::Size size = normal->getContentSize();
-    pressed->setScale(0.95f);
-    pressed->setPosition(size.width * 0.025f, size.height * 0.025f);
-    pressed->setAnchorPoint(engine::Vec2(0, 0));
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, [callback](engine::Ref* sender) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    auto onClick = [callback](engine::Ref* sender) {
         if (callback) callback(static_cast<engine::Node*>(sender));
-    });
+    };
+    engine::MenuItem* item =
+        frame ? static_cast<engine::MenuItem*>(WidgetScaleMenuItem::create(frame, onClick, 0.95f, nullptr)) : nullptr;
+    if (!item) {
+        // A missing frame still gives a pressable (empty) button, as a missing picture draws nothing.
+        engine::log("Sprite: no sprite frame named %s", frameName.c_str());
+        item = engine::MenuItemSprite::create(engine::Sprite::create(), nullptr, onClick);
+    }
     if (label) {
+        engine::Size size = item->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         item->addChild(label, 1);
     }
