@@ -28,6 +28,7 @@ public:
                                   float touchRadius);
 
     WidgetJoystick() = default;
+    using engine::Node::init;
     bool init(const char* bgFrameName, float travelRadius, const char* knobFrameName, float touchRadius);
 
     // The touch operations of the joystick's own listener, also called by the owner. A touch is
