@@ -5,14 +5,17 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/RenderCommand.h"
 #include "engine/render/VertexTypes.h"
 #include "particle/ParticleTypes.h"
 
 #include <string>
 
 namespace engine {
+class Renderer;
 class Texture2D;
-}
+class TextureAtlas;
+}  // namespace engine
 class ParticleBatchEffect;
 class ParticleEmitter;
 
@@ -22,10 +25,13 @@ public:
     // the emitters draw sprite frames of that sheet from one shared atlas of `atlasImage`. Autoreleased;
     // null when the file cannot be read.
     static ParticleEffect* create(const char* path, const char* plist = nullptr, const char* atlasImage = nullptr);
+    // Reads the file for a member of `batch` (batch mode); null when the file cannot be read.
+    static ParticleEffect* createWithBatch(const char* path, ParticleBatchEffect* batch);
     ~ParticleEffect() override;
 
     // Reads the file's emitter sections; false when the file cannot be read.
     bool initWithFile(const char* path, const char* plist, const char* atlasImage, bool batch);
+    bool initWithBatch(const char* path, ParticleBatchEffect* batch);
 
     // An independent effect with the same emitters (values, options, images) and no running state.
     // Autoreleased. Delay time, flips and visibility are not copied.
@@ -72,13 +78,32 @@ public:
     void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
     void removeChild(engine::Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void reorderChild(engine::Node* child, int localZOrder) override;
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform, bool parentDirty) override;
+    // Shared-atlas mode: queues one command that draws the whole atlas.
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override;
+
+    // --- Shared-atlas mode ------------------------------------------------------------------------
+    engine::TextureAtlas* getTextureAtlas() const { return atlas; }
+    // Places `emitter`'s range at quad `position`, growing the atlas as needed.
+    void insertChild(ParticleEmitter* emitter, int position);
+    void updateAllAtlasIndexes();
+    bool increaseAtlasCapacityTo(int quads);
+
+    // --- Batch mode ---------------------------------------------------------------------------------
+    // Joins `batch` (batch mode, not owned); null leaves it.
+    void setBatchEffect(ParticleBatchEffect* batch);
+    ParticleBatchEffect* getBatchEffect() const { return batchEffect; }
+    // Lays every emitter's range out at this copy's place in the batch and its texture coordinates.
+    void BatchInitTexCoords();
+    engine::TextureAtlas* getBatchTextureAtlas(int index) const;
+    void setEffectVisible(bool visible);
 
     // --- For the emitters of the atlas modes ------------------------------------------------------
     // The first quad of the atlas `emitter` writes into and the atlas's capacity; null without one.
     engine::V3F_C4B_T2F_Quad* getEmitterQuads(const ParticleEmitter* emitter, int* capacity);
-    // Collapses quad `index` of `emitter`'s range in its atlas.
-    void disableParticle(const ParticleEmitter* emitter, int index);
+    // Collapses quad `index` of the shared atlas (shared-atlas mode) or of batch atlas `emitterIndex`.
+    void disableParticle(int index, int emitterIndex);
 
 protected:
     ParticleEffect();
@@ -86,6 +111,9 @@ protected:
 
 private:
     void addEmitter(engine::Node* child, int localZOrder, int tag, const std::string* name);
+    bool readFile(const char* path, const char* plist, const char* atlasImage, BatchNodeType mode);
+    void setupAtlas(const char* atlasImage, int totalQuads);
+    void onDraw();
 
     EmitterPositionType positionType = EmitterPositionType::FREE;
     bool autoRemoveOnFinish = false;
@@ -97,4 +125,7 @@ private:
     bool flipX = false;
     bool flipY = false;
     bool effectVisible = true;
+    engine::TextureAtlas* atlas = nullptr;  // owned; shared-atlas mode only
+    engine::CustomCommand drawCommand;
+    engine::AffineTransform drawTransform;
 };

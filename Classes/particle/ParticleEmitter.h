@@ -90,6 +90,9 @@ public:
     virtual void updateBlendFunc();
     void setBlendAdditive(bool additive);
     bool isBlendAdditive() const;
+    // The blend function an atlas takes from this emitter's options: premultiplied alpha, additive,
+    // or plain alpha blending.
+    engine::BlendFunc optionsBlendFunc() const;
     void setOpacityModifyRGB(bool v) { opacityModifyRGB = v; }
     virtual bool getOpacityModifyRGB() const { return opacityModifyRGB; }
 

@@ -9,6 +9,8 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "particle/ParticleEffect.h"
@@ -53,8 +55,13 @@ void ParticleEmitter::loadImage(const std::string& pathLine, const std::string& 
     if (image.find(":\\") != std::string::npos) image = image.substr(image.rfind('\\') + 1);
     imageName = image;
     if (batchNodeType == BatchNodeType::SHARED_ATLAS) {
-        // Sprite frames of the shared sheet: looked up when the frame cache knows the name.
-        engine::log("getSpriteFrameByName err m_imageName:%s", imageName.c_str());
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
+        if (!frame) {
+            engine::log("getSpriteFrameByName err m_imageName:%s", imageName.c_str());
+            return;
+        }
+        rectInPixels = frame->getRectInPixels();
+        rotated = frame->isRotated();
         return;
     }
     if (imageName.empty() || !GameResourceName::check(imageName, "particle image")) return;
@@ -235,6 +242,13 @@ bool ParticleEmitter::isBlendAdditive() const
     return blendFunc == engine::BlendFunc::ADDITIVE;
 }
 
+engine::BlendFunc ParticleEmitter::optionsBlendFunc() const
+{
+    if (premultipliedAlpha) return engine::BlendFunc::ALPHA_PREMULTIPLIED;
+    if (additive) return engine::BlendFunc::ADDITIVE;
+    return engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
 V3F_C4B_T2F_Quad* ParticleEmitter::quadAt(int index)
 {
     if (index < 0 || index >= maxParticleCount) return nullptr;
@@ -300,6 +314,11 @@ void ParticleEmitter::writeColor(V3F_C4B_T2F_Quad& q, const Particle& p) const
 void ParticleEmitter::updateQuadWithParticle(const Particle& p, const engine::Vec2& centre)
 {
     V3F_C4B_T2F_Quad* quad = quadAt(p.atlasIndex);
+    if (quad && batchNodeType == BatchNodeType::BATCH && effect && !effect->isEffectVisible()) {
+        // A hidden copy of a batch keeps its quads collapsed.
+        quad->tl.x = quad->tl.y = quad->bl.x = quad->bl.y = quad->tr.x = quad->tr.y = quad->br.x = quad->br.y = 0.0f;
+        return;
+    }
     if (!quad) {
         if (batchNodeType == BatchNodeType::SHARED_ATLAS && !missingAtlasLogged) {
             // Once per emitter: this runs for every particle of every frame.
@@ -374,10 +393,6 @@ void ParticleEmitter::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void ParticleEmitter::disableParticle(int i)
 {
-    if (batchNodeType != BatchNodeType::OWN_BUFFERS) {
-        if (effect) effect->disableParticle(this, i);
-        return;
-    }
     V3F_C4B_T2F_Quad* q = quadAt(i);
     if (!q) return;
     q->tl.x = q->tl.y = q->bl.x = q->bl.y = q->tr.x = q->tr.y = q->br.x = q->br.y = 0.0f;

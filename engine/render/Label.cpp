@@ -1,5 +1,6 @@
 #include "engine/render/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -41,20 +42,25 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
     m_style.dimensions = dimensions;
     m_style.hAlign = hAlign;
     m_style.vAlign = vAlign;
+    resolveFont();
     relayout();
     return true;
 }
 
-void Label::relayout()
+void Label::resolveFont()
 {
-    std::string path = m_fontFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(m_fontFile);
-    if (path.empty() && !m_fontFile.empty()) {
+    m_fontPath = m_fontFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(m_fontFile);
+    if (m_fontPath.empty() && !m_fontFile.empty()) {
         // Said once per font name: every label of a missing font would say it again.
         static std::set<std::string> reported;
         if (reported.insert(m_fontFile).second) log("Label: font %s not found, using a fallback", m_fontFile.c_str());
     }
+}
+
+void Label::relayout()
+{
     int pixelSize = std::max(1, static_cast<int>(std::lround(m_fontSize)));
-    m_style.font = FontFreeType::get(path, pixelSize, m_style.outlineSize);
+    m_style.font = FontFreeType::get(m_fontPath, pixelSize, m_style.outlineSize);
     m_layout.layout(m_codePoints, m_style);
     setContentSize(m_layout.getSize());
     m_textureDirty = true;
@@ -72,6 +78,7 @@ void Label::setFontFile(const std::string& fontFile)
 {
     if (fontFile == m_fontFile) return;
     m_fontFile = fontFile;
+    resolveFont();
     relayout();
 }
 
@@ -183,15 +190,28 @@ void Label::updateTexture()
 
 void Label::updateQuadColor()
 {
-    // Colours are in the texture; the node's opacity scales the premultiplied texels.
-    uint8_t o = getDisplayedOpacity();
-    Color4B c(o, o, o, o);
+    // Colours are in the texture; the node's opacity scales the premultiplied texels, and a
+    // parent's tint (displayed against own colour) scales their colour.
+    unsigned o = getDisplayedOpacity();
+    const Color3B& shown = getDisplayedColor();
+    const Color3B& own = getColor();
+    auto tint = [o](uint8_t shownC, uint8_t ownC) {
+        unsigned t = ownC ? std::min(255u, shownC * 255u / ownC) : 255u;
+        return static_cast<uint8_t>(t * o / 255);
+    };
+    Color4B c(tint(shown.r, own.r), tint(shown.g, own.g), tint(shown.b, own.b), static_cast<uint8_t>(o));
     m_quad.tl.color = m_quad.bl.color = m_quad.tr.color = m_quad.br.color = c;
 }
 
 void Label::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     Node::updateDisplayedOpacity(parentOpacity);
+    updateQuadColor();
+}
+
+void Label::updateDisplayedColor(const Color3B& parentColor)
+{
+    Node::updateDisplayedColor(parentColor);
     updateQuadColor();
 }
 

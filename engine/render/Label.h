@@ -64,9 +64,13 @@ public:
     Texture2D* getTexture();
 
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    // A tint cascading from a parent scales the baked colours.
+    void updateDisplayedColor(const Color3B& parentColor) override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
+    // The font file is looked up once per name, not on every text change.
+    void resolveFont();
     void relayout();
     void updateTexture();
     void updateQuadColor();
@@ -74,6 +78,7 @@ private:
     std::string m_text;
     std::u32string m_codePoints;
     std::string m_fontFile;
+    std::string m_fontPath;
     float m_fontSize = 12;
     TextStyle m_style;
     TextLayout m_layout;

@@ -84,7 +84,7 @@ Renderer::~Renderer()
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_ibo) glDeleteBuffers(1, &m_ibo);
     GLStateCache::invalidate();
-    delete m_white;
+    if (m_white) m_white->release();
 }
 
 void Renderer::setupBuffers()
@@ -161,10 +161,12 @@ void Renderer::render()
 void Renderer::drawQueue(int queueId)
 {
     auto& queue = m_queues[static_cast<size_t>(queueId)];
-    // Stable: equal global z keeps the order of the walk.
-    std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
+    // Stable: equal global z keeps the order of the walk. Most frames use one z, so the check
+    // spares them the sort's scratch buffer.
+    auto byZ = [](const RenderCommand* a, const RenderCommand* b) {
         return a->getGlobalZOrder() < b->getGlobalZOrder();
-    });
+    };
+    if (!std::is_sorted(queue.begin(), queue.end(), byZ)) std::stable_sort(queue.begin(), queue.end(), byZ);
     for (size_t i = 0; i < queue.size(); ++i) {
         RenderCommand* cmd = queue[i];
         switch (cmd->getType()) {

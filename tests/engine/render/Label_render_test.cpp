@@ -133,6 +133,19 @@ TEST_F(LabelTest, AlignmentOutlineAndShadowDrawAroundTheText)
     EXPECT_GT(countNear(150, 120, 230, 200, Rgba{255, 0, 0, 255}), 100);    // shadow, offset right and down
     EXPECT_GT(countNear(150, 120, 230, 200, Rgba{255, 255, 255, 255}), 100);
 
+    // A parent's cascading tint scales the baked colours: white fill under a red tint is red.
+    auto* parent = engine::Node::create();
+    parent->setCascadeColorEnabled(true);
+    outlined->retain();
+    outlined->removeFromParent();
+    parent->addChild(outlined);
+    outlined->release();
+    m_scene->addChild(parent);
+    parent->setColor(engine::Color3B(255, 0, 0));
+    drawFrame();
+    EXPECT_EQ(countNear(10, 120, 80, 200, Rgba{255, 255, 255, 255}), 0);
+    EXPECT_GT(countNear(10, 120, 80, 200, Rgba{255, 0, 0, 255}), 100);
+
     // Fading the label scales every texel.
     outlined->setOpacity(0);
     shadowed->setOpacity(0);

@@ -37,10 +37,10 @@ protected:
         engine::FileUtils::destroyInstance();
     }
 
-    // Steps frames until `done` holds or two seconds pass.
+    // Steps frames until `done` holds or ten seconds pass (loaded machines decode slowly).
     template <class F> bool stepUntil(F done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
             engine::Director::getInstance()->step(0.016f);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

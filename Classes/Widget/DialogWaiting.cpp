@@ -1,0 +1,214 @@
+#include "Widget/DialogWaiting.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Widget/DialogTip.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Random.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+DialogWaiting* s_instance = nullptr;
+
+const int kBulletIds[] = {1001, 1002, 1003, 1004, 1005, 1008, 1013, 1014, 1015, 1018, 1020};
+constexpr int kBulletCount = sizeof kBulletIds / sizeof kBulletIds[0];
+
+}  // namespace
+
+DialogWaiting* DialogWaiting::getInstance(const char* tip, bool withEffect)
+{
+    if (!s_instance) {
+        s_instance = create(nullptr);
+        if (!s_instance) return nullptr;
+        s_instance->retain();
+    }
+    if (withEffect) s_instance->createWaitEffect();
+    if (tip) s_instance->setTip(tip);
+    return s_instance;
+}
+
+void DialogWaiting::destroyInstance()
+{
+    DialogWaiting* instance = s_instance;
+    s_instance = nullptr;
+    if (!instance) return;
+    instance->removeFromParentAndCleanup(true);
+    instance->release();
+}
+
+void DialogWaiting::show()
+{
+    engine::Node* layer = DialogTip::getRunningMainLayer();
+    if (!layer) return;
+    DialogWaiting* waiting = s_instance;
+    if (waiting && waiting->getParent() == layer) return;
+    if (waiting && waiting->getParent()) waiting->removeFromParentAndCleanup(true);
+    waiting = getInstance(nullptr, true);
+    if (!waiting) return;
+    layer->addChild(waiting, WAITING_Z);
+    waiting->blockTouches = true;
+}
+
+void DialogWaiting::hide()
+{
+    DialogWaiting* waiting = s_instance;
+    if (!waiting || !waiting->getParent()) return;
+    waiting->removeFromParentAndCleanup(true);
+    waiting->blockTouches = false;
+}
+
+DialogWaiting* DialogWaiting::create(const char* tip)
+{
+    return engine::createAutoreleased<DialogWaiting>(tip);
+}
+
+bool DialogWaiting::init(const char* /*tip*/)
+{
+    if (!engine::Layer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+    setContentSize(visible);
+    setTag(TAG_DIALOG_WAITING);
+    engine::Vec2 centre(visible.width / 2, visible.height / 2);
+
+    engine::NineSliceSprite* panel =
+        engine::NineSliceSprite::createWithSpriteFrameName("select_img_6.png", engine::Rect(50, 50, 10, 10));
+    if (panel) {
+        panel->setContentSize(engine::Size(200, 120));
+        panel->setPosition(centre);
+        addChild(panel);
+    }
+    engine::Sprite* holder = engine::Sprite::create();
+    holder->setContentSize(engine::Size(200, 120));
+    holder->setPosition(centre);
+    addChild(holder, 0, TAG_EFFECT_HOLDER);
+
+    m_label = engine::Label::createWithTTF("", "fonts/FZY3JW.TTF", 38);
+    m_label->setPosition(visible.width / 2, holder->getPositionY() + holder->getContentSize().height / 2 + 19);
+    addChild(m_label);
+
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void DialogWaiting::setTip(const char* tip)
+{
+    if (m_label) m_label->setString(tip ? tip : "");
+}
+
+engine::Sprite* DialogWaiting::getEffectHolder() const
+{
+    return static_cast<engine::Sprite*>(getChildByTag(TAG_EFFECT_HOLDER));
+}
+
+void DialogWaiting::createWaitEffect()
+{
+    engine::Sprite* holder = getEffectHolder();
+    if (!holder) return;
+    stopEffect();
+    holder->removeAllChildrenWithCleanup(true);
+    int index = static_cast<int>(engine::random01() * kBulletCount);
+    if (index >= kBulletCount) index = kBulletCount - 1;
+    fillBulletRow(holder, kBulletIds[index]);
+    const std::vector<engine::Node*> pieces = holder->getChildren();
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        engine::Node* piece = pieces[j];
+        piece->stopAllActions();
+        piece->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.2f * static_cast<float>(j)),
+                                      engine::CallFuncN::create([this](engine::Node* node) { showEffect(node); })}));
+    }
+}
+
+void DialogWaiting::showEffect(engine::Ref* piece)
+{
+    auto* node = dynamic_cast<engine::Node*>(piece);
+    if (!node) return;
+    float h = static_cast<float>(node->getTag() / 2);
+    auto* bob = engine::Sequence::create({
+        engine::MoveBy::create(0.3f, engine::Vec2(0, h)),
+        engine::MoveBy::create(0.3f, engine::Vec2(0, -h)),
+        engine::MoveBy::create(0.3f, engine::Vec2(0, -h)),
+        engine::MoveBy::create(0.3f, engine::Vec2(0, h)),
+    });
+    node->runAction(engine::RepeatForever::create(bob));
+}
+
+void DialogWaiting::fillBulletRow(engine::Sprite* holder, int id)
+{
+    char file[64];
+    std::snprintf(file, sizeof file, "other/fight_bullet_%d.png", id);
+    engine::Sprite* first = engine::Sprite::create(file);
+    engine::Size image = first ? first->getContentSize() : engine::Size();
+    if (image.width <= 0 || image.height <= 0) return;
+    float width = holder->getContentSize().width;
+    float height = holder->getContentSize().height;
+    float cell = image.width + 4;
+    int count = static_cast<int>((width - 50) / cell);
+    float row = static_cast<float>(count) * cell;
+    int tag = static_cast<int>(static_cast<int>(2 * image.height / (image.height + 2)) * (image.height + 2));
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* bullet = i == 0 ? first : engine::Sprite::create(file);
+        bullet->setPosition(width / 2 - row / 2 + cell / 2 + static_cast<float>(i) * cell, height / 2);
+        bullet->setTag(tag);
+        holder->addChild(bullet);
+    }
+}
+
+void DialogWaiting::showShadow()
+{
+    if (getChildByTag(TAG_SHADOW)) return;
+    engine::LayerColor* shadow =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 125), getContentSize().width, getContentSize().height);
+    shadow->setPosition(0, 0);
+    addChild(shadow, -1, TAG_SHADOW);
+}
+
+void DialogWaiting::hideShadow()
+{
+    if (getChildByTag(TAG_SHADOW)) removeChildByTag(TAG_SHADOW, true);
+}
+
+bool DialogWaiting::onTouchBegan(engine::Touch*, engine::Event*)
+{
+    return blockTouches;
+}
+
+void DialogWaiting::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void DialogWaiting::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+void DialogWaiting::onKeyReleased(engine::KeyCode, engine::Event* event)
+{
+    if (event) event->stopPropagation();
+}
+
+void DialogWaiting::stopEffect()
+{
+    engine::Sprite* holder = getEffectHolder();
+    if (!holder) return;
+    for (engine::Node* piece : holder->getChildren()) piece->stopAllActions();
+}
+
+void DialogWaiting::removeFromParentAndCleanup(bool cleanup)
+{
+    stopEffect();
+    engine::Layer::removeFromParentAndCleanup(cleanup);
+}

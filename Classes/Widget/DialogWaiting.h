@@ -1,0 +1,75 @@
+// The request-and-wait overlay: one shared layer with a small framed panel, a row of bobbing
+// bullets and an optional text, shown on the running scene's main layer while a request is
+// outstanding. While shown with its blocking flag set it takes every touch; it swallows keys.
+#pragma once
+
+#include "engine/nodes/Layer.h"
+
+namespace engine {
+class Event;
+class Label;
+class Sprite;
+class Touch;
+enum class KeyCode : int;
+}  // namespace engine
+
+// Main thread only.
+class DialogWaiting : public engine::Layer {
+public:
+    static constexpr int TAG_DIALOG_WAITING = 9100000;
+    static constexpr int TAG_SCENE_MAIN_LAYER = 9100002;
+    static constexpr int TAG_EFFECT_HOLDER = 80000;
+    static constexpr int TAG_SHADOW = 80001;
+    static constexpr int WAITING_Z = 10000;
+
+    // The overlay, made on first use and kept for the whole run. `withEffect` restarts the
+    // animation; a non-null `tip` becomes the text (null leaves it as it is).
+    static DialogWaiting* getInstance(const char* tip, bool withEffect);
+    // Drops the kept overlay (application teardown, and tests that start clean).
+    static void destroyInstance();
+
+    // What every request site does before its request: unless the overlay already sits on the
+    // running scene's main layer, it moves there at z WAITING_Z with its animation restarted
+    // and the blocking flag set. Nothing without a running scene or main layer.
+    static void show();
+    // What the reply, a failure or a close does: the overlay leaves its parent (if any) and the
+    // blocking flag is cleared.
+    static void hide();
+
+    static DialogWaiting* create(const char* tip);
+    bool init(const char* tip);
+
+    // The label's text; null gives the empty text.
+    void setTip(const char* tip);
+    // Refills the holder with a random bullet picture and starts the wave.
+    void createWaitEffect();
+    // Starts one bullet bobbing by half its tag, forever.
+    void showEffect(engine::Ref* piece);
+    // A black veil at alpha 125 behind everything (once), and its removal.
+    void showShadow();
+    void hideShadow();
+
+    // A touch is taken only while the blocking flag is set; moves and ends do nothing.
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Every key that reaches the overlay stops here.
+    virtual void onKeyReleased(engine::KeyCode code, engine::Event* event);
+
+    // Stops the animation, then leaves the parent.
+    void removeFromParentAndCleanup(bool cleanup);
+
+    engine::Label* getLabel() const { return m_label; }
+    engine::Sprite* getEffectHolder() const;
+
+    // Set by the request sites while they wait: the overlay then takes every touch.
+    bool blockTouches = false;
+
+private:
+    void stopEffect();
+    // Fills `holder` with a row of "other/fight_bullet_<id>.png"; each bullet's tag holds its
+    // bobbing distance.
+    static void fillBulletRow(engine::Sprite* holder, int id);
+
+    engine::Label* m_label = nullptr;  // a child
+};

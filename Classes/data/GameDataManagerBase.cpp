@@ -1,0 +1,54 @@
+// Registrations with the hub, requests and tips for every data manager.
+#include "data/GameDataManagerBase.h"
+
+#include "core/GameDelegateBase.h"
+#include "core/GameManager.h"
+#include "data/GameUser.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+
+GameDataManagerBase::~GameDataManagerBase()
+{
+    GameManager* hub = GameManager::getInstance();
+    for (const std::string& typeName : m_registered) hub->removeAndDestroyMsgHandler(typeName.c_str());
+}
+
+bool GameDataManagerBase::holdsHandler(const char* typeName) const
+{
+    return typeName && std::find(m_registered.begin(), m_registered.end(), typeName) != m_registered.end();
+}
+
+void GameDataManagerBase::registerHandler(const char* typeName, GameDelegateBase* handler)
+{
+    if (!typeName || !handler) {
+        delete handler;
+        return;
+    }
+    GameManager::getInstance()->regMsgHandler(typeName, handler);
+    if (!holdsHandler(typeName)) m_registered.emplace_back(typeName);
+}
+
+void GameDataManagerBase::unregisterHandler(const char* typeName)
+{
+    if (!typeName) return;
+    auto it = std::find(m_registered.begin(), m_registered.end(), typeName);
+    if (it == m_registered.end()) return;
+    m_registered.erase(it);
+    GameManager::getInstance()->removeAndDestroyMsgHandler(typeName);
+}
+
+int GameDataManagerBase::send(google::protobuf::MessageLite& message)
+{
+    return GameManager::getInstance()->sendMessage(2, false, &message);
+}
+
+int GameDataManagerBase::userId()
+{
+    return GameManager::getInstance()->getGameUser()->getUserId();
+}
+
+void GameDataManagerBase::showTip(const std::string& text)
+{
+    engine::log("tip: %s", text.c_str());
+}

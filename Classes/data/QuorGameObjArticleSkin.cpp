@@ -1,0 +1,4 @@
+// A skin article (kind 85).
+#include "data/QuorGameObjArticleSkin.h"
+
+void QuorGameObjArticleSkin::setExtendData(const std::string&) {}
