@@ -1,6 +1,7 @@
 // Registrations with the hub, requests and tips for every data manager.
 #include "data/GameDataManagerBase.h"
 
+#include "Widget/DialogTip.h"
 #include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
@@ -51,4 +52,5 @@ int GameDataManagerBase::userId()
 void GameDataManagerBase::showTip(const std::string& text)
 {
     engine::log("tip: %s", text.c_str());
+    DialogTip::getInstance()->addTip(text, nullptr);
 }

@@ -310,8 +310,7 @@ void Peer::loop()
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (fds[0].revents & POLLIN) {
             char drain[64];
-            while (::read(m_wake[0], drain, sizeof(drain)) > 0) {
-            }
+            while (::read(m_wake[0], drain, sizeof(drain)) > 0) {}
         }
         for (int i = 0; i < 3; ++i) {
             if (fds[1 + i].revents & POLLIN) acceptOn(static_cast<Role>(i));
@@ -416,9 +415,9 @@ void Peer::handleFrame(Connection& conn, const std::string& frame)
     const std::string who = std::string(roleName(conn.role)) + " #" + std::to_string(conn.number);
     const FrameHeader& h = check.header;
     logLine("qvpeer " + who + " <- " + (name ? name : "?") + " id=" + std::to_string(h.messageId) +
-            " mode=" + std::to_string(h.cipherMode) + " user=" + std::to_string(h.userId) + " target=" +
-            std::to_string(h.targetServerId) + " selected=" + std::to_string(h.selectedServer) + " seq=" +
-            std::to_string(h.sequence) + " len=" + std::to_string(frame.size()) +
+            " mode=" + std::to_string(h.cipherMode) + " user=" + std::to_string(h.userId) +
+            " target=" + std::to_string(h.targetServerId) + " selected=" + std::to_string(h.selectedServer) +
+            " seq=" + std::to_string(h.sequence) + " len=" + std::to_string(frame.size()) +
             (problem.empty() ? ": ok" : ": FAILED " + problem));
     m_records.push_back(record);
     if (!problem.empty()) addProblem(who + " " + record.typeName + ": " + problem);

@@ -28,12 +28,12 @@ const char* roleName(Role role);
 // One frame the peer received or sent.
 struct FrameRecord {
     Role role = Role::Login;
-    int connection = 0;       // connections are numbered from 1 in the order they were accepted
-    bool fromClient = true;   // a request, or a frame the peer sent
+    int connection = 0;      // connections are numbered from 1 in the order they were accepted
+    bool fromClient = true;  // a request, or a frame the peer sent
     FrameHeader header;
-    std::string typeName;     // empty when the id names no type
-    std::string payload;      // the plain message bytes
-    std::string problem;      // empty when every check passed (requests only)
+    std::string typeName;  // empty when the id names no type
+    std::string payload;   // the plain message bytes
+    std::string problem;   // empty when every check passed (requests only)
 };
 
 class Peer;

@@ -69,14 +69,22 @@ std::string fieldText(const Message& msg, const std::string& path)
     const auto* r = at->GetReflection();
     if (!r->HasField(*at, field)) return std::string();
     switch (field->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32: return std::to_string(r->GetInt32(*at, field));
-    case FieldDescriptor::CPPTYPE_INT64: return std::to_string(r->GetInt64(*at, field));
-    case FieldDescriptor::CPPTYPE_UINT32: return std::to_string(r->GetUInt32(*at, field));
-    case FieldDescriptor::CPPTYPE_UINT64: return std::to_string(r->GetUInt64(*at, field));
-    case FieldDescriptor::CPPTYPE_BOOL: return r->GetBool(*at, field) ? "true" : "false";
-    case FieldDescriptor::CPPTYPE_ENUM: return std::to_string(r->GetEnumValue(*at, field));
-    case FieldDescriptor::CPPTYPE_STRING: return r->GetString(*at, field);
-    default: return std::string();
+    case FieldDescriptor::CPPTYPE_INT32:
+        return std::to_string(r->GetInt32(*at, field));
+    case FieldDescriptor::CPPTYPE_INT64:
+        return std::to_string(r->GetInt64(*at, field));
+    case FieldDescriptor::CPPTYPE_UINT32:
+        return std::to_string(r->GetUInt32(*at, field));
+    case FieldDescriptor::CPPTYPE_UINT64:
+        return std::to_string(r->GetUInt64(*at, field));
+    case FieldDescriptor::CPPTYPE_BOOL:
+        return r->GetBool(*at, field) ? "true" : "false";
+    case FieldDescriptor::CPPTYPE_ENUM:
+        return std::to_string(r->GetEnumValue(*at, field));
+    case FieldDescriptor::CPPTYPE_STRING:
+        return r->GetString(*at, field);
+    default:
+        return std::string();
     }
 }
 
@@ -102,7 +110,9 @@ bool setField(Message* msg, const std::string& path, const std::string& value)
     const long long number = std::strtoll(value.c_str(), &end, 10);
     const bool numeric = !value.empty() && !*end;
     switch (field->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_STRING: r->SetString(at, field, value); return true;
+    case FieldDescriptor::CPPTYPE_STRING:
+        r->SetString(at, field, value);
+        return true;
     case FieldDescriptor::CPPTYPE_BOOL:
         if (value != "true" && value != "false") return false;
         r->SetBool(at, field, value == "true");
@@ -127,7 +137,8 @@ bool setField(Message* msg, const std::string& path, const std::string& value)
         if (!numeric) return false;
         r->SetEnumValue(at, field, static_cast<int>(number));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -79,8 +79,8 @@ std::string desEcb(const std::string& data, const std::string& key, bool enciphe
     std::string in = data;
     std::string out(data.size(), '\0');
     for (size_t i = 0; i + 8 <= in.size(); i += 8) {
-        DES_ecb_encrypt(reinterpret_cast<const_DES_cblock*>(&in[i]), reinterpret_cast<DES_cblock*>(&out[i]),
-                        &schedule, encipher ? DES_ENCRYPT : DES_DECRYPT);
+        DES_ecb_encrypt(reinterpret_cast<const_DES_cblock*>(&in[i]), reinterpret_cast<DES_cblock*>(&out[i]), &schedule,
+                        encipher ? DES_ENCRYPT : DES_DECRYPT);
     }
     return out;
 }
@@ -99,15 +99,19 @@ FrameCheck checkFrame(const std::string& frame, const std::string& sessionKey)
     if (h.checksum != headerChecksum(f)) addProblem(check.problem, "header checksum does not match");
     const size_t padded = (h.payloadLength + 7u) / 8u * 8u;
     if (h.total != kHeaderSize + padded || frame.size() != h.total) {
-        addProblem(check.problem, "total length " + std::to_string(h.total) + " is not 33 + " +
-                                      std::to_string(padded) + " (payload " + std::to_string(h.payloadLength) + ")");
+        addProblem(check.problem, "total length " + std::to_string(h.total) + " is not 33 + " + std::to_string(padded) +
+                                      " (payload " + std::to_string(h.payloadLength) + ")");
         return check;
     }
     const std::string body = frame.substr(kHeaderSize);
     std::string plain;
     switch (h.cipherMode) {
-    case 0: plain = body; break;
-    case 1: plain = desEcb(body, frameKey(f), false); break;
+    case 0:
+        plain = body;
+        break;
+    case 1:
+        plain = desEcb(body, frameKey(f), false);
+        break;
     case 2:
         if (sessionKey.size() != 8) {
             addProblem(check.problem, "cipher mode 2 before a session key was handed out");
@@ -115,7 +119,9 @@ FrameCheck checkFrame(const std::string& frame, const std::string& sessionKey)
         }
         plain = desEcb(body, sessionKey, false);
         break;
-    default: addProblem(check.problem, "unknown cipher mode " + std::to_string(h.cipherMode)); return check;
+    default:
+        addProblem(check.problem, "unknown cipher mode " + std::to_string(h.cipherMode));
+        return check;
     }
     if (plain.find_first_not_of('\0', h.payloadLength) != std::string::npos) {
         addProblem(check.problem, "padding is not zero once deciphered");

@@ -20,10 +20,9 @@ void onSignal(int)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: qvpeer [--host ADDR] [--login-port N] [--game-port N] [--update-port N]\n"
-                 "              [--data DIR] [--descriptors FILE] [--server-time SECONDS]\n"
-                 "Ports default to 0 (any free port); the ports in use are printed at start.\n");
+    std::fprintf(stderr, "usage: qvpeer [--host ADDR] [--login-port N] [--game-port N] [--update-port N]\n"
+                         "              [--data DIR] [--descriptors FILE] [--server-time SECONDS]\n"
+                         "Ports default to 0 (any free port); the ports in use are printed at start.\n");
     return 2;
 }
 
