@@ -1,9 +1,7 @@
 #include "Widget/DialogWaiting.h"
 
-#include <cstdio>
-#include <string>
-
 #include "Widget/DialogTip.h"
+#include "core/GameComm.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
@@ -126,7 +124,7 @@ void DialogWaiting::createWaitEffect()
     holder->removeAllChildrenWithCleanup(true);
     int index = static_cast<int>(engine::random01() * kBulletCount);
     if (index >= kBulletCount) index = kBulletCount - 1;
-    fillBulletRow(holder, kBulletIds[index]);
+    GameComm::createWaitEffect(holder, kBulletIds[index]);
     const std::vector<engine::Node*> pieces = holder->getChildren();
     for (size_t j = 0; j < pieces.size(); ++j) {
         engine::Node* piece = pieces[j];
@@ -149,27 +147,6 @@ void DialogWaiting::showEffect(engine::Ref* piece)
         engine::MoveBy::create(0.3f, engine::Vec2(0, h)),
     });
     node->runAction(engine::RepeatForever::create(bob));
-}
-
-void DialogWaiting::fillBulletRow(engine::Sprite* holder, int id)
-{
-    char file[64];
-    std::snprintf(file, sizeof file, "other/fight_bullet_%d.png", id);
-    engine::Sprite* first = engine::Sprite::create(file);
-    engine::Size image = first ? first->getContentSize() : engine::Size();
-    if (image.width <= 0 || image.height <= 0) return;
-    float width = holder->getContentSize().width;
-    float height = holder->getContentSize().height;
-    float cell = image.width + 4;
-    int count = static_cast<int>((width - 50) / cell);
-    float row = static_cast<float>(count) * cell;
-    int tag = static_cast<int>(static_cast<int>(2 * image.height / (image.height + 2)) * (image.height + 2));
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* bullet = i == 0 ? first : engine::Sprite::create(file);
-        bullet->setPosition(width / 2 - row / 2 + cell / 2 + static_cast<float>(i) * cell, height / 2);
-        bullet->setTag(tag);
-        holder->addChild(bullet);
-    }
 }
 
 void DialogWaiting::showShadow()

@@ -37,6 +37,7 @@ public:
     static void hide();
 
     static DialogWaiting* create(const char* tip);
+    using engine::Layer::init;
     bool init(const char* tip);
 
     // The label's text; null gives the empty text.
@@ -67,9 +68,6 @@ public:
 
 private:
     void stopEffect();
-    // Fills `holder` with a row of "other/fight_bullet_<id>.png"; each bullet's tag holds its
-    // bobbing distance.
-    static void fillBulletRow(engine::Sprite* holder, int id);
 
     engine::Label* m_label = nullptr;  // a child
 };

@@ -5,7 +5,6 @@
 #include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
-#include "engine/Log.h"
 
 #include <algorithm>
 
@@ -51,6 +50,5 @@ int GameDataManagerBase::userId()
 
 void GameDataManagerBase::showTip(const std::string& text)
 {
-    engine::log("tip: %s", text.c_str());
     DialogTip::getInstance()->addTip(text, nullptr);
 }

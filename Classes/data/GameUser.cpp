@@ -38,20 +38,20 @@ std::string loadPassword(engine::StoredSettings& settings, host::CredentialStore
     if (!settings.hasKey(key)) return secret.value_or(std::string());
 
     const std::string plain = settings.getStringForKey(key);
-    bool moved = true;
     // Only this release writes the credential storage, so a secret already there is newer than a plain
     // entry that an interrupted move left behind.
-    if (!secret) {
-        if (!plain.empty()) moved = store.store(key, plain);
+    if (secret) {
+        engine::log("GameUser: dropping a leftover plain \"%s\" from the stored settings", key);
+    } else {
+        if (!plain.empty() && !store.store(key, plain)) {
+            engine::log("GameUser: could not move \"%s\" into protected storage; it stays for now", key);
+            return plain;
+        }
+        engine::log("GameUser: moved \"%s\" from the stored settings into protected storage", key);
         secret = plain;
     }
-    if (moved) {
-        settings.deleteValueForKey(key);
-        settings.flush();
-        engine::log("GameUser: moved \"%s\" from the stored settings into protected storage", key);
-    } else {
-        engine::log("GameUser: could not move \"%s\" into protected storage; it stays for now", key);
-    }
+    settings.deleteValueForKey(key);
+    settings.flush();
     return *secret;
 }
 

@@ -136,10 +136,13 @@ TEST_F(GameUserTest, ProtectedPasswordWinsOverALeftoverPlainCopy)
     // changed since.
     ASSERT_TRUE(m_store->store("PassWord", "newer"));
     writeOldRelease("older", "");
+    testsupport::LogCapture log;
 
     GameUser user;
     user.loadUserDefault();
     EXPECT_EQ(user.getPassWord(), "newer");
+    EXPECT_EQ(log.count("leftover plain \"PassWord\""), 1);
+    EXPECT_EQ(log.count("older"), 0);
     EXPECT_FALSE(settings()->hasKey("PassWord"));
     EXPECT_EQ(m_store->read("PassWord").value_or("?"), "newer");
 }
