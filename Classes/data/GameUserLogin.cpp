@@ -36,7 +36,6 @@ struct DeviceIds {
 
 void showTip(const std::string& tip)
 {
-    engine::log("tip: %s", tip.c_str());
     DialogTip::getInstance()->addTip(tip, nullptr);
 }
 
