@@ -223,3 +223,11 @@ void GameManager::onHandler(SocketClient* client)
         delete message;
     }
 }
+
+void GameManager::removeConnectCallbacks(const void* receiver)
+{
+    if (!receiver) return;
+    GameDelegateSlot* slots[] = {&m_loginCallback, &m_gameCallback, &m_updateCallback};
+    for (GameDelegateSlot* slot : slots)
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+}

@@ -45,6 +45,9 @@ public:
     bool connectLoginServer(const char* host, int port, GameDelegateBase* callback);
     bool connectGameServer(const char* host, int port, GameDelegateBase* callback);
     bool connectUpdateServer(const char* host, int port, GameDelegateBase* callback);
+    // Deletes every connection callback whose receiver is `receiver`; the connections stay open. A screen
+    // that goes away calls it so that no connection event reaches it.
+    void removeConnectCallbacks(const void* receiver);
     // Closes and gives up the update connection and deletes its callback.
     void removeSocketUpdate();
 

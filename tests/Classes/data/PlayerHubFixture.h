@@ -25,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include "Classes/net/LoopbackPeer.h"
+#include "support/TempDir.h"
 
 #include "msg_commtip.pb.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -68,6 +71,28 @@ public:
     std::function<void(void*)> then;
 };
 
+// Counts how many callbacks made with it are alive and how often they were called.
+struct Tally {
+    int alive = 0;
+    int calls = 0;
+};
+
+class CountedDelegate : public GameDelegateBase {
+public:
+    explicit CountedDelegate(Tally& tally) : GameDelegateBase(&tally, nullptr), m_tally(tally) { ++m_tally.alive; }
+    CountedDelegate(const CountedDelegate& other) : GameDelegateBase(other), m_tally(other.m_tally) { ++m_tally.alive; }
+    ~CountedDelegate() override { --m_tally.alive; }
+    GameDelegateBase* Copy() const override { return new CountedDelegate(*this); }
+    bool Invoke(void*) override
+    {
+        ++m_tally.calls;
+        return true;
+    }
+
+private:
+    Tally& m_tally;
+};
+
 class PlayerHubTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +100,7 @@ protected:
         resetShared();
         engine::setClock(&clock);
         engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
+        writeCommonTexts();
         runSceneWithMainLayer();
         hub = GameManager::getInstance();
         hub->init();
@@ -99,6 +125,16 @@ protected:
         CommStr::removeCommStr();
         engine::Director::destroyInstance();
         engine::FileUtils::destroyInstance();
+    }
+
+    // Common text n reads "common n".
+    void writeCommonTexts()
+    {
+        std::filesystem::create_directories(files.file("chs/str"));
+        std::ofstream out(files.file("chs/str/comm_str.txt"), std::ios::binary);
+        for (int i = 0; i < 400; ++i) out << i << ":common " << i << ";\n";
+        out.close();
+        engine::FileUtils::getInstance()->setSearchPaths({files.path()});
     }
 
     void runSceneWithMainLayer()
@@ -180,6 +216,7 @@ protected:
         return std::string(frame.begin(), frame.end());
     }
 
+    testsupport::TempDir files;
     engine::ManualClock clock{1000.0, 1700000000000};
     GameManager* hub = nullptr;
     engine::Layer* mainLayer = nullptr;
