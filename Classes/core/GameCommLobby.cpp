@@ -2,6 +2,7 @@
 // effect, the selection-screen scales, the platform submission and the clean-up of the data managers.
 #include "core/GameComm.h"
 
+#include "Widget/DialogTip.h"
 #include "Widget/WidgetScaleMenuItem.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/CommStr.h"
@@ -10,6 +11,7 @@
 #include "core/GameSetConf.h"
 #include "data/GameArticleManager.h"
 #include "data/GameGradingManager.h"
+#include "data/GameHallManager.h"
 #include "data/GameHeadManager.h"
 #include "data/GameNpcManager.h"
 #include "data/GameRoleManager.h"
@@ -31,6 +33,7 @@
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
+#include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjMyArticle.h"
 #include "data/QuorGameObjUser.h"
 #include "engine/Log.h"
@@ -252,6 +255,24 @@ float GameComm::getDisplaySkillInSelect(int spriteId)
     default:
         return 1.0f;
     }
+}
+
+bool GameComm::canEnterMode(int modeId)
+{
+    const CommStr* texts = CommStr::getCommStr();
+    const QuorGameObjModel* mode = GameHallManager::getInstance()->getModelById(modeId);
+    if (!mode || mode->status != 1) {
+        DialogTip::getInstance()->addTip(texts->getStr(225, 0), nullptr);
+        return false;
+    }
+    const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
+    const int level = profile ? profile->level : 0;
+    if (level < mode->gradeid) {
+        DialogTip::getInstance()->addTip(
+            std::string(texts->getStr(407, 0)) + formatInt(mode->gradeid) + texts->getStr(408, 0), nullptr);
+        return false;
+    }
+    return true;
 }
 
 void GameComm::savePlayerInfoTo3rd()
