@@ -373,7 +373,7 @@ bool GameFightManager::onRspFightScene(void* message)
     }
     m_fightScene.invoke(message);
     // The screens saw the leaving members once; now they go.
-    if (!alive()) return true;
+    if (!alive(this)) return true;
     for (const qv::obj_fightuser& entry : msg->members()) {
         if (entry.opt() != 2) continue;
         for (auto it = m_members.begin(); it != m_members.end(); ++it) {

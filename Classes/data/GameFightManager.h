@@ -138,7 +138,8 @@ private:
     ~GameFightManager() override;
 
     int fightInfo() const;
-    bool alive() const { return hasInstance() && getInstance() == this; }
+    // False once a callback destroyed `self`; static, as `self` may be gone.
+    static bool alive(const GameFightManager* self) { return hasInstance() && getInstance() == self; }
 
     std::vector<std::unique_ptr<QuorGameObjFightUser>> m_members;
     std::vector<std::unique_ptr<QuorGameObjFightRank>> m_ranks;

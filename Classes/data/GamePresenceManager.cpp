@@ -143,7 +143,7 @@ bool GamePresenceManager::onRsqCancelMatch(void* message)
     const auto* msg = static_cast<const qv::rsp_cancel_match*>(message);
     const bool cancelled = msg->result() == 0;
     m_cancelMatch.invoke(message);
-    if (cancelled && alive()) {
+    if (cancelled && alive(this)) {
         modelId = 0;
         roomId = 0;
         teamId = 0;

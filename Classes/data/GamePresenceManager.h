@@ -80,8 +80,8 @@ private:
     GamePresenceManager();
     ~GamePresenceManager() override = default;
 
-    // False once a callback destroyed this manager.
-    bool alive() const { return hasInstance() && getInstance() == this; }
+    // False once a callback destroyed `self`; static, as `self` may be gone.
+    static bool alive(const GamePresenceManager* self) { return hasInstance() && getInstance() == self; }
 
     GameDelegateSlot m_matchGame;
     GameDelegateSlot m_cancelMatch;
