@@ -37,6 +37,7 @@ public:
     static void hide();
 
     static DialogWaiting* create(const char* tip);
+    using engine::Layer::init;
     bool init(const char* tip);
 
     // The label's text; null gives the empty text.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/GameDelegateBase.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Label.h"
 
@@ -19,11 +18,6 @@ WidgetTimeDown* WidgetTimeDown::create()
 }
 
 WidgetTimeDown::WidgetTimeDown() : exitTime(engine::clock().wallSeconds()) {}
-
-WidgetTimeDown::~WidgetTimeDown()
-{
-    delete delegate;
-}
 
 bool WidgetTimeDown::init()
 {
@@ -50,9 +44,7 @@ bool WidgetTimeDown::init(int from, int to, int tick, int textFormat, int fontSi
 
 void WidgetTimeDown::setDelegate(GameDelegateBase* replacement)
 {
-    if (replacement == delegate) return;
-    delete delegate;
-    delegate = replacement;
+    delegate.set(replacement);
 }
 
 void WidgetTimeDown::setFrom(int value)
@@ -108,7 +100,7 @@ int WidgetTimeDown::interpolatedValue() const
 void WidgetTimeDown::finish()
 {
     unscheduleUpdate();
-    if (delegate) delegate->Invoke(this);
+    delegate.invoke(this);
 }
 
 void WidgetTimeDown::refreshText()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameDelegateSlot.h"
 #include "engine/base/Color.h"
 #include "engine/nodes/Node.h"
 
@@ -35,13 +36,13 @@ public:
 
     WidgetTimeDown();
     // Deletes the delegate.
-    ~WidgetTimeDown() override;
+    ~WidgetTimeDown() override = default;
 
     bool init() override;
     bool init(int from, int to, int tickSeconds, int format, int fontSize, const engine::Color4B& color);
 
     // Takes `delegate`, invoked with this widget when the value reaches the target; the one it
-    // replaces is deleted. Null clears it.
+    // replaces is deleted (after its call, when it replaces itself). Null clears it.
     void setDelegate(GameDelegateBase* delegate);
     // Restarts from `value` toward the same target; the text changes with the next step. A timer
     // that has finished counts again only after its next entry on the stage.
@@ -71,8 +72,8 @@ private:
     void refreshText();
     void fitToLabel();
 
-    GameDelegateBase* delegate = nullptr;  // owned
-    engine::Label* label = nullptr;        // a child
+    GameDelegateSlot delegate;
+    engine::Label* label = nullptr;  // a child
     int fromValue = 0;
     int toValue = 0;
     int distance = 0;

@@ -58,19 +58,23 @@ void GameAudioManager::joinPreload()
 void GameAudioManager::preLoadEffect()
 {
     if (isEffectsLoaded() || preloadThread.joinable()) return;
-    // Created here, on the main thread, before the worker uses it.
+    // Resolved here, on the main thread, so that the worker never reads the search paths while the
+    // main thread may change them; the worker only gets its own list.
+    std::vector<std::string> paths;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (SoundId id = 0; id < GameSoundTable::MUSIC_FIGHT; ++id) {
+        std::string full = files->fullPathForFilename(GameSoundTable::fileOf(id));
+        if (!full.empty()) paths.push_back(std::move(full));
+    }
+    // Created here too, before the worker uses it.
     engine::AudioEngine::getInstance()->backend();
-    preloadThread = std::thread([this]() { threadUpdata(); });
+    preloadThread = std::thread([this, paths = std::move(paths)]() { threadUpdata(paths); });
 }
 
-void GameAudioManager::threadUpdata()
+void GameAudioManager::threadUpdata(const std::vector<std::string>& paths)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    for (SoundId id = 0; id < GameSoundTable::MUSIC_FIGHT; ++id) {
-        const char* file = GameSoundTable::fileOf(id);
-        if (files->isFileExist(file)) audio->preloadEffect(file);
-    }
+    for (const std::string& path : paths) audio->preloadEffect(path);
     effectsLoaded.store(true, std::memory_order_release);
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,7 +58,7 @@ private:
     GameAudioManager();
     ~GameAudioManager() override;
     bool gate() const;
-    void threadUpdata();
+    void threadUpdata(const std::vector<std::string>& paths);
     void joinPreload();
 
     struct PlayingEffect {

@@ -36,6 +36,11 @@ GameManager* GameManager::getInstance()
     return g_hub;
 }
 
+GameManager* GameManager::peekInstance()
+{
+    return g_hub;
+}
+
 void GameManager::destroyInstance()
 {
     GameManager* hub = g_hub;
@@ -222,4 +227,12 @@ void GameManager::onHandler(SocketClient* client)
         }
         delete message;
     }
+}
+
+void GameManager::removeConnectCallbacks(const void* receiver)
+{
+    if (!receiver) return;
+    GameDelegateSlot* slots[] = {&m_loginCallback, &m_gameCallback, &m_updateCallback};
+    for (GameDelegateSlot* slot : slots)
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
 }

@@ -30,6 +30,8 @@ public:
     static GameManager* getInstance();
     // Destroys the hub (tests start clean with it); the next getInstance() makes a new one.
     static void destroyInstance();
+    // The hub, or null when none exists (or it is being destroyed); never creates one.
+    static GameManager* peekInstance();
 
     // Reads the phone's locale into languageId, registers the receivable prototypes and loads the
     // stored account. Called once at launch.
@@ -45,6 +47,9 @@ public:
     bool connectLoginServer(const char* host, int port, GameDelegateBase* callback);
     bool connectGameServer(const char* host, int port, GameDelegateBase* callback);
     bool connectUpdateServer(const char* host, int port, GameDelegateBase* callback);
+    // Deletes every connection callback whose receiver is `receiver`; the connections stay open. A screen
+    // that goes away calls it so that no connection event reaches it.
+    void removeConnectCallbacks(const void* receiver);
     // Closes and gives up the update connection and deletes its callback.
     void removeSocketUpdate();
 

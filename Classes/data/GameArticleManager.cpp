@@ -45,10 +45,10 @@ void GameArticleManager::initDafult()
 
 void GameArticleManager::loadDB()
 {
-    GameRefTable::load(kTable, [this](const SQLiteResult& row) {
+    Index ids = index();
+    GameRefTable::load(kTable, [&](const SQLiteResult& row) {
         const int id = row.getInt(0);
-        QuorGameObjArticle* record = getArticleById(id);
-        if (!record) record = m_articles.append(createArticles(id));
+        QuorGameObjArticle* record = findOrAppend(ids, id);
         record->id = id;
         record->name = GameRefTable::text(row, 1);
         record->desc = GameRefTable::text(row, 2);
@@ -104,10 +104,24 @@ QuorGameObjMyArticle* GameArticleManager::getMyArticleById(int id) const
     return m_myArticles.find([id](const QuorGameObjMyArticle& a) { return a.itemid == id; });
 }
 
-QuorGameObjArticle* GameArticleManager::mergeRow(const qv::obj_articles& row)
+GameArticleManager::Index GameArticleManager::index() const
 {
-    QuorGameObjArticle* record = getArticleById(row.articlesid());
-    if (!record) record = m_articles.append(createArticles(row.articlesid()));
+    return Index(m_articles, [](const QuorGameObjArticle& a) { return a.id; });
+}
+
+QuorGameObjArticle* GameArticleManager::findOrAppend(Index& ids, int id)
+{
+    QuorGameObjArticle* record = ids.find(id);
+    if (!record) {
+        record = m_articles.append(createArticles(id));
+        ids.add(id, record);
+    }
+    return record;
+}
+
+QuorGameObjArticle* GameArticleManager::mergeRow(Index& ids, const qv::obj_articles& row)
+{
+    QuorGameObjArticle* record = findOrAppend(ids, row.articlesid());
     record->id = row.articlesid();
     copyIf(row.has_name(), record->name, row.name());
     copyIf(row.has_desc(), record->desc, row.desc());
@@ -126,8 +140,9 @@ bool GameArticleManager::onRspArticles(void* message)
     const auto* reply = static_cast<const qv::rsp_articles*>(message);
     if (reply->articles_size() == 0) return false;
     GameRefTableWriter writer(kTable);
+    Index ids = index();
     for (const qv::obj_articles& row : reply->articles()) {
-        const QuorGameObjArticle* record = mergeRow(row);
+        const QuorGameObjArticle* record = mergeRow(ids, row);
         writer.row() << record->id << record->name.c_str() << record->desc.c_str() << record->icon.c_str()
                      << SQLiteBlob(record->extdata.data(), static_cast<int>(record->extdata.size()));
         writer.store();

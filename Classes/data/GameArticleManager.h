@@ -4,6 +4,7 @@
 
 #include "core/GameDelegateList.h"
 #include "data/GameDataManager.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjArticle.h"
 #include "data/QuorGameObjMyArticle.h"
@@ -58,7 +59,10 @@ private:
     GameArticleManager();
     ~GameArticleManager() override = default;
 
-    QuorGameObjArticle* mergeRow(const qv::obj_articles& row);
+    using Index = GameRecordIndex<QuorGameObjArticle>;
+    Index index() const;
+    QuorGameObjArticle* findOrAppend(Index& index, int id);
+    QuorGameObjArticle* mergeRow(Index& index, const qv::obj_articles& row);
 
     bool m_articlesReplied = false;
     bool m_myArticlesReplied = false;

@@ -3,6 +3,7 @@
 
 #include "core/GameDelegate.h"
 #include "core/GameUpdateTime.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRefTable.h"
 
 #include "msg_grade.pb.h"
@@ -64,9 +65,10 @@ bool GameGradingManager::onRspGrading(void* message)
     const auto* reply = static_cast<const qv::rsp_grade*>(message);
     if (reply->grades_size() == 0) return false;
     GameRefTableWriter writer(kTable);
+    GameRecordIndex<QuorGameObjGrading> grades(m_grades, [](const QuorGameObjGrading& g) { return g.grade; });
     for (const qv::obj_grade& row : reply->grades()) {
-        QuorGameObjGrading* record = getGradingById(row.gradeindex());
-        if (!record) record = m_grades.emplace();
+        QuorGameObjGrading* record = grades.find(row.gradeindex());
+        if (!record) grades.add(row.gradeindex(), record = m_grades.emplace());
         record->grade = row.gradeindex();
         copyIf(row.has_name(), record->name, row.name());
         copyIf(row.has_gradetype(), record->type, row.gradetype());

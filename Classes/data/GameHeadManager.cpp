@@ -4,6 +4,7 @@
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "core/GameUpdateTime.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRefTable.h"
 #include "data/GameUser.h"
 #include "data/QuorGameObjUser.h"
@@ -90,9 +91,10 @@ bool GameHeadManager::onRspHead(void* message)
     onReqMyHead();
     if (reply->heads_size() == 0) return false;
     GameRefTableWriter writer(kTable);
+    GameRecordIndex<QuorGameObjHead> heads(m_heads, [](const QuorGameObjHead& h) { return h.headid; });
     for (const qv::obj_head& row : reply->heads()) {
-        QuorGameObjHead* record = getHeadById(row.headid());
-        if (!record) record = m_heads.emplace();
+        QuorGameObjHead* record = heads.find(row.headid());
+        if (!record) heads.add(row.headid(), record = m_heads.emplace());
         record->headid = row.headid();
         // An absent file clears it: the avatar's picture is what the row says.
         record->file = row.file();

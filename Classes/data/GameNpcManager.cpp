@@ -63,12 +63,13 @@ QuorGameObjNpc* GameNpcManager::getNpcById(int id) const
     return m_npcs.find([id](const QuorGameObjNpc& n) { return n.id == id; });
 }
 
-QuorGameObjNpc* GameNpcManager::mergeRow(const qv::obj_npc& row)
+QuorGameObjNpc* GameNpcManager::mergeRow(GameRecordIndex<QuorGameObjNpc>& ids, const qv::obj_npc& row)
 {
-    QuorGameObjNpc* record = getNpcById(row.npcid());
+    QuorGameObjNpc* record = ids.find(row.npcid());
     if (!record) {
         // A new NPC takes every field; one that does not say it blocks can be crossed.
         record = m_npcs.emplace();
+        ids.add(row.npcid(), record);
         record->cancross = true;
     }
     record->id = row.npcid();
@@ -92,8 +93,9 @@ bool GameNpcManager::onRspNpc(void* message)
     const auto* reply = static_cast<const qv::rsp_npc*>(message);
     if (reply->npcs_size() == 0) return false;
     GameRefTableWriter writer(kTable);
+    GameRecordIndex<QuorGameObjNpc> ids(m_npcs, [](const QuorGameObjNpc& n) { return n.id; });
     for (const qv::obj_npc& row : reply->npcs()) {
-        const QuorGameObjNpc* r = mergeRow(row);
+        const QuorGameObjNpc* r = mergeRow(ids, row);
         writer.row() << r->id << r->name.c_str() << r->desc.c_str() << r->npctype << r->figure << (r->cancross ? 1 : 0)
                      << r->volumetype << r->long_ << r->wide << r->skilleffect << r->delaytime;
         writer.store();

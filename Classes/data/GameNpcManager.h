@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/GameDataManager.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjNpc.h"
 
@@ -31,7 +32,7 @@ private:
     GameNpcManager() = default;
     ~GameNpcManager() override = default;
 
-    QuorGameObjNpc* mergeRow(const qv::obj_npc& row);
+    QuorGameObjNpc* mergeRow(GameRecordIndex<QuorGameObjNpc>& ids, const qv::obj_npc& row);
 
     bool m_replied = false;
     GameRecordList<QuorGameObjNpc> m_npcs;

@@ -179,10 +179,10 @@ void GameRoleManager::getCanSelectMySprites(std::vector<std::unique_ptr<QuorGame
     }
 }
 
-QuorGameObjSprite* GameRoleManager::mergeRow(const qv::obj_spirite& r)
+QuorGameObjSprite* GameRoleManager::mergeRow(GameRecordIndex<QuorGameObjSprite>& ids, const qv::obj_spirite& r)
 {
-    QuorGameObjSprite* s = getSpriteById(r.spiriteid());
-    if (!s) s = m_sprites.emplace();
+    QuorGameObjSprite* s = ids.find(r.spiriteid());
+    if (!s) ids.add(r.spiriteid(), s = m_sprites.emplace());
     s->id = r.spiriteid();
     copyIf(r.has_name(), s->name, r.name());
     copyIf(r.has_desc(), s->desc, r.desc());
@@ -222,10 +222,11 @@ bool GameRoleManager::onRspSprite(void* message)
     const auto* reply = static_cast<const qv::rsp_spirit*>(message);
     if (reply->spirites_size() == 0) return false;
     GameRefTableWriter writer(kTable);
+    GameRecordIndex<QuorGameObjSprite> ids(m_sprites, [](const QuorGameObjSprite& s) { return s.id; });
     for (const qv::obj_spirite& row : reply->spirites()) {
         // Every row is stored; only an open one is kept in memory.
         if (row.has_isopen() && row.isopen() == 1)
-            bindSprite(writer.row(), *mergeRow(row));
+            bindSprite(writer.row(), *mergeRow(ids, row));
         else
             bindSprite(writer.row(), row);
         writer.store();

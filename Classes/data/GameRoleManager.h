@@ -4,6 +4,7 @@
 
 #include "core/GameDelegateList.h"
 #include "data/GameDataManager.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjMySprite.h"
 #include "data/QuorGameObjSprite.h"
@@ -76,7 +77,7 @@ private:
     GameRoleManager();
     ~GameRoleManager() override = default;
 
-    QuorGameObjSprite* mergeRow(const qv::obj_spirite& row);
+    QuorGameObjSprite* mergeRow(GameRecordIndex<QuorGameObjSprite>& ids, const qv::obj_spirite& row);
     // Owned sprites first; the order within each group stays.
     void sortSpriteListByMySprite();
 

@@ -267,10 +267,11 @@ int GameSkillManager::onReqMoveSkillInfo()
 
 // ---- Replies ----
 
-QuorGameObjActiveSkill* GameSkillManager::mergeActive(const qv::obj_active_skill& r)
+QuorGameObjActiveSkill* GameSkillManager::mergeActive(GameRecordIndex<QuorGameObjActiveSkill>& ids,
+                                                      const qv::obj_active_skill& r)
 {
-    QuorGameObjActiveSkill* s = getActiveSkillById(r.skillid());
-    if (!s) s = m_active.emplace();
+    QuorGameObjActiveSkill* s = ids.find(r.skillid());
+    if (!s) ids.add(r.skillid(), s = m_active.emplace());
     s->skillid = r.skillid();
     copyIf(r.has_skillname(), s->skillname, r.skillname());
     copyIf(r.has_skilldesc(), s->skilldesc, r.skilldesc());
@@ -298,8 +299,9 @@ bool GameSkillManager::onRspActiveSkill(void* message)
     if (reply->skills_size() == 0) return false;
     GameRefTableWriter writer(kActiveTable);
     std::string bytes;
+    GameRecordIndex<QuorGameObjActiveSkill> ids(m_active, [](const QuorGameObjActiveSkill& s) { return s.skillid; });
     for (const qv::obj_active_skill& row : reply->skills()) {
-        const QuorGameObjActiveSkill* s = mergeActive(row);
+        const QuorGameObjActiveSkill* s = mergeActive(ids, row);
         // The stored row keeps the aim record the skill has in memory when this row does not repeat it.
         qv::obj_active_skill stored(row);
         if (!row.has_appear() && s->appear) {
@@ -326,9 +328,10 @@ bool GameSkillManager::onRspPassiveSkill(void* message)
     const auto* reply = static_cast<const qv::rsp_passive_skill*>(message);
     if (reply->skills_size() == 0) return false;
     GameRefTableWriter writer(kPassiveTable);
+    GameRecordIndex<QuorGameObjPassiveSkill> ids(m_passive, [](const QuorGameObjPassiveSkill& s) { return s.skillid; });
     for (const qv::obj_passive_skill& row : reply->skills()) {
-        QuorGameObjPassiveSkill* s = getPassiveSkillById(row.skillid());
-        if (!s) s = m_passive.emplace();
+        QuorGameObjPassiveSkill* s = ids.find(row.skillid());
+        if (!s) ids.add(row.skillid(), s = m_passive.emplace());
         s->skillid = row.skillid();
         copyIf(row.has_skillname(), s->skillname, row.skillname());
         copyIf(row.has_skilldesc(), s->skilldesc, row.skilldesc());
@@ -348,9 +351,10 @@ bool GameSkillManager::onRspGiftSkill(void* message)
     if (reply->skills_size() == 0) return false;
     GameRefTableWriter writer(kGiftTable);
     std::string bytes;
+    GameRecordIndex<QuorGameObjGiftSkill> ids(m_gift, [](const QuorGameObjGiftSkill& s) { return s.skillid; });
     for (const qv::obj_gift_skill& row : reply->skills()) {
-        QuorGameObjGiftSkill* s = getGiftSkillById(row.skillid());
-        if (!s) s = m_gift.emplace();
+        QuorGameObjGiftSkill* s = ids.find(row.skillid());
+        if (!s) ids.add(row.skillid(), s = m_gift.emplace());
         s->skillid = row.skillid();
         copyIf(row.has_skillname(), s->skillname, row.skillname());
         copyIf(row.has_skilldesc(), s->skilldesc, row.skilldesc());
@@ -363,10 +367,11 @@ bool GameSkillManager::onRspGiftSkill(void* message)
     return true;
 }
 
-QuorGameObjSkillEffect* GameSkillManager::mergeEffect(const qv::obj_skill_effect& r)
+QuorGameObjSkillEffect* GameSkillManager::mergeEffect(GameRecordIndex<QuorGameObjSkillEffect>& ids,
+                                                      const qv::obj_skill_effect& r)
 {
-    QuorGameObjSkillEffect* e = getSkillEffectById(r.effectid());
-    if (!e) e = m_effects.emplace();
+    QuorGameObjSkillEffect* e = ids.find(r.effectid());
+    if (!e) ids.add(r.effectid(), e = m_effects.emplace());
     e->effectid = r.effectid();
     copyIf(r.has_showfile(), e->showfile, r.showfile());
     copyIf(r.has_desc(), e->desc, r.desc());
@@ -402,8 +407,9 @@ bool GameSkillManager::onRspSkillEffect(void* message)
     if (reply->effects_size() == 0) return false;
     GameRefTableWriter writer(kEffectTable);
     std::string bytes;
+    GameRecordIndex<QuorGameObjSkillEffect> ids(m_effects, [](const QuorGameObjSkillEffect& e) { return e.effectid; });
     for (const qv::obj_skill_effect& row : reply->effects()) {
-        const QuorGameObjSkillEffect* e = mergeEffect(row);
+        const QuorGameObjSkillEffect* e = mergeEffect(ids, row);
         bytes = row.SerializePartialAsString();
         writer.row() << e->effectid << e->showfile.c_str() << e->desc.c_str() << e->isfollow << e->ballistic
                      << e->spreadangle << e->distance << e->speed << e->lasttime << e->bumptype << e->towho << e->long_
@@ -422,9 +428,10 @@ bool GameSkillManager::onRspMoveSkillInfo(void* message)
     const auto* reply = static_cast<const qv::rsp_moveskill_info*>(message);
     if (reply->infos_size() == 0) return false;
     GameRefTableWriter writer(kMoveTable);
+    GameRecordIndex<QuorGameObjMoveSkillInfo> ids(m_moves, [](const QuorGameObjMoveSkillInfo& m) { return m.skillid; });
     for (const qv::obj_moveskill_info& r : reply->infos()) {
-        QuorGameObjMoveSkillInfo* m = getSkillMoveSkillInfoById(r.skillid());
-        if (!m) m = m_moves.emplace();
+        QuorGameObjMoveSkillInfo* m = ids.find(r.skillid());
+        if (!m) ids.add(r.skillid(), m = m_moves.emplace());
         m->skillid = r.skillid();
         copyIf(r.has_qseffect(), m->qseffect, r.qseffect());
         copyIf(r.has_qseffecttime(), m->qseffecttime, r.qseffecttime());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/GameDataManager.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjActiveSkill.h"
 #include "data/QuorGameObjGiftSkill.h"
@@ -68,8 +69,8 @@ private:
     GameSkillManager() = default;
     ~GameSkillManager() override = default;
 
-    QuorGameObjActiveSkill* mergeActive(const qv::obj_active_skill& row);
-    QuorGameObjSkillEffect* mergeEffect(const qv::obj_skill_effect& row);
+    QuorGameObjActiveSkill* mergeActive(GameRecordIndex<QuorGameObjActiveSkill>& ids, const qv::obj_active_skill& row);
+    QuorGameObjSkillEffect* mergeEffect(GameRecordIndex<QuorGameObjSkillEffect>& ids, const qv::obj_skill_effect& row);
 
     bool m_activeReplied = false;
     bool m_passiveReplied = false;

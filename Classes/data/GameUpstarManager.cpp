@@ -3,7 +3,10 @@
 
 #include "core/GameDelegate.h"
 #include "core/GameUpdateTime.h"
+#include "data/GameRecordIndex.h"
 #include "data/GameRefTable.h"
+
+#include <cstdint>
 
 #include "msg_spirite.pb.h"
 #include "msg_upstarconf.pb.h"
@@ -86,9 +89,14 @@ bool GameUpstarManager::onRspUpstarConf(void* message)
     if (reply->obj_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     std::string bytes;
+    auto keyOf = [](int sprite, int level) {
+        return (static_cast<int64_t>(sprite) << 32) | static_cast<uint32_t>(level);
+    };
+    GameRecordIndex<QuorGameObjUpstar, int64_t> rows(
+        m_rows, [&](const QuorGameObjUpstar& r) { return keyOf(r.spriteid, r.starlevel); });
     for (const qv::obj_upstar& row : reply->obj()) {
-        QuorGameObjUpstar* record = getUpstarById(row.spiritid(), row.starlevel());
-        if (!record) record = m_rows.emplace();
+        QuorGameObjUpstar* record = rows.find(keyOf(row.spiritid(), row.starlevel()));
+        if (!record) rows.add(keyOf(row.spiritid(), row.starlevel()), record = m_rows.emplace());
         record->spriteid = row.spiritid();
         record->starlevel = row.starlevel();
         record->span = row.span();

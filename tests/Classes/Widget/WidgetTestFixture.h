@@ -7,6 +7,7 @@
 #include "Widget/DialogTip.h"
 #include "Widget/DialogWaiting.h"
 #include "core/CommStr.h"
+#include "core/GameAudioManager.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Layer.h"
@@ -27,6 +28,7 @@ protected:
         DialogWaiting::destroyInstance();
         DialogTip::removeSelf();
         CommStr::removeCommStr();
+        GameAudioManager::removeSelf();
         engine::Director::destroyInstance();
         engine::FileUtils::destroyInstance();
     }

@@ -180,3 +180,26 @@ TEST_F(WidgetTimeDownTest, PausedOrWithoutLabelNothingMoves)
     EXPECT_EQ(bare->getLabel(), nullptr);
     EXPECT_TRUE(m_receiver.calls.empty());
 }
+
+TEST_F(WidgetTimeDownTest, ADelegateMayClearItselfAndRemoveTheWidgetWhileItRuns)
+{
+    struct Clearing {
+        WidgetTimeDown* timer = nullptr;
+        int calls = 0;
+        bool onDone(void*)
+        {
+            ++calls;
+            timer->setDelegate(nullptr);
+            timer->removeFromParentAndCleanup(true);
+            return true;
+        }
+    } clearing;
+    WidgetTimeDown* timer = add(1, 0, 1, 2);
+    timer->retain();
+    clearing.timer = timer;
+    timer->setDelegate(MakeDelegate(&clearing, &Clearing::onDone));
+    run(timer, 4, 0.5f);
+    EXPECT_EQ(clearing.calls, 1);
+    EXPECT_EQ(timer->getParent(), nullptr);
+    timer->release();
+}

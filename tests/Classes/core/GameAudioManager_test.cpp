@@ -169,3 +169,13 @@ TEST_F(GameAudioManagerTest, MusicFollowsTheSetting)
     EXPECT_EQ(backend->count("resumeMusic"), 1);
     EXPECT_EQ(audio->playMusic(-3, 1.0f), 0);
 }
+
+TEST_F(GameAudioManagerTest, RemovingWhilePreloadingWaitsForTheWorker)
+{
+    GameAudioManager::getInstance()->preLoadEffect();
+    GameAudioManager::removeSelf();  // joins the worker before the object goes
+    GameAudioManager* fresh = GameAudioManager::getInstance();
+    EXPECT_FALSE(fresh->isEffectsLoaded());
+    scene(9100021);
+    EXPECT_EQ(fresh->playEffect(0, false), -1);
+}

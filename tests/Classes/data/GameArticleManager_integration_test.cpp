@@ -5,6 +5,7 @@
 #include "data/QuorGameObjArticleSprite.h"
 
 #include "Classes/data/RefDataFixture.h"
+#include "support/LogCapture.h"
 
 #include <array>
 #include <typeinfo>
@@ -112,10 +113,12 @@ TEST_F(GameArticleManagerTest, ReplyRowsReachTheFileAndComeBackWithTheirKinds)
         ASSERT_NE(fix, nullptr);
         EXPECT_EQ(fix->items[0]->maxcount, 10);
         // Kinds without a class of their own, and ids below 10000, are plain articles.
-        EXPECT_EQ(typeid(*m->getArticleById(830001)), typeid(QuorGameObjArticle));
-        EXPECT_EQ(m->getArticleById(830001)->desc, "kind 83");
-        EXPECT_EQ(m->getArticleById(830001)->name, "");
-        EXPECT_EQ(typeid(*m->getArticleById(7)), typeid(QuorGameObjArticle));
+        const QuorGameObjArticle* kind83 = m->getArticleById(830001);
+        const QuorGameObjArticle* kind0 = m->getArticleById(7);
+        EXPECT_EQ(typeid(*kind83), typeid(QuorGameObjArticle));
+        EXPECT_EQ(kind83->desc, "kind 83");
+        EXPECT_EQ(kind83->name, "");
+        EXPECT_EQ(typeid(*kind0), typeid(QuorGameObjArticle));
         EXPECT_EQ(m->getArticleByIndex(-1), nullptr);
         EXPECT_EQ(m->getArticleByIndex(6), nullptr);
         EXPECT_EQ(m->getArticleById(1), nullptr);
@@ -218,6 +221,42 @@ TEST_F(GameArticleManagerTest, FailedWriteKeepsTheUpdateTimeSoTheRowsAreAskedFor
     qv::req_articles request;
     ASSERT_TRUE(nextRequestAs(request));
     EXPECT_EQ(request.updatetime(), 10);
+}
+
+TEST_F(GameArticleManagerTest, FileThatCannotBeOpenedStillGivesTheRowsToMemory)
+{
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(m_data + "articles.db/", 0700));
+    GameArticleManager* manager = GameArticleManager::getInstance();
+    testsupport::LogCapture log;
+    manager->initDafult();
+    qv::rsp_articles reply;
+    reply.set_userid(4242);
+    reply.set_updatetime(20);
+    addRow(reply, 800001, "gold");
+    deliver(reply);
+    EXPECT_EQ(manager->getArticleById(800001)->name, "gold");
+    EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_articles"), 0);
+    EXPECT_GE(log.count("cannot open"), 1);
+}
+
+TEST_F(GameArticleManagerTest, ListenerMayRemoveTheManagerDuringThePush)
+{
+    struct Remover {
+        bool onPush(void*)
+        {
+            ++calls;
+            GameArticleManager::removeSelf();
+            return true;
+        }
+        int calls = 0;
+    } remover;
+    GameArticleManager::getInstance()->appendDelegate(MakeDelegate(&remover, &Remover::onPush));
+    qv::rsp_my_articles push;
+    push.set_userid(4242);
+    deliver(push);
+    deliver(push);  // no handler any more: dropped
+    EXPECT_EQ(remover.calls, 1);
+    EXPECT_FALSE(GameArticleManager::hasInstance());
 }
 
 TEST_F(GameArticleManagerTest, OwnedArticlesMergeInPlaceAndReachTheListeners)

@@ -3,6 +3,7 @@
 // peer and deciphered, and the database files live in <temp>/1203/data/.
 #pragma once
 
+#include "Widget/DialogTip.h"
 #include "core/GameDelegate.h"
 #include "core/GameDes.h"
 #include "core/GameFrame.h"
@@ -14,6 +15,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/ManualClock.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "host/JavaBridge.h"
 #include "host/JavaMethods.h"
@@ -62,6 +65,7 @@ protected:
 
     void TearDown() override
     {
+        DialogTip::removeSelf();
         GameUpdateTime::removeSelf();
         GameManager::destroyInstance();
         SocketNetwork::destroySharedNetwork();
@@ -151,6 +155,24 @@ protected:
         execOn(file, "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " BEGIN INSERT INTO writes VALUES(1); " +
                          "SELECT RAISE(ABORT, 'refused') WHERE (SELECT COUNT(*) FROM writes) > " +
                          std::to_string(okRows) + "; END;");
+    }
+
+    // Runs a scene whose main layer takes the toasts; returns that layer.
+    engine::Layer* runSceneWithMainLayer()
+    {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* layer = engine::Layer::create();
+        scene->addChild(layer, 0, DialogTip::TAG_SCENE_MAIN_LAYER);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->step(0.0f);
+        return layer;
+    }
+    static int toastCount(engine::Node* layer)
+    {
+        int count = 0;
+        for (engine::Node* child : layer->getChildren())
+            if (child->getTag() == DialogTip::TAG_TIP) ++count;
+        return count;
     }
 
     GameManager* hub = nullptr;

@@ -2,6 +2,7 @@
 // inactive blocks, the optional premultiplied-alpha line, image paths and damaged files.
 #include "ParticleEffectFixture.h"
 
+#include "engine/render/TextureAtlas.h"
 #include "support/LogCapture.h"
 
 using particletest::EmitterSpec;
@@ -232,4 +233,26 @@ TEST_F(ParticleEffectTest, UnsafeImageNamesLoadNothing)
     ASSERT_NE(em, nullptr);
     EXPECT_EQ(em->getTexture(), nullptr);
     EXPECT_EQ(log.count("unsafe resource name refused"), 1);
+}
+
+TEST_F(ParticleEffectTest, SharedAtlasStaysWithinSixteenBitIndices)
+{
+    testsupport::LogCapture log;
+    EmitterSpec big;
+    big.maxCount = 10000;
+    big.image = "frame.png";
+    ParticleEffect* effect = ParticleEffect::create(writeFile("atlas.p", particletest::effect({big, big})).c_str(),
+                                                    dir.file("missing.plist").c_str(), "missing.png");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getBatchNodeType(), BatchNodeType::SHARED_ATLAS);
+    // The second emitter would take the atlas past 16,383 quads.
+    EXPECT_EQ(effect->getChildrenCount(), 1u);
+    ASSERT_NE(effect->getTextureAtlas(), nullptr);
+    EXPECT_EQ(effect->getTextureAtlas()->getCapacity(), 10000);
+    EXPECT_EQ(log.count("the atlas is full"), 1);
+    EXPECT_EQ(log.count("getSpriteFrameByName err m_imageName:frame.png"), 2);
+    EXPECT_EQ(log.count("load texture err. imageName:missing.png"), 1);
+    // Without a texture or frames the emitter still simulates safely.
+    effect->startAllEmitter();
+    for (int i = 0; i < 3; ++i) effect->update(0.016f);
 }

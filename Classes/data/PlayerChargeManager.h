@@ -1,0 +1,72 @@
+// Real-money top-ups: the server's offer list (handed on to the payment bridge), the player's two
+// top-up flags, and orders for one offer. The payment itself is the caller's, through the bridge.
+#pragma once
+
+#include "core/GameDelegateList.h"
+#include "core/GameDelegateSlot.h"
+#include "data/GameDataManager.h"
+#include "data/GameRecordList.h"
+#include "data/QuorGameObjChargeItem.h"
+
+#include <string>
+#include <vector>
+
+class PlayerChargeManager : public GameDataManager<PlayerChargeManager> {
+public:
+    // The channel text is read into a buffer of this size (longer names are cut).
+    static constexpr int kChannelBufferSize = 128;
+
+    // onReqChargeList(), then onReqMyCharge(); the second send's result.
+    int initDefault();
+    // True once a list reply and a state reply have both arrived.
+    bool isComplete() const { return m_listArrived && m_stateArrived; }
+    // Sends req_charge_list {own id, channel, "index=<sdk index>&"}.
+    int onReqChargeList();
+    // Sends req_mycharge {own id}.
+    int onReqMyCharge();
+    // Orders `item`; `callback` (owned from now on) receives the rsp_charge_order and replaces the
+    // previous order's. On a "test..." channel nothing is sent: a notice shows, the waiting overlay
+    // hides, the callback is deleted and the result is 0.
+    int onReqOrder(const QuorGameObjChargeItem* item, GameDelegateBase* callback);
+
+    // The list callback (owned; previous deleted, null clears): each rsp_charge_list after it was applied.
+    void setChargeDelegate(GameDelegateBase* callback) { m_listCallback.set(callback); }
+    // State listeners (owned once appended): every rsp_mycharge.
+    void appendMyChargeDelegate(GameDelegateBase* listener) { m_stateListeners.append(listener); }
+    void removeMyChargeDelegate(GameDelegateBase* listener) { m_stateListeners.remove(listener); }
+
+    int getChargeCount() const { return m_offers.size(); }
+    // Offers keep their address for the manager's life (replies update them in place).
+    QuorGameObjChargeItem* getChargeByIndex(int i) const { return m_offers.at(i); }
+    QuorGameObjChargeItem* getChargeByChargeId(int id) const;
+    // The offers of that list type (QuorGameObjChargeItem::kListNormal or kListSpecial), in list
+    // order; they stay the manager's.
+    std::vector<QuorGameObjChargeItem*> getChargeListByType(int type) const;
+
+    // Today's once-a-day special offer was used (the last dayfirst == 1).
+    bool isFirstCharge() const { return m_dayFirst; }
+    // The first-top-up offer is still open (the last isfirst == 1).
+    bool hasFirstCharge() const { return m_isFirst; }
+
+    bool onRspChargeList(void* message);
+    bool onRspMyCharge(void* message);
+    bool onRspOrder(void* message);
+
+private:
+    friend class GameDataManager<PlayerChargeManager>;
+    PlayerChargeManager();
+    ~PlayerChargeManager() override = default;
+
+    static std::string channel();
+    // What a refused order shows; kept to one place.
+    static void showTestChannelNotice();
+
+    bool m_listArrived = false;
+    bool m_stateArrived = false;
+    GameRecordList<QuorGameObjChargeItem> m_offers;
+    bool m_dayFirst = false;
+    bool m_isFirst = false;
+    GameDelegateSlot m_listCallback;
+    GameDelegateList m_stateListeners;
+    GameDelegateSlot m_orderCallback;
+};

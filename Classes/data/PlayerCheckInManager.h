@@ -1,0 +1,41 @@
+// The daily check-in: the calendar of days with their awards, today's day and status, checking in.
+#pragma once
+
+#include "core/GameDelegateList.h"
+#include "data/GameDataManager.h"
+#include "data/GameRecordList.h"
+#include "data/QuorGameObjCheckinItem.h"
+
+class PlayerCheckInManager : public GameDataManager<PlayerCheckInManager> {
+public:
+    // Sends req_mycheckin {own id}.
+    int onReqMyCheckin();
+    // Sends req_checkin {own id, dayindex}.
+    int onReqCheckin(int dayindex);
+
+    int getItemCount() const { return m_days.size(); }
+    // Day records keep their address for the manager's life; their awards may be merged by later replies.
+    QuorGameObjCheckinItem* getItemByIndex(int i) const { return m_days.at(i); }
+    QuorGameObjCheckinItem* getItemByDay(int day) const;
+
+    // Listeners (owned once appended): every rsp_mycheckin and every rsp_checkin (told apart by type).
+    void appendDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
+    void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
+
+    bool onRspMyCheckin(void* message);
+    bool onRspCheckin(void* message);
+
+    bool checkinArrived = false;
+    // The number of today's day (of the last rsp_mycheckin).
+    int todayIndex = 0;
+    // 0 while today's check-in is open; 1 before any calendar and after a successful check-in.
+    int todayStatus = 1;
+
+private:
+    friend class GameDataManager<PlayerCheckInManager>;
+    PlayerCheckInManager();
+    ~PlayerCheckInManager() override = default;
+
+    GameRecordList<QuorGameObjCheckinItem> m_days;
+    GameDelegateList m_listeners;
+};

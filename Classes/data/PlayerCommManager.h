@@ -1,0 +1,53 @@
+// Server notices that belong to no other feature (server restart, gained items), the level award
+// and the connection-closed relay to the lobby.
+#pragma once
+
+#include "core/GameDelegateList.h"
+#include "core/GameDelegateSlot.h"
+#include "data/GameDataManager.h"
+
+class PlayerCommManager : public GameDataManager<PlayerCommManager> {
+public:
+    // A new hall entry: clears the restart flag, deletes both listener lists and the
+    // connection-closed callback (the level-award callbacks stay).
+    void initDefault();
+
+    // Listeners (owned once appended) of rsp_server_restart (after the flag was set) and rsp_gain_item.
+    void appendServerRestartDelegate(GameDelegateBase* listener) { m_restartListeners.append(listener); }
+    void removeServerRestartDelegate(GameDelegateBase* listener) { m_restartListeners.remove(listener); }
+    void appendGainItemDelegate(GameDelegateBase* listener) { m_gainListeners.append(listener); }
+    void removeGainItemDelegate(GameDelegateBase* listener) { m_gainListeners.remove(listener); }
+
+    // Single callbacks (owned; the previous one is deleted, null clears).
+    void setSocketCloseDelegate(GameDelegateBase* callback) { m_socketClose.set(callback); }
+    void setLevelAwardDelegate(GameDelegateBase* callback) { m_levelAward.set(callback); }
+    void setTakeLevelAwardDelegate(GameDelegateBase* callback) { m_takeLevelAward.set(callback); }
+
+    // The game connection closed: false and nothing while a server restart was announced; otherwise
+    // calls the connection-closed callback (when set) with null and returns true.
+    bool onRspSocketClose(void* unused);
+    bool isServerRestarting() const { return m_serverRestart; }
+
+    // Each sends its request {own id}.
+    int onReqLevelAward();
+    int onReqTakeLevelAward();
+    int onReqShareFinish();
+
+    bool onRspShareFinish(void* message);
+    bool onRspServerRestart(void* message);
+    bool onRspGainItem(void* message);
+    bool onRspLevelAward(void* message);
+    bool onRspTakeLevelAward(void* message);
+
+private:
+    friend class GameDataManager<PlayerCommManager>;
+    PlayerCommManager();
+    ~PlayerCommManager() override = default;
+
+    GameDelegateList m_restartListeners;
+    GameDelegateList m_gainListeners;
+    bool m_serverRestart = false;
+    GameDelegateSlot m_socketClose;
+    GameDelegateSlot m_levelAward;
+    GameDelegateSlot m_takeLevelAward;
+};

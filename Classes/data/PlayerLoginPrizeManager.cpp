@@ -1,0 +1,61 @@
+// Login prize list and opening prizes.
+#include "data/PlayerLoginPrizeManager.h"
+
+#include "core/GameDelegate.h"
+
+#include "msg_loginprize.pb.h"
+
+namespace {
+constexpr const char* kRspLoginPrize = "qv.rsp_login_prize";
+constexpr const char* kRspOpenLoginPrize = "qv.rsp_open_login_prize";
+}  // namespace
+
+PlayerLoginPrizeManager::PlayerLoginPrizeManager()
+{
+    registerHandler(kRspOpenLoginPrize, MakeDelegate(this, &PlayerLoginPrizeManager::onRsqOpenLoginPrize));
+}
+
+int PlayerLoginPrizeManager::onReqLoginPrize()
+{
+    registerHandler(kRspLoginPrize, MakeDelegate(this, &PlayerLoginPrizeManager::onRspLoginPrize));
+    qv::req_login_prize req;
+    req.set_userid(userId());
+    return send(req);
+}
+
+int PlayerLoginPrizeManager::onReqOpenLoginPrize(int index)
+{
+    qv::req_open_login_prize req;
+    req.set_index(index);
+    return send(req);
+}
+
+QuorGameObjLoginPrize* PlayerLoginPrizeManager::getLoginPrizeByIndex(int index) const
+{
+    return m_prizes.find([index](const QuorGameObjLoginPrize& p) { return p.index == index; });
+}
+
+bool PlayerLoginPrizeManager::onRspLoginPrize(void* message)
+{
+    m_complete = true;
+    unregisterHandler(kRspLoginPrize);
+    m_prizes.clear();
+    for (const qv::obj_login_prize& entry : static_cast<qv::rsp_login_prize*>(message)->prizes()) {
+        QuorGameObjLoginPrize* prize = getLoginPrizeByIndex(entry.index());
+        if (!prize) prize = m_prizes.emplace();
+        prize->index = entry.index();
+        prize->name = entry.name();
+        prize->desc = entry.desc();
+        if (entry.has_icon()) prize->icon = entry.icon();
+        if (entry.has_isauto()) prize->isauto = entry.isauto();
+    }
+    return true;
+}
+
+bool PlayerLoginPrizeManager::onRsqOpenLoginPrize(void* message)
+{
+    auto* rsp = static_cast<qv::rsp_open_login_prize*>(message);
+    if (rsp->result().has_tip()) showTip(rsp->result().tip());
+    m_openCallback.invoke(rsp);
+    return true;
+}

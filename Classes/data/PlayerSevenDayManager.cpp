@@ -1,0 +1,79 @@
+// Seven-day calendar replies and taking awards.
+#include "data/PlayerSevenDayManager.h"
+
+#include "core/GameDelegate.h"
+
+#include "msg_seven.pb.h"
+
+namespace {
+constexpr const char* kRspMySeven = "qv.rsp_myseven";
+constexpr const char* kRspTakeSevenAward = "qv.rsp_take_seven_award";
+}  // namespace
+
+PlayerSevenDayManager::PlayerSevenDayManager()
+{
+    registerHandler(kRspMySeven, MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));
+    registerHandler(kRspTakeSevenAward, MakeDelegate(this, &PlayerSevenDayManager::onRsqTakeSevenAward));
+}
+
+int PlayerSevenDayManager::onReqMySeven()
+{
+    sevenArrived = false;
+    qv::req_myseven req;
+    req.set_userid(userId());
+    return send(req);
+}
+
+int PlayerSevenDayManager::onReqTakeSevenAward()
+{
+    qv::req_take_seven_award req;
+    req.set_userid(userId());
+    req.set_dayindex(curDayIndex);
+    return send(req);
+}
+
+QuorGameObjSevenItem* PlayerSevenDayManager::getItemByDayIndex(int day) const
+{
+    return m_days.find([day](const QuorGameObjSevenItem& d) { return d.dayindex == day; });
+}
+
+void PlayerSevenDayManager::forTest()
+{
+    qv::rsp_myseven rsp;
+    rsp.set_userid(userId());
+    rsp.set_isfinish(0);
+    rsp.set_dayindex(2);
+    for (int day = 1; day <= 7; ++day) {
+        qv::obj_seven_item* item = rsp.add_item();
+        item->set_dayindex(day);
+        item->set_status(day == 1 ? 1 : 0);
+        qv::obj_itemcnt* award = item->add_item();
+        award->set_itemid(800001);
+        award->set_itemcount(1);
+    }
+    onRspMySeven(&rsp);
+}
+
+bool PlayerSevenDayManager::onRspMySeven(void* message)
+{
+    auto* rsp = static_cast<qv::rsp_myseven*>(message);
+    sevenArrived = true;
+    isFinish = rsp->isfinish() != 0;
+    curDayIndex = rsp->dayindex();
+    for (const qv::obj_seven_item& entry : rsp->item()) {
+        QuorGameObjSevenItem* day = getItemByDayIndex(entry.dayindex());
+        if (!day) day = m_days.emplace();
+        day->dayindex = entry.dayindex();
+        day->status = entry.status();
+        day->items.clear();
+        for (const qv::obj_itemcnt& award : entry.item()) day->items.append(award);
+    }
+    m_listeners.invokeAll(rsp);
+    return true;
+}
+
+bool PlayerSevenDayManager::onRsqTakeSevenAward(void* message)
+{
+    m_takeCallback.invoke(message);
+    return true;
+}

@@ -1,0 +1,47 @@
+// The seven-day award calendar: one record per day with its awards, the current day, whether the
+// event is over, and taking the current day's award.
+#pragma once
+
+#include "core/GameDelegateList.h"
+#include "core/GameDelegateSlot.h"
+#include "data/GameDataManager.h"
+#include "data/GameRecordList.h"
+#include "data/QuorGameObjSevenItem.h"
+
+class PlayerSevenDayManager : public GameDataManager<PlayerSevenDayManager> {
+public:
+    // Clears sevenArrived and sends req_myseven {own id}.
+    int onReqMySeven();
+    // Sends req_take_seven_award {own id, curDayIndex}.
+    int onReqTakeSevenAward();
+
+    int getItemsCount() const { return m_days.size(); }
+    // Day records keep their address for the manager's life; their awards are replaced by each reply.
+    QuorGameObjSevenItem* getItemByIndex(int i) const { return m_days.at(i); }
+    QuorGameObjSevenItem* getItemByDayIndex(int day) const;
+
+    // The take callback (owned; previous deleted, null clears): every rsp_take_seven_award.
+    void setTakeSevenDelegate(GameDelegateBase* callback) { m_takeCallback.set(callback); }
+    // Listeners (owned once appended): every rsp_myseven.
+    void appendMySevenDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
+    void removeMySevenDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
+
+    // Feeds onRspMySeven a local calendar (no request): day 2 of seven, day 1 taken, 800001 x 1 each.
+    void forTest();
+
+    bool onRspMySeven(void* message);
+    bool onRsqTakeSevenAward(void* message);
+
+    bool sevenArrived = false;
+    bool isFinish = true;
+    int curDayIndex = 0;
+
+private:
+    friend class GameDataManager<PlayerSevenDayManager>;
+    PlayerSevenDayManager();
+    ~PlayerSevenDayManager() override = default;
+
+    GameDelegateList m_listeners;
+    GameDelegateSlot m_takeCallback;
+    GameRecordList<QuorGameObjSevenItem> m_days;
+};

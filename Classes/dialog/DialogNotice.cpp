@@ -1,0 +1,121 @@
+// The announcement board of the login scene.
+#include "dialog/DialogNotice.h"
+
+#include "engine/base/Director.h"
+#include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
+
+#include "Widget/WidgetRichText.h"
+#include "app/GameFlowLinks.h"
+#include "core/GameDelegateBase.h"
+#include "core/GameManager.h"
+#include "data/GameUser.h"
+#include "scene/SceneUtil.h"
+
+#include <vector>
+
+DialogNotice::~DialogNotice()
+{
+    delete m_callback;
+}
+
+DialogNotice* DialogNotice::create(GameDelegateBase* enterCallback)
+{
+    DialogNotice* board = SceneUtil::createWith<DialogNotice>(enterCallback);
+    if (!board) delete enterCallback;
+    return board;
+}
+
+bool DialogNotice::initItem(GameDelegateBase* enterCallback)
+{
+    m_callback = enterCallback;
+    const float innerHeight = HEIGHT - 62 - 30 - 112;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+    engine::Vec2 origin = director->getVisibleOrigin();
+
+    engine::NineSliceSprite* background =
+        engine::NineSliceSprite::createWithSpriteFrameName("new_dialogbg.png", engine::Rect(90, 188, 1, 1));
+    background->setContentSize(engine::Size(WIDTH, HEIGHT));
+    background->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    addChild(background);
+
+    engine::NineSliceSprite* inner =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 5, 5));
+    inner->setContentSize(engine::Size(WIDTH - 50, innerHeight));
+    inner->setPosition(WIDTH / 2, HEIGHT - 62 - 30 - innerHeight / 2);
+    background->addChild(inner);
+
+    engine::Sprite* deco = SceneUtil::frameSprite("comm_img_13.png");
+    deco->setPosition(WIDTH / 2, HEIGHT - 31 + 10);
+    background->addChild(deco);
+    engine::Label* title = SceneUtil::label(SceneUtil::str(301), 34);
+    title->setPosition(WIDTH / 2, HEIGHT - 31);
+    background->addChild(title);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setContentSize(engine::Size(WIDTH, HEIGHT));
+    menu->setPosition(0, 0);
+    engine::Label* enterLabel = SceneUtil::label(SceneUtil::str(0), 28);
+    enterLabel->setTextColor(engine::Color4B(21, 117, 0, 255));
+    engine::MenuItem* enter = SceneUtil::scaleButton(
+        "comm_img_1.png", [this](engine::Node* sender) { onClickEnterGame(sender); }, enterLabel);
+    enter->setPosition(WIDTH / 2, 56);
+    menu->addChild(enter);
+    background->addChild(menu);
+
+    engine::Size innerSize = inner->getContentSize();
+    engine::Size viewSize(innerSize.width - 4, innerSize.height - 6);
+    engine::Node* container = engine::Node::create();
+    container->setContentSize(engine::Size(viewSize.width - 30, 0));
+    createContent(container);
+    engine::ScrollView* scroll = engine::ScrollView::create(viewSize, container);
+    scroll->setDirection(engine::ScrollView::Direction::Vertical);
+    scroll->setPosition((innerSize.width - viewSize.width) / 2, (innerSize.height - viewSize.height) / 2);
+    // The first title at the top of the view, the container centred across it.
+    scroll->setContentOffset(engine::Vec2((viewSize.width - container->getContentSize().width) / 2,
+                                          viewSize.height - container->getContentSize().height));
+    inner->addChild(scroll);
+
+    SceneUtil::makeModal(this);
+    return true;
+}
+
+void DialogNotice::createContent(engine::Node* container)
+{
+    float width = container->getContentSize().width;
+    std::vector<engine::Node*> elements;
+    for (const QuorGameObjAnnoun& notice : GameManager::getInstance()->getGameUser()->getAnnouns()) {
+        engine::Label* title = SceneUtil::label(notice.title, 28);
+        title->setTextColor(engine::Color4B(13, 113, 160, 255));
+        elements.push_back(title);
+        engine::Label* content =
+            engine::Label::createWithTTF(notice.content, SceneUtil::FONT, 24, engine::Size(width, 0));
+        content->setTextColor(engine::Color4B(86, 173, 214, 255));
+        elements.push_back(content);
+    }
+    float height = 10;
+    for (engine::Node* e : elements) height += e->getContentSize().height + 10;
+    container->setContentSize(engine::Size(width, height));
+    float top = height - 10;
+    for (engine::Node* e : elements) {
+        e->setAnchorPoint(engine::Vec2(0, 0));
+        float h = e->getContentSize().height;
+        e->setPosition(0, top - h);
+        container->addChild(e);
+        top -= h + 10;
+    }
+}
+
+void DialogNotice::onClickEnterGame(engine::Node*)
+{
+    GameFlowLinks::playEffect(11);
+    retain();
+    if (m_callback) m_callback->Invoke(nullptr);
+    removeFromParent();
+    release();
+}

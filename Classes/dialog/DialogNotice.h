@@ -1,0 +1,29 @@
+// The announcement board: the login reply's announcements in a scrolling panel with one button that
+// calls the opener back and closes the board.
+#pragma once
+
+#include "engine/nodes/Layer.h"
+
+class GameDelegateBase;
+
+class DialogNotice : public engine::Layer {
+public:
+    static constexpr float WIDTH = 550;
+    static constexpr float HEIGHT = 680;
+
+    DialogNotice() = default;
+    // Deletes the callback.
+    ~DialogNotice() override;
+
+    // `enterCallback` (owned; may be null) is invoked with null when the button is pressed.
+    static DialogNotice* create(GameDelegateBase* enterCallback);
+    virtual bool initItem(GameDelegateBase* enterCallback);
+    bool init(GameDelegateBase* enterCallback) { return Layer::init() && initItem(enterCallback); }
+
+    void onClickEnterGame(engine::Node* sender);
+    // Fills `container` with a title and a content per announcement and sizes it.
+    void createContent(engine::Node* container);
+
+private:
+    GameDelegateBase* m_callback = nullptr;
+};

@@ -1,0 +1,121 @@
+// Shared helpers of the flow's screens.
+#include "scene/SceneUtil.h"
+
+#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+
+#include "Widget/DialogTip.h"
+#include "Widget/WidgetScaleMenuItem.h"
+#include "core/CommStr.h"
+
+namespace SceneUtil {
+
+engine::Scene* wrapInScene(engine::Node* layer, int sceneTag)
+{
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->setTag(sceneTag);
+    scene->addChild(layer, 0, TAG_ROOT_LAYER);
+    return scene;
+}
+
+void addSheetToCache(const std::string& base)
+{
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(base + ".plist", base + ".png");
+}
+
+void removeSheetFromCache(const std::string& base)
+{
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(base + ".plist");
+}
+
+engine::Sprite* frameSprite(const std::string& frameName)
+{
+    return engine::Sprite::createWithSpriteFrameName(frameName);
+}
+
+engine::Label* label(const std::string& text, float size)
+{
+    return engine::Label::createWithTTF(text, FONT, size);
+}
+
+engine::Label* buttonLabel(const std::string& text, float size, const engine::Color4B& color)
+{
+    engine::Label* l = label(text, size);
+    l->setTextColor(color);
+    l->enableShadow(engine::Color4B(255, 255, 255, 255), engine::Size(2, -2));
+    return l;
+}
+
+const char* str(int id, int table)
+{
+    const char* text = CommStr::getCommStr()->getStr(id, table);
+    return text ? text : "";
+}
+
+engine::Node* runningRootLayer()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByTag(TAG_ROOT_LAYER) : nullptr;
+}
+
+void toast(const std::string& text)
+{
+    if (engine::Node* layer = runningRootLayer()) DialogTip::getInstance()->addTip(text, layer);
+}
+
+engine::MenuItem* scaleButton(const std::string& frameName, std::function<void(engine::Node*)> callback,
+                              engine::Node* label)
+{
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    auto onClick = [callback](engine::Ref* sender) {
+        if (callback) callback(static_cast<engine::Node*>(sender));
+    };
+    engine::MenuItem* item =
+        frame ? static_cast<engine::MenuItem*>(WidgetScaleMenuItem::create(frame, onClick, 0.95f, nullptr)) : nullptr;
+    if (!item) {
+        // A missing frame still gives a pressable (empty) button, as a missing picture draws nothing.
+        engine::log("Sprite: no sprite frame named %s", frameName.c_str());
+        item = engine::MenuItemSprite::create(engine::Sprite::create(), nullptr, onClick);
+    }
+    if (label) {
+        engine::Size size = item->getContentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        item->addChild(label, 1);
+    }
+    return item;
+}
+
+void makeModal(engine::Node* node, std::function<void()> began)
+{
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [began](engine::Touch*, engine::Event*) {
+        if (began) began();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+engine::Menu* fullMenu()
+{
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+int runningSceneTag()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getTag() : -1;
+}
+
+}  // namespace SceneUtil

@@ -1,0 +1,74 @@
+// Command-line parsing of the desktop program.
+#include "desktop/DesktopOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool toInt(const char* text, int* out)
+{
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!text[0] || *end || value < 0 || value > 1000000000L) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+const char* DesktopOptions::usage()
+{
+    return "usage: qvclient [--headless] [--frames N] [--screenshots DIR] [--settings FILE]\n"
+           "                [--resources DIR] [--writable DIR] [--credentials FILE] [--size WxH]\n"
+           "Server addresses and ports are host settings: login_server, login_port, update_server, update_port.\n";
+}
+
+bool DesktopOptions::parse(int argc, char** argv, std::string* error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--frames") {
+            if (!value(&text)) return false;
+            if (!toInt(text.c_str(), &frameLimit)) {
+                *error = "bad frame count: " + text;
+                return false;
+            }
+        } else if (arg == "--screenshots") {
+            if (!value(&screenshotDir)) return false;
+        } else if (arg == "--settings") {
+            if (!value(&settingsPath)) return false;
+        } else if (arg == "--resources") {
+            if (!value(&resourceDir)) return false;
+        } else if (arg == "--writable") {
+            if (!value(&writableDir)) return false;
+        } else if (arg == "--credentials") {
+            if (!value(&credentialPath)) return false;
+        } else if (arg == "--size") {
+            if (!value(&text)) return false;
+            size_t x = text.find('x');
+            if (x == std::string::npos || !toInt(text.substr(0, x).c_str(), &width) ||
+                !toInt(text.substr(x + 1).c_str(), &height) || width == 0 || height == 0) {
+                *error = "bad size: " + text;
+                return false;
+            }
+        } else {
+            *error = "unknown option: " + arg;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+// The desktop program's command line and the server settings it hands to the application.
+#pragma once
+
+#include <string>
+
+struct DesktopOptions {
+    bool headless = false;
+    // Frames to run before quitting; 0 runs until the window closes or the application quits.
+    int frameLimit = 0;
+    // Folder for a PNG of each new scene; empty writes none.
+    std::string screenshotDir;
+    // Host settings file (default: HostSettings::defaultPath()).
+    std::string settingsPath;
+    // Folder of the packaged resources (default: the working folder).
+    std::string resourceDir;
+    // Writable folder (default: the engine's per-user folder).
+    std::string writableDir;
+    // Credential file (default: FileCredentialStore::defaultPath()).
+    std::string credentialPath;
+    int width = 1334;
+    int height = 750;
+    bool help = false;
+
+    // Parses argv; false with `error` set on an unknown option or a bad value.
+    bool parse(int argc, char** argv, std::string* error);
+    static const char* usage();
+};

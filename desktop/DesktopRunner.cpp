@@ -1,0 +1,67 @@
+// The desktop frame loop.
+#include "desktop/DesktopRunner.h"
+
+#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/GLViewSDL.h"
+#include "engine/render/Renderer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+// A new scene is photographed once its first frames (sheet loads, first actions) have run.
+constexpr int kFramesBeforeShot = 10;
+constexpr const char* kViewName = "com.game.quorvane";
+}  // namespace
+
+engine::GLView* DesktopRunner::createView()
+{
+    engine::GLView* view = nullptr;
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!m_options.headless && display) view = engine::GLViewSDL::create(kViewName, m_options.width, m_options.height);
+    if (!view) view = engine::GLViewOffscreen::create(kViewName, m_options.width, m_options.height);
+    if (!view) return nullptr;
+    engine::Director::getInstance()->setView(view);
+    engine::Renderer::install();
+    return view;
+}
+
+void DesktopRunner::maybeScreenshot(engine::GLView* view, int frame)
+{
+    if (m_options.screenshotDir.empty()) return;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene != m_lastScene) {
+        m_lastScene = scene;
+        m_sceneFrames = 0;
+    }
+    if (!scene || ++m_sceneFrames != kFramesBeforeShot) return;
+    engine::FileUtils::getInstance()->createDirectory(m_options.screenshotDir, 0755);
+    char name[512];
+    std::snprintf(name, sizeof(name), "%s/scene-%02d-%d.png", m_options.screenshotDir.c_str(), ++m_shots,
+                  scene->getTag());
+    if (view->saveFrameToPNG(name)) engine::log("screenshot %s (frame %d)", name, frame);
+}
+
+int DesktopRunner::run(engine::GLView* view)
+{
+    engine::Director* director = engine::Director::getInstance();
+    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    int frames = 0;
+    while (!director->isEnded() && !view->windowShouldClose()) {
+        if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) break;
+        auto start = std::chrono::steady_clock::now();
+        view->pollEvents();
+        director->mainLoop();
+        ++frames;
+        maybeScreenshot(view, frames);
+        auto spent = std::chrono::steady_clock::now() - start;
+        if (spent < interval) std::this_thread::sleep_for(interval - spent);
+    }
+    return frames;
+}

@@ -1,0 +1,29 @@
+// Runs the frame loop of the desktop program on a window or offscreen view, writing a PNG of each
+// new scene when asked.
+#pragma once
+
+#include "desktop/DesktopOptions.h"
+
+namespace engine {
+class GLView;
+}
+
+class DesktopRunner {
+public:
+    explicit DesktopRunner(const DesktopOptions& options) : m_options(options) {}
+
+    // A window unless headless or no display is available, else an offscreen view; null when neither
+    // can be made. The view is handed to the director and the renderer is installed.
+    engine::GLView* createView();
+    // Frames until the application quits, the window closes or the frame limit is reached; returns
+    // the number of frames run.
+    int run(engine::GLView* view);
+
+private:
+    void maybeScreenshot(engine::GLView* view, int frame);
+
+    DesktopOptions m_options;
+    const void* m_lastScene = nullptr;
+    int m_sceneFrames = 0;
+    int m_shots = 0;
+};

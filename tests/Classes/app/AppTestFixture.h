@@ -1,0 +1,92 @@
+// A clean application world per test: a fresh director (1334 x 750 frame), a private writable and
+// resource folder, the desktop host's answers, a silent audio backend, and every singleton the flow
+// touches reset before and after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Widget/DialogTip.h"
+#include "Widget/DialogWaiting.h"
+#include "app/GameFlowLinks.h"
+#include "core/CommStr.h"
+#include "core/GameAudioManager.h"
+#include "core/GameManager.h"
+#include "core/GameParticlesManager.h"
+#include "core/GameSetConf.h"
+#include "core/GameSpriteFrameMgr.h"
+#include "core/GameUpdateTime.h"
+#include "core/GameVersion.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "host/DesktopHost.h"
+#include "net/SocketNetwork.h"
+#include "support/TempDir.h"
+
+#include <memory>
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetShared();
+        host.install();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir.path() + "/");
+        files->setResourceRoot(dir.path());
+        engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
+        director()->setFrameSize(engine::Size(1334, 750));
+    }
+    void TearDown() override { resetShared(); }
+
+    static void resetShared()
+    {
+        GameFlowLinks::clearAllData();
+        GameManager::destroyInstance();
+        SocketNetwork::destroySharedNetwork();
+        DialogWaiting::destroyInstance();
+        DialogTip::removeSelf();
+        CommStr::removeCommStr();
+        GameAudioManager::removeSelf();
+        GameParticlesManager::removeSelf();
+        GameSpriteFrameMgr::destroy();
+        GameSetConf::removeSelf();
+        GameUpdateTime::removeSelf();
+        GameVersion::removeSelf();
+        engine::Director::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
+        GameFlowLinks::setLoginPortOverride(0);
+        GameFlowLinks::setUpdatePortOverride(0);
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Runs a fresh scene with a root layer (tag 9100002) and steps once; returns the layer.
+    engine::Layer* runSceneWithRootLayer()
+    {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* layer = engine::Layer::create();
+        scene->addChild(layer, 0, DialogWaiting::TAG_SCENE_MAIN_LAYER);
+        if (director()->getRunningScene())
+            director()->replaceScene(scene);
+        else
+            director()->runWithScene(scene);
+        director()->step(0.0f);
+        return layer;
+    }
+
+    void stepFrames(int count, float dt = 1.0f / 60)
+    {
+        for (int i = 0; i < count; ++i) director()->step(dt);
+    }
+
+    testsupport::TempDir dir;
+    host::DesktopHost host;
+};
