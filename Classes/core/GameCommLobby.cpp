@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/GameSetConf.h"
 #include "data/GameArticleManager.h"
+#include "data/GameFightManager.h"
 #include "data/GameGradingManager.h"
 #include "data/GameHallManager.h"
 #include "data/GameHeadManager.h"
@@ -298,6 +299,7 @@ void GameComm::clearAllData()
     GameUpstarManager::removeSelf();
     GameGradingManager::removeSelf();
     GameHeadManager::removeSelf();
+    GameFightManager::removeSelf();
     GameShopManager::removeSelf();
     PlayerFriendManager::removeSelf();
     PlayerInviteManager::removeSelf();

@@ -10,10 +10,12 @@
 #include "core/GameMessagePool.h"
 #include "core/GameSetConf.h"
 #include "data/GameArticleManager.h"
+#include "data/GameFightManager.h"
 #include "data/GameGradingManager.h"
 #include "data/GameHallManager.h"
 #include "data/GameHeadManager.h"
 #include "data/GameNpcManager.h"
+#include "data/GamePresenceManager.h"
 #include "data/GameRoleManager.h"
 #include "data/GameShopManager.h"
 #include "data/GameSkillManager.h"
@@ -144,6 +146,7 @@ protected:
     {
         GameComm::clearAllData();
         GameHallManager::removeSelf();
+        GamePresenceManager::removeSelf();
         GameManager::destroyInstance();
         SocketNetwork::destroySharedNetwork();
         peer.stop();
@@ -221,6 +224,7 @@ protected:
         GameUpstarManager::getInstance()->initDafult();
         GameGradingManager::getInstance()->initDafult();
         GameHeadManager::getInstance()->initDafult();
+        GameFightManager::getInstance();
         GameShopManager::getInstance()->onReqShop();
         PlayerFriendManager::getInstance()->onReqMyFriend();
         PlayerInviteManager::getInstance();
@@ -253,6 +257,7 @@ protected:
         check(GameUpstarManager::hasInstance(), "GameUpstarManager");
         check(GameGradingManager::hasInstance(), "GameGradingManager");
         check(GameHeadManager::hasInstance(), "GameHeadManager");
+        check(GameFightManager::hasInstance(), "GameFightManager");
         check(GameShopManager::hasInstance(), "GameShopManager");
         check(PlayerFriendManager::hasInstance(), "PlayerFriendManager");
         check(PlayerInviteManager::hasInstance(), "PlayerInviteManager");
@@ -286,6 +291,7 @@ TEST_F(ClearAllDataTest, LateRepliesOfEveryTypeReachNoRemovedManager)
     ASSERT_GT(receivableTypes().size(), 80u);
     buildManagersWithPendingRequests();
     GameHallManager* hall = GameHallManager::getInstance();
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
     // The filled messages are whole and reach the managers while they live.
     sendEveryType();
     ASSERT_GT(GameArticleManager::getInstance()->getMyArticlesCount(), 0);
@@ -298,11 +304,13 @@ TEST_F(ClearAllDataTest, LateRepliesOfEveryTypeReachNoRemovedManager)
     // The hall, the presence and the user outlive the lobby.
     EXPECT_TRUE(GameHallManager::hasInstance());
     EXPECT_EQ(GameHallManager::getInstance(), hall);
+    EXPECT_EQ(GamePresenceManager::getInstance(), presence);
     EXPECT_EQ(hub->getGameUser()->getUserId(), kOwnUserId);
 
-    // Under the sanitizers a handler reaching a removed manager fails here.
+    // Under the sanitizers a handler reaching a removed manager fails here. Only the presence manager's
+    // battle start, which outlives the lobby, builds a fresh battle state.
     sendEveryType();
-    EXPECT_EQ(liveManagers(), std::vector<std::string>{});
+    EXPECT_EQ(liveManagers(), std::vector<std::string>{"GameFightManager"});
 
     // A manager asked for again starts empty.
     EXPECT_EQ(GameArticleManager::getInstance()->getMyArticlesCount(), 0);
