@@ -23,7 +23,10 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/platform/StoredSettings.h"
+#include "host/CredentialStore.h"
 #include "host/DesktopHost.h"
+#include "host/MemoryCredentialStore.h"
 #include "net/SocketNetwork.h"
 #include "support/TempDir.h"
 
@@ -60,7 +63,9 @@ protected:
         engine::Director::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::AudioEngine::destroyInstance();
+        engine::StoredSettings::destroyInstance();
         engine::FileUtils::destroyInstance();
+        host::CredentialStore::setShared(std::make_shared<host::MemoryCredentialStore>());
         GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
         GameFlowLinks::setLoginPortOverride(0);
         GameFlowLinks::setUpdatePortOverride(0);
