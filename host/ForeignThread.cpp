@@ -38,6 +38,7 @@ void ForeignThread::cancelPending()
         std::lock_guard<std::mutex> lock(m_mutex);
         dropped.swap(m_jobs);
     }
+    m_wake.notify_all();
     m_idle.notify_all();
 }
 
@@ -57,8 +58,10 @@ void ForeignThread::run()
             continue;
         }
         auto first = m_jobs.begin();
-        if (first->first.first > std::chrono::steady_clock::now()) {
-            m_wake.wait_until(lock, first->first.first);
+        // Copy the due time: the entry may be cancelled while the wait has the lock released.
+        const auto due = first->first.first;
+        if (due > std::chrono::steady_clock::now()) {
+            m_wake.wait_until(lock, due);
             continue;
         }
         Job job = std::move(first->second);

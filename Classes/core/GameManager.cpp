@@ -36,6 +36,11 @@ GameManager* GameManager::getInstance()
     return g_hub;
 }
 
+GameManager* GameManager::peekInstance()
+{
+    return g_hub;
+}
+
 void GameManager::destroyInstance()
 {
     GameManager* hub = g_hub;

@@ -30,6 +30,8 @@ public:
     static GameManager* getInstance();
     // Destroys the hub (tests start clean with it); the next getInstance() makes a new one.
     static void destroyInstance();
+    // The hub, or null when none exists (or it is being destroyed); never creates one.
+    static GameManager* peekInstance();
 
     // Reads the phone's locale into languageId, registers the receivable prototypes and loads the
     // stored account. Called once at launch.

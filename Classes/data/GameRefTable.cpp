@@ -1,23 +1,17 @@
 // Reading and writing reference tables.
 #include "data/GameRefTable.h"
 
+#include "core/GameComm.h"
 #include "core/GameUpdateTime.h"
-#include "core/NbxPhoneUtils.h"
 #include "engine/Log.h"
 #include "engine/platform/FileUtils.h"
-
-std::string GameRefTable::dbFilePath(const char* name)
-{
-    return engine::FileUtils::getInstance()->getWritablePath() + std::to_string(NbxPhoneUtils::getApkVersion()) +
-           "/data/" + (name ? name : "");
-}
 
 namespace {
 
 // Opens the table's file, creating the data folder and the file when missing.
 bool openTable(SQLiteDB& db, const GameRefTableDef& table, std::string& path)
 {
-    path = GameRefTable::dbFilePath(table.file);
+    path = GameComm::getDBFilePath(table.file);
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
     engine::FileUtils::getInstance()->createDirectory(folder, 0700);
     return db.open(path.c_str(), true);

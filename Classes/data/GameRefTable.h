@@ -19,9 +19,6 @@ struct GameRefTableDef {
 
 class GameRefTable {
 public:
-    // The writable folder, the application version and "/", "data/", then `name`.
-    static std::string dbFilePath(const char* name);
-
     // Opens the table's file (creating it and the table when missing) and calls `row` for each row in
     // the order SQLite returns them. False, with a log line, when the file cannot be opened.
     static bool load(const GameRefTableDef& table, const std::function<void(const SQLiteResult&)>& row);

@@ -8,6 +8,8 @@
 #include "host/CredentialStore.h"
 
 #include "core/ChargeHelperAndroid.h"
+#include "core/GameDelegate.h"
+#include "core/GameManager.h"
 #include "data/QuorGameObjUser.h"
 
 #include <cstdio>
@@ -59,6 +61,7 @@ GameUser::GameUser()
 {
     g_payer = this;
     ChargeHelperAndroid::setUserIdSource(&payerUserId);
+    GameManager::getInstance()->regMsgHandler("qv.rsp_change_nick", MakeDelegate(this, &GameUser::onRspChangeNick));
 }
 
 GameUser::~GameUser()
@@ -66,6 +69,13 @@ GameUser::~GameUser()
     if (g_payer == this) {
         g_payer = nullptr;
         ChargeHelperAndroid::setUserIdSource(nullptr);
+    }
+    // While the hub is being destroyed it deletes its handlers itself.
+    if (GameManager* hub = GameManager::peekInstance()) {
+        hub->removeAndDestroyMsgHandler("qv.rsp_change_nick");
+        // A login or registration still pending must not reach a deleted record.
+        hub->removeAndDestroyMsgHandler("qv.rsp_login");
+        hub->removeAndDestroyMsgHandler("qv.rsp_register");
     }
 }
 

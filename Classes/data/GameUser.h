@@ -1,6 +1,6 @@
 // The player record: the account names and passwords of the normal and the test login server, the login
 // method, the session key and ids that steer every frame, the servers and notices of the last login reply,
-// and the player's own profile.
+// and the player's own profile; the exchanges that fill it: login, guest registration and nickname change.
 #pragma once
 
 #include "core/GameDelegateList.h"
@@ -17,6 +17,7 @@ namespace qv {
 class obj_user;
 }
 
+class GameDelegateBase;
 class QuorGameObjUser;
 
 // The login method, kept as decimal text under "accountType".
@@ -35,9 +36,34 @@ enum Account_Type {
 // the credential storage when the account is loaded, and deleted from the settings.
 class GameUser {
 public:
-    // While it lives, the record is the payment bridge's source of the payer's user id.
+    // While it lives, the record is the payment bridge's source of the payer's user id. It registers its
+    // "qv.rsp_change_nick" handler with the hub; the destructor removes it.
     GameUser();
     virtual ~GameUser();
+
+    // Logs in on the login connection, which must be open: sends req_login (cipher mode 1) with `name` and
+    // `password`, or the current pair of the chosen server for null, and registers the one-shot
+    // "qv.rsp_login" handler. `callback` (owned) replaces the login callback; null keeps the held one. The
+    // callback hears the reply after it was applied to this record; a reply that offers an update reaches
+    // it with `result` RESULT_UPDATE and leaves the record without a session. Returns what the hub's
+    // sendMessage returned (0 when nothing was sent).
+    virtual int login(GameDelegateBase* callback, const char* name, const char* password, int loginSdk, int realSdk);
+    // Asks the login server for a guest account (req_register, cipher mode 1) with the callback rule of
+    // login; the reply's account becomes the current pair of the chosen server and is stored. The
+    // "qv.rsp_register" handler is removed once its reply has been handled. Returns the send result.
+    virtual int regNewUser(GameDelegateBase* callback);
+
+    // Sends req_change_nick (cipher mode 2); the send result.
+    int onReqChangeNick(const char* nickname);
+    // Listeners (owned from then on) told of every rsp_change_nick, after a successful change was applied
+    // to the profile; removal unlinks and deletes the given listener (nothing when it is not listed).
+    void appendChangeNickNotify(GameDelegateBase* listener);
+    void removeChangeNickNotify(GameDelegateBase* listener);
+
+    // Reply handlers (the message as void*, valid during the call); true.
+    bool onRspLogin(void* message);
+    bool onRspRegister(void* message);
+    bool onRspChangeNick(void* message);
     GameUser(const GameUser&) = delete;
     GameUser& operator=(const GameUser&) = delete;
 

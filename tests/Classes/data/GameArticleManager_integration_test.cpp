@@ -113,10 +113,12 @@ TEST_F(GameArticleManagerTest, ReplyRowsReachTheFileAndComeBackWithTheirKinds)
         ASSERT_NE(fix, nullptr);
         EXPECT_EQ(fix->items[0]->maxcount, 10);
         // Kinds without a class of their own, and ids below 10000, are plain articles.
-        EXPECT_EQ(typeid(*m->getArticleById(830001)), typeid(QuorGameObjArticle));
-        EXPECT_EQ(m->getArticleById(830001)->desc, "kind 83");
-        EXPECT_EQ(m->getArticleById(830001)->name, "");
-        EXPECT_EQ(typeid(*m->getArticleById(7)), typeid(QuorGameObjArticle));
+        const QuorGameObjArticle* kind83 = m->getArticleById(830001);
+        const QuorGameObjArticle* kind0 = m->getArticleById(7);
+        EXPECT_EQ(typeid(*kind83), typeid(QuorGameObjArticle));
+        EXPECT_EQ(kind83->desc, "kind 83");
+        EXPECT_EQ(kind83->name, "");
+        EXPECT_EQ(typeid(*kind0), typeid(QuorGameObjArticle));
         EXPECT_EQ(m->getArticleByIndex(-1), nullptr);
         EXPECT_EQ(m->getArticleByIndex(6), nullptr);
         EXPECT_EQ(m->getArticleById(1), nullptr);

@@ -1,0 +1,44 @@
+// Built-in request handlers of the loopback peer.
+#include "tests/peer/PeerHandlers.h"
+
+#include "tests/peer/PeerFields.h"
+
+namespace qvpeer {
+
+namespace {
+
+// The login reply hands out the session key its script carries, for the game connection's mode 2.
+void login(PeerExchange& exchange)
+{
+    google::protobuf::Message* reply = exchange.reply("qv.rsp_login");
+    if (reply && hasField(*reply, "logininf.sessionkey")) {
+        exchange.handOutSessionKey(fieldText(*reply, "logininf.sessionkey"));
+    }
+}
+
+void heart(PeerExchange& exchange)
+{
+    google::protobuf::Message* reply = exchange.reply("qv.rsp_heart");
+    if (reply) setField(reply, "userid", fieldText(exchange.request(), "userid"));
+}
+
+}  // namespace
+
+PeerHandler answerWith(const std::string& replyType)
+{
+    return [replyType](PeerExchange& exchange) { exchange.reply(replyType); };
+}
+
+std::string defaultReplyType(const std::string& requestType)
+{
+    if (requestType.compare(0, 7, "qv.req_") != 0) return std::string();
+    return "qv.rsp_" + requestType.substr(7);
+}
+
+void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
+{
+    handlers["qv.req_login"] = login;
+    handlers["qv.req_heart"] = heart;
+}
+
+}  // namespace qvpeer
