@@ -121,3 +121,11 @@ bool GameHallManager::onRspAppServerDown(void*)
 {
     return true;
 }
+
+void GameHallManager::removeCallbacksOf(const void* receiver)
+{
+    if (!receiver) return;
+    GameDelegateSlot* slots[] = {&m_presenceHallCallback, &m_hallCallback, &m_gameServerCallback};
+    for (GameDelegateSlot* slot : slots)
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+}

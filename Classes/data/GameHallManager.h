@@ -35,6 +35,10 @@ public:
     // req_offline {user id}.
     int onReqOffline();
 
+    // Deletes the held request callbacks whose receiver is `receiver`: a screen that goes away takes back
+    // what it handed over, so no later reply reaches it.
+    void removeCallbacksOf(const void* receiver);
+
     // Listeners (owned from then on) told of every pushed obj_user, after it was applied to the profile.
     void appendObjUserDelegate(GameDelegateBase* listener) { m_objUserListeners.append(listener); }
     // Unlinks and deletes that listener; nothing when it is not listed.

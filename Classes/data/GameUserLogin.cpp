@@ -196,3 +196,11 @@ bool GameUser::onRspChangeNick(void* message)
     m_changeNickListeners.invokeAll(reply);
     return true;
 }
+
+void GameUser::removeCallbacksOf(const void* receiver)
+{
+    if (!receiver) return;
+    GameDelegateSlot* slots[] = {&m_loginCallback, &m_registerCallback};
+    for (GameDelegateSlot* slot : slots)
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+}

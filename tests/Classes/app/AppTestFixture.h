@@ -16,14 +16,15 @@
 #include "core/GameSpriteFrameMgr.h"
 #include "core/GameUpdateTime.h"
 #include "core/GameVersion.h"
+#include "data/GameHallManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "host/CredentialStore.h"
 #include "host/DesktopHost.h"
 #include "host/MemoryCredentialStore.h"
@@ -49,6 +50,7 @@ protected:
     static void resetShared()
     {
         GameFlowLinks::clearAllData();
+        GameHallManager::removeSelf();
         GameManager::destroyInstance();
         SocketNetwork::destroySharedNetwork();
         DialogWaiting::destroyInstance();
