@@ -29,8 +29,9 @@ PlayerChargeManager::PlayerChargeManager()
 
 std::string PlayerChargeManager::channel()
 {
+    // The bridge counts the terminator in the length: the name keeps its first 127 bytes.
     char buffer[kChannelBufferSize] = {};
-    NbxPhoneUtils::getChannel(buffer, kChannelBufferSize - 1);
+    NbxPhoneUtils::getChannel(buffer, kChannelBufferSize);
     return buffer;
 }
 

@@ -13,7 +13,7 @@
 
 class PlayerChargeManager : public GameDataManager<PlayerChargeManager> {
 public:
-    // The channel text is read into a buffer of this size (longer names are cut).
+    // The channel text is read into a buffer of this size: longer names keep their first 127 bytes.
     static constexpr int kChannelBufferSize = 128;
 
     // onReqChargeList(), then onReqMyCharge(); the second send's result.

@@ -17,6 +17,7 @@
 #include "msg_heart.pb.h"
 #include "msg_quorhall.pb.h"
 #include "msg_quorregister.pb.h"
+#include "msg_update.pb.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -267,4 +268,28 @@ TEST_F(LoginFlowTest, ThePeerFlagsFramesThatBreakTheFormat)
     }
     EXPECT_EQ(peer.problems().size(), cases.size() - 1);
     ::close(fd);
+}
+
+TEST_F(LoginFlowTest, TheUpdateServerOffersNoUpdate)
+{
+    connects.then = [&](void* p) { connectEvents.push_back(static_cast<GameSocketNotifyParam*>(p)->event); };
+    ASSERT_TRUE(
+        hub->connectUpdateServer("127.0.0.1", peer.port(Role::Update), MakeDelegate(&connects, &Calls::onCall)));
+    ASSERT_TRUE(stepUntil([&] { return connected(); }));
+    Calls replies;
+    int result = -1;
+    replies.then = [&](void* p) { result = static_cast<qv::rsp_update*>(p)->result(); };
+    hub->regMsgHandler("qv.rsp_update", MakeDelegate(&replies, &Calls::onCall));
+    qv::req_update check;
+    check.set_platid(1);
+    check.set_channel("loopback");
+    check.set_imsi("");
+    check.set_iccid("");
+    check.set_apkver(1001);
+    check.set_resver(1);
+    ASSERT_EQ(hub->sendMessage(1, false, &check), 1);
+    ASSERT_TRUE(stepUntil([&] { return !replies.args.empty(); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(peer.requests("qv.req_update").size(), 1u);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }

@@ -72,6 +72,9 @@ TEST_F(PlayerChargeManagerTest, OfferListsMergeByIdAndOffersNeverLeave)
     EXPECT_EQ(req.userid(), kOwnUserId);
     EXPECT_EQ(req.channel(), "mi");
     EXPECT_EQ(req.sdkapplist(), "index=7&");
+    setChannel(std::string(200, 'c'));
+    charge()->onReqChargeList();
+    EXPECT_EQ(expectRequest<qv::req_charge_list>().channel(), std::string(127, 'c')) << "a long name is cut";
 
     qv::rsp_charge_list list;
     list.set_userid(kOwnUserId);

@@ -150,3 +150,17 @@ TEST_F(PlayerFriendManagerTest, RequestsAndNearbyPlayersGoStraightToTheListeners
     EXPECT_EQ(firstPlayer, 12) << "the message is valid during the call only";
     EXPECT_EQ(friends()->getFriendCount(true, true), 0);
 }
+
+TEST_F(PlayerFriendManagerTest, AListenerMayEndTheManagerWhileItIsCalled)
+{
+    list({{7, 2}});
+    Recorder leaving, after;
+    leaving.then = [](void*) { PlayerFriendManager::removeSelf(); };
+    friends()->appendFriendDelegate(leaving.make());
+    friends()->appendFriendDelegate(after.make());
+    deliver(opt(2, 7));
+    EXPECT_EQ(leaving.calls(), 1);
+    EXPECT_EQ(after.calls(), 0) << "the list went with its manager";
+    EXPECT_FALSE(PlayerFriendManager::hasInstance());
+    EXPECT_FALSE(hub->removeAndDestroyMsgHandler("qv.rsp_opt_friend"));
+}
