@@ -206,8 +206,8 @@ void GameFlowLinks::dropCallbacksOf(const void* receiver)
 {
     GameManager* hub = GameManager::getInstance();
     hub->removeConnectCallbacks(receiver);
-    hub->getGameUser()->removeCallbacksOf(receiver);
-    if (GameHallManager::hasInstance()) GameHallManager::getInstance()->removeCallbacksOf(receiver);
+    hub->getGameUser()->dropCallbacksOf(receiver);
+    if (GameHallManager::hasInstance()) GameHallManager::getInstance()->dropCallbacksOf(receiver);
 }
 
 void GameFlowLinks::resetHallEntryManagers()

@@ -35,9 +35,9 @@ public:
     // req_offline {user id}.
     int onReqOffline();
 
-    // Deletes the held request callbacks whose receiver is `receiver`: a screen that goes away takes back
-    // what it handed over, so no later reply reaches it.
-    void removeCallbacksOf(const void* receiver);
+    // Deletes each held request callback whose receiver is `receiver`; a screen that handed one over
+    // calls this as it goes, so that a late reply cannot reach it.
+    void dropCallbacksOf(const void* receiver);
 
     // Listeners (owned from then on) told of every pushed obj_user, after it was applied to the profile.
     void appendObjUserDelegate(GameDelegateBase* listener) { m_objUserListeners.append(listener); }

@@ -53,8 +53,9 @@ public:
     // "qv.rsp_register" handler is removed once its reply has been handled. Returns the send result.
     virtual int regNewUser(GameDelegateBase* callback);
 
-    // Deletes the login and registration callbacks whose receiver is `receiver` (a screen going away).
-    void removeCallbacksOf(const void* receiver);
+    // Deletes the login or register callback when its receiver is `receiver`; a screen that handed one
+    // over calls this as it goes, so that a late reply cannot reach it.
+    void dropCallbacksOf(const void* receiver);
 
     // Sends req_change_nick (cipher mode 2); the send result.
     int onReqChangeNick(const char* nickname);

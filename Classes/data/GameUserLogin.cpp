@@ -8,6 +8,7 @@
 #include "Widget/DialogTip.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/GameDelegate.h"
+#include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "core/NbxPhoneUtils.h"
 #include "data/QuorGameObjUser.h"
@@ -170,6 +171,13 @@ bool GameUser::onRspRegister(void* message)
     return true;
 }
 
+void GameUser::dropCallbacksOf(const void* receiver)
+{
+    for (GameDelegateSlot* slot : {&m_loginCallback, &m_registerCallback}) {
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+    }
+}
+
 int GameUser::onReqChangeNick(const char* nickname)
 {
     qv::req_change_nick request;
@@ -195,12 +203,4 @@ bool GameUser::onRspChangeNick(void* message)
     }
     m_changeNickListeners.invokeAll(reply);
     return true;
-}
-
-void GameUser::removeCallbacksOf(const void* receiver)
-{
-    if (!receiver) return;
-    GameDelegateSlot* slots[] = {&m_loginCallback, &m_registerCallback};
-    for (GameDelegateSlot* slot : slots)
-        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
 }

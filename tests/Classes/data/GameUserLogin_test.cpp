@@ -341,3 +341,20 @@ TEST_F(LoginTest, NicknameReplyWithoutAProfileOnlyTellsTheListeners)
     EXPECT_EQ(calls.args.size(), 1u);
     EXPECT_EQ(user->onReqChangeNick("x"), 0) << "no connection";
 }
+
+TEST_F(LoginTest, AScreenTakesBackItsLoginCallbacksAsItGoes)
+{
+    Calls leaving, staying;
+    user->login(MakeDelegate(&leaving, &Calls::onCall), "n", "p", 1, 1);
+    user->regNewUser(MakeDelegate(&staying, &Calls::onCall));
+    user->dropCallbacksOf(&leaving);
+
+    qv::rsp_login login;
+    login.set_result(0);
+    user->onRspLogin(&login);
+    qv::rsp_register registered;
+    registered.set_result(true);
+    user->onRspRegister(&registered);
+    EXPECT_TRUE(leaving.args.empty());
+    EXPECT_EQ(staying.args.size(), 1u);
+}
