@@ -198,7 +198,6 @@ protected:
     // steps until the marker has been dispatched: everything before it has been too.
     void sendEveryType()
     {
-        hub->regMsgHandler(kMarker, MakeDelegate(this, &ClearAllDataTest::onMarker));
         for (const std::string& type : receivableTypes()) {
             std::string error;
             std::unique_ptr<google::protobuf::Message> msg = peer.schema().create(type, &error);
@@ -208,6 +207,13 @@ protected:
             google::protobuf::TextFormat::PrintToString(*msg, &text);
             ASSERT_TRUE(peer.push(Role::Game, type, text.empty() ? " " : text)) << type;
         }
+        waitForDispatch();
+    }
+
+    // Sends the marker and steps until it has been dispatched, with everything the peer sent before it.
+    void waitForDispatch()
+    {
+        hub->regMsgHandler(kMarker, MakeDelegate(this, &ClearAllDataTest::onMarker));
         const int before = markers;
         ASSERT_TRUE(peer.push(Role::Game, kMarker, "tip: \"marker\""));
         ASSERT_TRUE(stepUntil([&] { return markers > before; }));
@@ -316,5 +322,30 @@ TEST_F(ClearAllDataTest, LateRepliesOfEveryTypeReachNoRemovedManager)
     EXPECT_EQ(GameArticleManager::getInstance()->getMyArticlesCount(), 0);
     GameComm::clearAllData();
     GameComm::clearAllData();
+    EXPECT_EQ(liveManagers(), std::vector<std::string>{});
+}
+
+TEST_F(ClearAllDataTest, AListenerMayLeaveTheLobbyFromInsideAReply)
+{
+    // A screen that leaves the lobby (and so clears the data) while the owned-article reply is told.
+    int heard = 0;
+    struct Leaver {
+        int* heard;
+        bool onArticles(void*)
+        {
+            ++*heard;
+            GameComm::clearAllData();
+            return true;
+        }
+    } leaver{&heard};
+    GameArticleManager::getInstance()->appendDelegate(MakeDelegate(&leaver, &Leaver::onArticles));
+    GameArticleManager::getInstance()->appendDelegate(MakeDelegate(&leaver, &Leaver::onArticles));
+    PlayerTaskManager::getInstance();
+
+    ASSERT_TRUE(
+        peer.push(Role::Game, "qv.rsp_my_articles", "userid: 4242 articles { index: 1 itemid: 840001 itemcount: 3 }"));
+    waitForDispatch();
+    // The second listener went with its manager before its turn.
+    EXPECT_EQ(heard, 1);
     EXPECT_EQ(liveManagers(), std::vector<std::string>{});
 }
