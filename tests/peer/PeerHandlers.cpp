@@ -40,6 +40,8 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
 {
     handlers["qv.req_login"] = login;
     handlers["qv.req_heart"] = heart;
+    // The sprite table's request and reply are named apart.
+    handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
     addMatchHandlers(handlers);
 }
 
