@@ -15,18 +15,21 @@
 #include "core/GameAudioManager.h"
 #include "core/GameComm.h"
 #include "core/GameDelegateBase.h"
+#include "core/GameManager.h"
 #include "core/GameParticlesManager.h"
 #include "core/GameSpriteFrameMgr.h"
 #include "core/GameVersion.h"
 #include "core/NbxPhoneUtils.h"
 #include "data/GameArticleManager.h"
 #include "data/GameGradingManager.h"
+#include "data/GameHallManager.h"
 #include "data/GameHeadManager.h"
 #include "data/GameNpcManager.h"
 #include "data/GameRoleManager.h"
 #include "data/GameShopManager.h"
 #include "data/GameSkillManager.h"
 #include "data/GameUpstarManager.h"
+#include "data/GameUser.h"
 #include "data/PlayerChargeManager.h"
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCheckInManager.h"
@@ -48,19 +51,6 @@
 namespace {
 
 std::atomic<int> g_breakActivations{0};
-
-void missing(const char* what)
-{
-    engine::log("flow: %s is not available in this build", what);
-}
-
-// Deletes a callback that no request will ever call.
-bool dropped(GameDelegateBase* callback, const char* what)
-{
-    delete callback;
-    missing(what);
-    return false;
-}
 
 }  // namespace
 
@@ -189,27 +179,36 @@ void GameFlowLinks::saveToWriteFile(const std::string& packaged, const std::stri
     GameComm::saveSQLToWriteFile(packaged.c_str(), dest);
 }
 
-bool GameFlowLinks::login(GameDelegateBase* callback, const std::string&, const std::string&, int, int)
+bool GameFlowLinks::login(GameDelegateBase* callback, const std::string& name, const std::string& password,
+                          int loginSdk, int realSdk)
 {
-    return dropped(callback, "login");
+    return GameManager::getInstance()->getGameUser()->login(callback, name.c_str(), password.c_str(), loginSdk,
+                                                            realSdk) != 0;
 }
 
 bool GameFlowLinks::registerUser(GameDelegateBase* callback)
 {
-    return dropped(callback, "registration");
+    return GameManager::getInstance()->getGameUser()->regNewUser(callback) != 0;
 }
 
-bool GameFlowLinks::presenceHall(int, GameDelegateBase* callback)
+bool GameFlowLinks::presenceHall(bool enter, GameDelegateBase* callback)
 {
-    return dropped(callback, "hall presence");
+    return GameHallManager::getInstance()->onReqPresenceHall(
+               enter ? qv::req_presence_hall::ACT_HALL_IN : qv::req_presence_hall::ACT_HALL_OUT, callback) != 0;
 }
 
 bool GameFlowLinks::requestHall(GameDelegateBase* callback)
 {
-    return dropped(callback, "the hall request");
+    return GameHallManager::getInstance()->onReqHall(callback) != 0;
 }
 
-void GameFlowLinks::dropHallCallbacks(const void*) {}
+void GameFlowLinks::dropCallbacksOf(const void* receiver)
+{
+    GameManager* hub = GameManager::getInstance();
+    hub->removeConnectCallbacks(receiver);
+    hub->getGameUser()->dropCallbacksOf(receiver);
+    if (GameHallManager::hasInstance()) GameHallManager::getInstance()->dropCallbacksOf(receiver);
+}
 
 void GameFlowLinks::resetHallEntryManagers()
 {

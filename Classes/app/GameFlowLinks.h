@@ -62,12 +62,13 @@ public:
                       int realSdk);
     // Sends req_register; `callback` (owned) hears the rsp_register.
     static bool registerUser(GameDelegateBase* callback);
-    // Enters (action 1) or leaves (2) the hall; `callback` (owned, may be null) hears rsp_presence_hall.
-    static bool presenceHall(int action, GameDelegateBase* callback);
+    // Enters or leaves the hall; `callback` (owned, may be null) hears rsp_presence_hall.
+    static bool presenceHall(bool enter, GameDelegateBase* callback);
     // Sends req_hall; `callback` (owned) hears rsp_hall.
     static bool requestHall(GameDelegateBase* callback);
-    // Deletes the hall manager's pending callbacks whose receiver is `receiver`.
-    static void dropHallCallbacks(const void* receiver);
+    // Deletes the callbacks whose receiver is `receiver` that the hub, the player record or the hall
+    // manager hold: a screen that goes away calls it.
+    static void dropCallbacksOf(const void* receiver);
     // Loads the local tables of "localdata.db" and resets the common-notice manager.
     static void resetHallEntryManagers();
     // Hall entry's load `step` (0..18): starts it. isHallEntryStepDone(step) tells whether the load

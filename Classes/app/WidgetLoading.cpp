@@ -31,15 +31,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-constexpr int kHallIn = 1;
-}
-
 WidgetLoading::~WidgetLoading()
 {
     delete m_progressDelegate;
-    GameManager::getInstance()->removeConnectCallbacks(this);
-    GameFlowLinks::dropHallCallbacks(this);
+    GameFlowLinks::dropCallbacksOf(this);
 }
 
 WidgetLoading* WidgetLoading::create()
@@ -125,7 +120,7 @@ bool WidgetLoading::onConnectGameBack(void* event)
     if (param->event == GAME_CONNECT_SUCCESS) {
         createLoading();
         m_connected = true;
-        GameFlowLinks::presenceHall(kHallIn, MakeDelegate(this, &WidgetLoading::onRspPresenceHall));
+        GameFlowLinks::presenceHall(true, MakeDelegate(this, &WidgetLoading::onRspPresenceHall));
         return true;
     }
     engine::log(param->event == GAME_CONNECT_CLOSE ? "GameSocketNotifyParam::GAME_CONNECT_CLOSE"

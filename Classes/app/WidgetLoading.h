@@ -46,7 +46,4 @@ private:
     int m_maxPercent = 100;
     bool m_animating = false;
     GameDelegateBase* m_progressDelegate = nullptr;
-    // Whether this widget's callbacks are the ones the hub and the hall manager hold.
-    bool m_holdsConnection = false;
-    bool m_holdsHall = false;
 };

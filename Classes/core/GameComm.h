@@ -1,15 +1,21 @@
 // Shared helpers every subsystem calls: strings and files, the servers and platform facts, the packing of
 // battle positions and of the fight-info word, the plane geometry of the battle, the platform-login result
-// and the bullet row of the waiting overlay. Static functions only; main thread.
+// and the bullet row of the waiting overlay; the lobby's helpers (dialog layer, red notice dots, the currency
+// bar, decorative effects, mode checks, the data clean-up). Static functions only; main thread.
 #pragma once
 
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
+class Menu;
+class Node;
+class Ref;
 class Sprite;
-}
+}  // namespace engine
+class GameLobbyLink;
 
 class GameComm {
 public:
@@ -99,6 +105,55 @@ public:
     // points of the bar's width free. A missing image adds nothing (the texture
     // cache logs it).
     static void createWaitEffect(engine::Sprite* bar, int id);
+
+    // --- Lobby ------------------------------------------------------------------------------------
+    static constexpr int TAG_NOTICE_RED = 555555;
+    static constexpr int TAG_SCENE_MAIN_LAYER = 9100002;
+    static constexpr int TAG_DIALOG_WAITING = 9100000;
+    // The article the currency bar's third counter shows: the star-up stone.
+    static constexpr int ARTICLE_STAR_STONE = 840001;
+
+    // The lobby registered with GameLobbyLink, or null while there is none.
+    static GameLobbyLink* getMainLayer();
+    // Adds a full-screen dialog to the lobby's dialog layer at z = its child count + 1, so the newest
+    // is on top. Nothing when `dialog` is null, there is no lobby, or the lobby has no dialog layer.
+    static void addDialogSceneToMainLayer(engine::Node* dialog);
+
+    // Adds the sprite "notice_red.png" tagged TAG_NOTICE_RED at `position` (node space) unless `node`
+    // already has a child with that tag; nothing for a null node.
+    static void addNoticeRed(engine::Node* node, const engine::Vec2& position);
+    // Removes (with cleanup) node's child tagged TAG_NOTICE_RED; nothing when null or absent.
+    static void removeNoticeRed(engine::Node* node);
+    // True when the running scene's main layer holds the waiting overlay.
+    static bool isExistWaitDialog();
+
+    // The currency bar of the lobby screens, with its right edge at x: diamonds (money), gold left of
+    // them and, unless either stone tag is -1, star-up stones left of the gold. Frames and labels go on
+    // `layer`, the plus buttons (and the touch area over the diamond frame) into `menu`, each item
+    // calling `callback`. The labels ("%d", tagged as given) are found by their tags for later updates.
+    // The gold and stone buttons are hidden, the diamond one when its tag is -1. Nothing without
+    // a layer or a menu.
+    static void createGoldAndDiamond(float x, float y, int goldLabelTag, int moneyLabelTag, engine::Node* layer,
+                                     int goldButtonTag, int moneyButtonTag, engine::Menu* menu,
+                                     const std::function<void(engine::Ref*)>& callback, int stoneLabelTag,
+                                     int stoneButtonTag);
+    // Decorates a scene dialog's background with the lobby's particle effects and the fading moon.
+    static void createUIEffect(engine::Sprite* background);
+
+    // The name of a star-up attribute kind: text type + 163 of table 0.
+    static std::string getSpanTypeName(int type);
+    // The scale at which the sprite selection screens show a sprite's figure.
+    static float getDisplaySkillInSelect(int spriteId);
+    // True when the first mode with that id among the hall's groups is open (status 1) and the
+    // player's level reaches its grade; otherwise a toast on the running scene says why (text 225 of
+    // table 0 for an unknown or closed mode, texts 407, the grade and 408 for too low a level) and the
+    // result is false.
+    static bool canEnterMode(int modeId);
+    // Hands the player's data to the platform account service when the channel asks for it.
+    static void savePlayerInfoTo3rd();
+    // Removes the data and player managers (the lobby's teardown); the hall, presence and user stay.
+    // The next getInstance() of a removed manager builds a fresh, empty one.
+    static void clearAllData();
 
 private:
     GameComm() = delete;

@@ -2,6 +2,7 @@
 #include "data/GameHallManager.h"
 
 #include "core/GameDelegate.h"
+#include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 
@@ -50,6 +51,13 @@ int GameHallManager::onReqOffline()
     qv::req_offline request;
     request.set_userid(userId());
     return send(request);
+}
+
+void GameHallManager::dropCallbacksOf(const void* receiver)
+{
+    for (GameDelegateSlot* slot : {&m_presenceHallCallback, &m_hallCallback, &m_gameServerCallback}) {
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+    }
 }
 
 QuorGameObjModel* GameHallManager::getModelById(int modelId) const

@@ -35,6 +35,10 @@ public:
     // req_offline {user id}.
     int onReqOffline();
 
+    // Deletes each held request callback whose receiver is `receiver`; a screen that handed one over
+    // calls this as it goes, so that a late reply cannot reach it.
+    void dropCallbacksOf(const void* receiver);
+
     // Listeners (owned from then on) told of every pushed obj_user, after it was applied to the profile.
     void appendObjUserDelegate(GameDelegateBase* listener) { m_objUserListeners.append(listener); }
     // Unlinks and deletes that listener; nothing when it is not listed.

@@ -53,6 +53,10 @@ public:
     // "qv.rsp_register" handler is removed once its reply has been handled. Returns the send result.
     virtual int regNewUser(GameDelegateBase* callback);
 
+    // Deletes the login or register callback when its receiver is `receiver`; a screen that handed one
+    // over calls this as it goes, so that a late reply cannot reach it.
+    void dropCallbacksOf(const void* receiver);
+
     // Sends req_change_nick (cipher mode 2); the send result.
     int onReqChangeNick(const char* nickname);
     // Listeners (owned from then on) told of every rsp_change_nick, after a successful change was applied

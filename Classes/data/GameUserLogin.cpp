@@ -8,6 +8,7 @@
 #include "Widget/DialogTip.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/GameDelegate.h"
+#include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "core/NbxPhoneUtils.h"
 #include "data/QuorGameObjUser.h"
@@ -168,6 +169,13 @@ bool GameUser::onRspRegister(void* message)
     }
     if (reply->has_tip()) showTip(reply->tip());
     return true;
+}
+
+void GameUser::dropCallbacksOf(const void* receiver)
+{
+    for (GameDelegateSlot* slot : {&m_loginCallback, &m_registerCallback}) {
+        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
+    }
 }
 
 int GameUser::onReqChangeNick(const char* nickname)

@@ -64,7 +64,7 @@ DialogChoseAccount::~DialogChoseAccount()
     unscheduleUpdate();
     if (m_accountBox) m_accountBox->setDelegate(nullptr);
     if (m_passwordBox) m_passwordBox->setDelegate(nullptr);
-    GameManager::getInstance()->removeConnectCallbacks(this);
+    GameFlowLinks::dropCallbacksOf(this);
     DialogWaiting* waiting = DialogWaiting::getInstance(nullptr, false);
     waiting->hideShadow();
     waiting->setTip(nullptr);

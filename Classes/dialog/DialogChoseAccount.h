@@ -14,6 +14,7 @@ class SceneLogin;
 
 class DialogChoseAccount : public engine::LayerColor, public engine::EditBoxDelegate {
 public:
+    using engine::LayerColor::init;
     static constexpr int AUTO_LOGIN_MS = 3000;
 
     DialogChoseAccount() = default;

@@ -8,6 +8,7 @@ class GameDelegateBase;
 
 class DialogNotice : public engine::Layer {
 public:
+    using engine::Layer::init;
     static constexpr float WIDTH = 550;
     static constexpr float HEIGHT = 680;
 

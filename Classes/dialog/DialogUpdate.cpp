@@ -57,7 +57,7 @@ DialogUpdate::~DialogUpdate()
     GameManager* hub = GameManager::getInstance();
     hub->removeAndDestroyMsgHandler("qv.rsp_update");
     // The hub must not call back into a destroyed dialog.
-    hub->removeConnectCallbacks(this);
+    GameFlowLinks::dropCallbacksOf(this);
     delete m_assets;
     m_assets = nullptr;
     setUpdateInProgress(false);

@@ -13,6 +13,7 @@ class SceneLogin;
 
 class DialogUpdate : public engine::Layer, public GameAssetsManagerDelegateProtocol {
 public:
+    using engine::Layer::init;
     static constexpr int TAG_DIALOG = 44440;
     static constexpr int TAG_PROGRESS_BAR = 44444;
     static constexpr int TAG_PROGRESS_LABEL = 44445;

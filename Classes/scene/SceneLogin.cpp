@@ -63,6 +63,7 @@ SceneLogin::SceneLogin()
 SceneLogin::~SceneLogin()
 {
     liveLayers().erase(this);
+    GameFlowLinks::dropCallbacksOf(this);
     SceneUtil::removeSheetFromCache("res/login_res");
 }
 

@@ -16,6 +16,7 @@ class Sprite;
 
 class SceneLogin : public engine::Layer {
 public:
+    using engine::Layer::init;
     static constexpr int TAG_SCENE = 9100020;
     static constexpr int TAG_VERSION_LABEL = 10800;
     static constexpr int TAG_WECHAT_LOGIN = 400001;

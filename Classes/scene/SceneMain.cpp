@@ -19,10 +19,6 @@
 
 #include <cstdio>
 
-namespace {
-constexpr int kHallOut = 2;
-}
-
 SceneMain::SceneMain()
 {
     if (GameApplication* app = GameApplication::getApp()) app->setMainLayer(this);
@@ -30,9 +26,8 @@ SceneMain::SceneMain()
 
 SceneMain::~SceneMain()
 {
-    GameManager::getInstance()->removeConnectCallbacks(this);
-    GameFlowLinks::dropHallCallbacks(this);
-    GameFlowLinks::presenceHall(kHallOut, nullptr);
+    GameFlowLinks::dropCallbacksOf(this);
+    GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
     if (m_dialogLayer) m_dialogLayer->release();
     if (m_lobbyMenu) m_lobbyMenu->release();

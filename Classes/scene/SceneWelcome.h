@@ -10,6 +10,7 @@ class Scene;
 
 class SceneWelcome : public engine::Layer {
 public:
+    using engine::Layer::init;
     static constexpr int TAG_SCENE = 9100019;
     static constexpr float SHOW_SECONDS = 2.0f;
 

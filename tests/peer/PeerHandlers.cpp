@@ -2,6 +2,7 @@
 #include "tests/peer/PeerHandlers.h"
 
 #include "tests/peer/PeerFields.h"
+#include "tests/peer/PeerMatchHandlers.h"
 
 namespace qvpeer {
 
@@ -39,6 +40,9 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
 {
     handlers["qv.req_login"] = login;
     handlers["qv.req_heart"] = heart;
+    // The sprite table's request and reply are named apart.
+    handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
+    addMatchHandlers(handlers);
 }
 
 }  // namespace qvpeer

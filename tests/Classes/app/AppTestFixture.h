@@ -16,14 +16,18 @@
 #include "core/GameSpriteFrameMgr.h"
 #include "core/GameUpdateTime.h"
 #include "core/GameVersion.h"
+#include "data/GameHallManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredSettings.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "host/CredentialStore.h"
 #include "host/DesktopHost.h"
+#include "host/MemoryCredentialStore.h"
 #include "net/SocketNetwork.h"
 #include "support/TempDir.h"
 
@@ -46,6 +50,7 @@ protected:
     static void resetShared()
     {
         GameFlowLinks::clearAllData();
+        GameHallManager::removeSelf();
         GameManager::destroyInstance();
         SocketNetwork::destroySharedNetwork();
         DialogWaiting::destroyInstance();
@@ -60,7 +65,9 @@ protected:
         engine::Director::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::AudioEngine::destroyInstance();
+        engine::StoredSettings::destroyInstance();
         engine::FileUtils::destroyInstance();
+        host::CredentialStore::setShared(std::make_shared<host::MemoryCredentialStore>());
         GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
         GameFlowLinks::setLoginPortOverride(0);
         GameFlowLinks::setUpdatePortOverride(0);

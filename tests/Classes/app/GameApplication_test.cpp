@@ -7,6 +7,7 @@
 #include "core/GameDelegate.h"
 #include "core/GameHeartBeat.h"
 #include "data/PlayerCommManager.h"
+#include "engine/base/View.h"
 #include "net/GameSocketNotifyParam.h"
 
 #include <arpa/inet.h>
@@ -48,9 +49,18 @@ TEST_F(GameApplicationTest, VersionedWritableFolderIsSearchedFirst)
     EXPECT_EQ(paths[2], dir.file("packaged") + "/");
 }
 
+// A surface that draws nothing, so that launching does not open one of its own.
+class NullView : public engine::View {
+public:
+    void end() override {}
+};
+
 TEST_F(GameApplicationTest, LaunchScalesTheDesignAndRunsTheWelcomeScene)
 {
     director()->setFrameSize(engine::Size(2000, 750));
+    auto* view = new NullView();
+    director()->setView(view);
+    view->release();
     GameApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_NEAR(app.getDesignScaleX(), 2000.0f / 1334, 0.001f);

@@ -92,16 +92,23 @@ TEST_F(LoginFlowTest, UnreachableUpdateServerIsRetriedWithABackOff)
     SceneLogin* login = runLogin();
     DialogUpdate* update = updateDialog(login);
     ASSERT_NE(update, nullptr);
-    EXPECT_FLOAT_EQ(update->getReconnectDelay(), 1.0f);
-    // 0.5 s to the first check, then refused connects: 1 s, 2 s, 4 s, ... up to 30 s between tries.
-    stepReal(8, 0.1f);  // 0.8 s: the first check failed, the next waits 1 s
-    EXPECT_FLOAT_EQ(update->getReconnectDelay(), 2.0f);
-    stepReal(5, 0.1f);  // 1.3 s: still waiting
-    EXPECT_FLOAT_EQ(update->getReconnectDelay(), 2.0f);
-    stepReal(10, 0.1f);  // 2.3 s: the second failed, the next waits 2 s
-    EXPECT_FLOAT_EQ(update->getReconnectDelay(), 4.0f);
-    for (int i = 0; i < 8; ++i) stepReal(35, 1.0f);
-    EXPECT_FLOAT_EQ(update->getReconnectDelay(), DialogUpdate::MAX_RECONNECT_DELAY);
+    // Each refused connect doubles the wait before the next one, up to 30 s; a retry never comes
+    // sooner than its wait (simulated time, frames of 0.1 s).
+    std::vector<float> delays{update->getReconnectDelay()};
+    std::vector<float> changedAt{0};
+    float now = 0;
+    for (int i = 0; i < 2000 && delays.size() < 6; ++i) {
+        stepReal(1, 0.1f);
+        now += 0.1f;
+        if (update->getReconnectDelay() != delays.back()) {
+            delays.push_back(update->getReconnectDelay());
+            changedAt.push_back(now);
+        }
+    }
+    ASSERT_EQ(delays.size(), 6u) << "the check stopped retrying";
+    EXPECT_EQ(delays, (std::vector<float>{1, 2, 4, 8, 16, 30}));
+    for (size_t i = 2; i < changedAt.size(); ++i)
+        EXPECT_GE(changedAt[i] - changedAt[i - 1], delays[i - 2] - 0.05f) << "retry " << i;
     EXPECT_EQ(login->getLoginMenu(), nullptr);
 }
 

@@ -216,3 +216,24 @@ TEST_F(GameCommMgrTest, CommonTipsShowOnlyWhenThereIsText)
     EXPECT_FALSE(comm->onRspCommTip(&tip));
     EXPECT_EQ(toasts(), std::vector<std::string>{"Double gold this weekend"});
 }
+
+TEST_F(GameHallManagerTest, AScreenTakesBackItsCallbacksAsItGoes)
+{
+    GameHallManager* hall = GameHallManager::getInstance();
+    Calls leaving, staying;
+    hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&leaving, &Calls::onCall));
+    hall->onReqHall(MakeDelegate(&leaving, &Calls::onCall));
+    hall->onReqGameServer(MakeDelegate(&staying, &Calls::onCall));
+    hall->dropCallbacksOf(&leaving);
+
+    qv::rsp_presence_hall presence;
+    presence.set_result(true);
+    hall->onRspPresenceHall(&presence);
+    qv::rsp_hall modes;
+    hall->onRspHall(&modes);
+    qv::rsp_gameserver server;
+    server.set_result(true);
+    hall->onRspGameServer(&server);
+    EXPECT_TRUE(leaving.args.empty());
+    EXPECT_EQ(staying.args.size(), 1u);
+}

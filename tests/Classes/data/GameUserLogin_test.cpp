@@ -3,6 +3,7 @@
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "data/QuorGameObjUser.h"
+#include "host/DesktopHost.h"
 
 #include <gtest/gtest.h>
 
@@ -340,4 +341,42 @@ TEST_F(LoginTest, NicknameReplyWithoutAProfileOnlyTellsTheListeners)
     EXPECT_EQ(user->getGameUserdata(), nullptr);
     EXPECT_EQ(calls.args.size(), 1u);
     EXPECT_EQ(user->onReqChangeNick("x"), 0) << "no connection";
+}
+
+TEST_F(LoginTest, AScreenTakesBackItsLoginCallbacksAsItGoes)
+{
+    Calls leaving, staying;
+    user->login(MakeDelegate(&leaving, &Calls::onCall), "n", "p", 1, 1);
+    user->regNewUser(MakeDelegate(&staying, &Calls::onCall));
+    user->dropCallbacksOf(&leaving);
+
+    qv::rsp_login login;
+    login.set_result(0);
+    user->onRspLogin(&login);
+    qv::rsp_register registered;
+    registered.set_result(true);
+    user->onRspRegister(&registered);
+    EXPECT_TRUE(leaving.args.empty());
+    EXPECT_EQ(staying.args.size(), 1u);
+}
+
+TEST_F(LoginTest, WithAPlatformAccountTheCurrentNameGoesToThePlatformKit)
+{
+    host::DesktopHost desktop;
+    desktop.settings().set("res.login_3rdaccount_class_name", "com/desk/Platform");
+    desktop.settings().set("res.login_3rdaccount_method_name", "login");
+    desktop.install();
+    user->setLastAccountType(ACCOUNT_WECHAT);
+    user->setUserName("wx-user");
+
+    user->login(nullptr, nullptr, nullptr, 2, 2);
+    qv::rsp_login reply;
+    reply.set_result(0);
+    reply.set_username("server-name");
+    user->onRspLogin(&reply);
+    std::vector<std::vector<std::string>> handed;
+    for (const host::DesktopHost::Event& event : desktop.events()) {
+        if (event.method == "saveUserNameToSDK") handed.push_back(event.args);
+    }
+    EXPECT_EQ(handed, std::vector<std::vector<std::string>>{{"wx-user"}}) << "the name of the chosen server, kept";
 }

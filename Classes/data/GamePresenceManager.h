@@ -1,0 +1,95 @@
+// Matching and the game room: matchmaking and its cancellation, the match-found notice, entering the
+// matched room, its seats and the players' sprite choices, and the go-to-battle notice, which starts the
+// battle state before the screens hear of it.
+#pragma once
+
+#include "core/GameDelegateList.h"
+#include "core/GameDelegateSlot.h"
+#include "data/GameDataManager.h"
+#include "data/QuorGameObjTeamChoseInfo.h"
+
+#include "msg_presentgame.pb.h"
+
+#include <memory>
+#include <vector>
+
+// Main thread only. Created on first use; lives for the whole run (the lobby's data clean-up leaves it).
+// Every callback is called with the received message, after the manager stored what it keeps; a
+// callback may replace or clear itself, or remove a go-to-battle listener (its own included), while it
+// runs.
+class GamePresenceManager : public GameDataManager<GamePresenceManager> {
+public:
+    // Callback setters: each deletes the callback it replaces; null clears.
+    void setMatchGameDelegate(GameDelegateBase* callback) { m_matchGame.set(callback); }
+    void setCancelMatchGameDelegate(GameDelegateBase* callback) { m_cancelMatch.set(callback); }
+    void setNotiryMatchSuccDelegate(GameDelegateBase* callback) { m_matchSucc.set(callback); }
+    void setChoseRoomDelegate(GameDelegateBase* callback) { m_choseRoom.set(callback); }
+    void setPresenceOutDelegate(GameDelegateBase* callback) { m_presenceOut.set(callback); }
+    void setChoseSpriteDelegate(GameDelegateBase* callback) { m_choseSprite.set(callback); }
+    void setChoseInfoDelegate(GameDelegateBase* callback) { m_choseInfo.set(callback); }
+    // Go-to-battle listeners, called in list order: appending hands the listener over; removing deletes
+    // the first entry that is `callback` (nothing when it is not listed).
+    void appendGotoBattleDelegate(GameDelegateBase* callback) { m_gotoBattle.append(callback); }
+    void removeGotoBattlDelegate(GameDelegateBase* callback) { m_gotoBattle.remove(callback); }
+
+    int getModelId() const { return modelId; }
+    // True when the current mode's first entry in the hall's mode groups has more than one member per
+    // team; a mode in no group is not a team mode.
+    bool isTeamMode() const { return isTeamModeId(modelId); }
+    static bool isTeamModeId(int modeId);
+
+    // The seats of the current room, in notice order.
+    int getTeamChoseInfoCount() const { return static_cast<int>(m_seats.size()); }
+    // The seat at `index`, or null outside the list.
+    QuorGameObjTeamChoseInfo* getTeamChoseInfoByIndex(int index) const;
+    // The first seat of `userId`, or null.
+    QuorGameObjTeamChoseInfo* getTeamChoseInfoByUserId(int userId) const;
+
+    // Requests; each returns the hub's send result (0 when nothing was sent).
+    // Stores `modeId`; a `teamId` of -1 sends the stored team id, any other is stored and sent.
+    int onReqMatchGame(int modeId, int teamId);
+    // Sends the stored mode id, and the team id only when it is above 0.
+    int onReqCancelMatch();
+    // Enters (or leaves) the matched room with the stored ids and the profile's game server.
+    int onReqPresenceGame(qv::req_presence_game_ACTION action);
+    // A provisional (`sure` false) or final sprite pick in the current room.
+    int onReqChoseSprite(int spriteId, bool sure);
+
+    // Starts a battle of the own player alone with `spriteId`, as if the server had announced it.
+    void makeGotoBattle(int spriteId);
+
+    // Handlers of the received messages; each returns true.
+    bool onRspMatchGame(void* message);
+    bool onRsqCancelMatch(void* message);
+    bool onRspNotiryMatchSucc(void* message);
+    bool onRspChoseRoom(void* message);
+    bool onRspPresenceOutGame(void* message);
+    bool onRspChoseSprite(void* message);
+    bool onRspGotoBattle(void* message);
+    bool onRspChoseInfo(void* message);
+
+    // The current match or room; 0 when none. The lobby clears them before a single-player match.
+    int modelId = 0;
+    int roomId = 0;
+    int teamId = 0;
+    // Seconds left to choose, from the last room notice.
+    int remainTime = 0;
+
+private:
+    friend class GameDataManager<GamePresenceManager>;
+    GamePresenceManager();
+    ~GamePresenceManager() override = default;
+
+    // False once a callback destroyed `self`; static, as `self` may be gone.
+    static bool alive(const GamePresenceManager* self) { return hasInstance() && getInstance() == self; }
+
+    GameDelegateSlot m_matchGame;
+    GameDelegateSlot m_cancelMatch;
+    GameDelegateSlot m_matchSucc;
+    GameDelegateSlot m_choseRoom;
+    GameDelegateSlot m_presenceOut;
+    GameDelegateSlot m_choseSprite;
+    GameDelegateSlot m_choseInfo;
+    GameDelegateList m_gotoBattle;
+    std::vector<std::unique_ptr<QuorGameObjTeamChoseInfo>> m_seats;
+};

@@ -1,0 +1,255 @@
+// The whole road from launch to the lobby against the loopback peer, headless and offscreen: a new
+// player registers and logs in, enters the hall, runs the 19 loads in order and reaches the lobby; a
+// stored account logs in without registering and sees the announcements; the lobby survives its game
+// connection dropping.
+#include "tests/Classes/app/AppTestFixture.h"
+
+#include "app/GameApplication.h"
+#include "app/WidgetLoading.h"
+#include "core/GameHeartBeat.h"
+#include "dialog/DialogNotice.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Renderer.h"
+#include "scene/SceneLogin.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneUtil.h"
+#include "tests/peer/Peer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using qvpeer::Role;
+
+// The requests of hall entry, in the order the loading widget must send them, each started only
+// after the previous load's replies (the skill table is five requests, some loads two).
+const std::vector<std::vector<std::string>> kHallEntryLoads = {
+    {"qv.req_articles", "qv.req_my_articles"},
+    {"qv.req_npc"},
+    {"qv.req_active_skill", "qv.req_passive_skill", "qv.req_gift_skill", "qv.req_skill_effect",
+     "qv.req_moveskill_info"},
+    {"qv.req_upstar_conf"},
+    {"qv.req_spirite", "qv.req_free_spirite"},
+    {"qv.req_grade"},
+    {"qv.req_my_spirite"},
+    {"qv.req_my_friend"},
+    {"qv.req_mail"},
+    {"qv.req_head", "qv.req_myhead"},
+    {"qv.req_shop"},
+    {"qv.req_rank", "qv.req_flog_rank"},
+    {"qv.req_login_prize"},
+    {"qv.req_charge_list", "qv.req_mycharge"},
+    {"qv.req_mycheckin"},
+    {"qv.req_myguidelist"},
+    {"qv.req_chat_content"},
+    {"qv.req_myseven"},
+    {"qv.req_my_task"},
+};
+
+// One offscreen context for the whole program: GL objects belong to the context that made them.
+engine::GLViewOffscreen* sharedView()
+{
+    static engine::GLViewOffscreen* view = [] {
+        engine::GLViewOffscreen* v = engine::GLViewOffscreen::create("flow-test", 1334, 750);
+        if (v) v->retain();
+        return v;
+    }();
+    return view;
+}
+
+// The login reply of the peer's script without its announcement.
+const char* kLoginWithoutNotice = R"(result: 0
+userid: 10001
+username: "guest10001"
+pwd: "p4ss-10001"
+newuser: true
+servertime: 1700000000
+logininf {
+  sessionkey: "Kq7#e2Lz"
+  recommandserver: 12
+  tztime: 28800
+  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
+}
+)";
+
+class FlowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(peer.start(&error)) << error;
+        GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
+        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
+        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        view = sharedView();
+        if (view) {
+            director()->setView(view);
+            engine::Renderer::install();
+        }
+    }
+    void TearDown() override
+    {
+        app.reset();
+        AppTest::TearDown();
+        peer.stop();
+    }
+
+    void launch()
+    {
+        app = std::make_unique<GameApplication>();
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+    }
+
+    int sceneTag() const
+    {
+        engine::Scene* scene = director()->getRunningScene();
+        return scene ? scene->getTag() : -1;
+    }
+
+    // Runs frames of 1/60 s (with a short real pause for the network) until `done` or `seconds` of
+    // real time passed; returns whether `done` held.
+    template <class Pred> bool runUntil(Pred done, double seconds)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            director()->step(1.0f / 60);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Draws one frame and checks that the picture is not one flat colour.
+    void expectNonEmptyScreenshot(const std::string& name)
+    {
+        if (!view) return;
+        director()->step(1.0f / 60);
+        std::string path = dir.file(name);
+        ASSERT_TRUE(view->saveFrameToPNG(path));
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        EXPECT_GT(static_cast<long>(in.tellg()), 1000) << name;
+    }
+
+    // Index of the first frame matching, from `from`; -1 when none.
+    static int find(const std::vector<qvpeer::FrameRecord>& frames, const std::string& type, bool fromClient,
+                    size_t from = 0)
+    {
+        for (size_t i = from; i < frames.size(); ++i)
+            if (frames[i].typeName == type && frames[i].fromClient == fromClient) return static_cast<int>(i);
+        return -1;
+    }
+
+    static std::string replyOf(const std::string& request)
+    {
+        if (request == "qv.req_spirite") return "qv.rsp_spirit";
+        return "qv.rsp_" + request.substr(7);
+    }
+
+    // Checks the hall-entry order: each load's requests come after every reply of the previous load.
+    void expectHallEntryOrder(const std::vector<qvpeer::FrameRecord>& frames)
+    {
+        int previousRepliesEnd = find(frames, "qv.rsp_presence_hall", false);
+        ASSERT_GE(previousRepliesEnd, 0);
+        for (size_t load = 0; load < kHallEntryLoads.size(); ++load) {
+            int lastReply = -1;
+            for (const std::string& request : kHallEntryLoads[load]) {
+                int at = find(frames, request, true);
+                ASSERT_GE(at, 0) << request << " never sent";
+                EXPECT_GT(at, previousRepliesEnd) << request << " sent before load " << load << " could start";
+                EXPECT_EQ(frames[at].header.cipherMode, 2) << request;
+                int reply = find(frames, replyOf(request), false, at);
+                ASSERT_GE(reply, 0) << replyOf(request) << " never answered";
+                lastReply = std::max(lastReply, reply);
+            }
+            previousRepliesEnd = lastReply;
+        }
+        int hall = find(frames, "qv.req_hall", true);
+        EXPECT_GT(hall, previousRepliesEnd) << "req_hall before the last load finished";
+    }
+
+    qvpeer::Peer peer;
+    engine::GLViewOffscreen* view = nullptr;
+    std::unique_ptr<GameApplication> app;
+};
+
+TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
+{
+    peer.setReply("qv.rsp_login", kLoginWithoutNotice);
+    launch();
+    ASSERT_TRUE(runUntil([&] { return sceneTag() == 9100019; }, 5));
+    expectNonEmptyScreenshot("welcome.png");
+    // Two seconds of welcome page.
+    ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneLogin::TAG_SCENE; }, 10));
+    expectNonEmptyScreenshot("login.png");
+    ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
+    expectNonEmptyScreenshot("lobby.png");
+    ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
+
+    EXPECT_TRUE(peer.problems().empty()) << peer.problems().front();
+    std::vector<qvpeer::FrameRecord> frames = peer.frames();
+    int update = find(frames, "qv.req_update", true);
+    int reg = find(frames, "qv.req_register", true);
+    int login = find(frames, "qv.req_login", true);
+    int presence = find(frames, "qv.req_presence_hall", true);
+    ASSERT_GE(update, 0);
+    ASSERT_GT(reg, update);
+    ASSERT_GT(login, reg);
+    ASSERT_GT(presence, login);
+    EXPECT_EQ(frames[update].header.cipherMode, 1);
+    EXPECT_EQ(frames[login].header.cipherMode, 1);
+    EXPECT_EQ(frames[presence].header.cipherMode, 2);
+    EXPECT_EQ(frames[presence].role, Role::Game);
+    expectHallEntryOrder(frames);
+    EXPECT_GT(find(frames, "qv.req_level_award", true), find(frames, "qv.req_hall", true));
+}
+
+TEST_F(FlowTest, StoredAccountLogsInSeesTheNoticesAndSurvivesADroppedGameConnection)
+{
+    peer.setReply("qv.rsp_login", R"(result: 0
+userid: 10001
+servertime: 1700000000
+logininf {
+  sessionkey: "Kq7#e2Lz"
+  recommandserver: 12
+  tztime: 28800
+  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
+}
+message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endtime: 2000000000 }
+)");
+    engine::StoredSettings::getInstance()->setStringForKey("UserName", "guest10001");
+    engine::StoredSettings::getInstance()->flush();
+    host::CredentialStore::shared()->store("PassWord", "p4ss-10001");
+    launch();
+
+    DialogNotice* notice = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            engine::Node* root = SceneUtil::runningRootLayer();
+            if (!root || sceneTag() != SceneLogin::TAG_SCENE) return false;
+            for (engine::Node* child : root->getChildren())
+                if ((notice = dynamic_cast<DialogNotice*>(child))) return true;
+            return false;
+        },
+        20))
+        << "no announcement board";
+    EXPECT_TRUE(peer.requests("qv.req_register").empty());
+    ASSERT_EQ(peer.requests("qv.req_login").size(), 1u);
+    EXPECT_EQ(SceneUtil::runningRootLayer()->getChildByName(SceneLogin::LOADING_NAME), nullptr)
+        << "hall entry waits for the board's button";
+    notice->onClickEnterGame(nullptr);
+
+    ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
+    runUntil([] { return false; }, 0.3);
+    peer.dropConnections(Role::Game);
+    runUntil([] { return false; }, 1.0);
+    EXPECT_EQ(sceneTag(), SceneMain::TAG_SCENE);
+    EXPECT_FALSE(GameManager::getInstance()->heartBeat->isActive());
+}
+
+}  // namespace

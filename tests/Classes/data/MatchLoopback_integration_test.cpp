@@ -1,0 +1,310 @@
+// Matching and the battle against the loopback peer: a logged-in player in the hall matches, is found
+// on a battle server, enters the room, picks a sprite and starts the battle; the battle's pushes reach
+// their callbacks. The peer checks every frame.
+#include "core/GameComm.h"
+#include "core/GameDelegate.h"
+#include "data/GameFightManager.h"
+#include "data/GameHallManager.h"
+#include "data/GamePresenceManager.h"
+#include "data/GameUser.h"
+#include "data/QuorGameObjUser.h"
+#include "net/GameSocketNotifyParam.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/data/LoginFixture.h"
+#include "tests/peer/Peer.h"
+
+#include "msg_fight.pb.h"
+#include "msg_presentgame.pb.h"
+#include "msg_quorhall.pb.h"
+
+#include <chrono>
+#include <thread>
+
+using qvpeer::Role;
+
+namespace {
+
+class MatchLoopbackTest : public LoginTest {
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(peer.start(&error)) << error;
+        enterHall();
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            for (const std::string& line : peer.logLines()) std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        GamePresenceManager::removeSelf();
+        GameFightManager::removeSelf();
+        LoginTest::TearDown();
+        peer.stop();
+    }
+
+    bool stepUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            director()->step(0.016f);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    // Registers, logs in, connects to the game port the login reply names and enters the hall with
+    // its game modes, as the hall-entry loader does.
+    void enterHall()
+    {
+        Calls connects, registered, loggedIn, presence, hall;
+        bool connected = false;
+        connects.then = [&](void* p) {
+            connected = static_cast<GameSocketNotifyParam*>(p)->event == GAME_CONNECT_SUCCESS;
+        };
+        ASSERT_TRUE(
+            hub->connectLoginServer("127.0.0.1", peer.port(Role::Login), MakeDelegate(&connects, &Calls::onCall)));
+        ASSERT_TRUE(stepUntil([&] { return connected; }));
+        ASSERT_EQ(user->regNewUser(MakeDelegate(&registered, &Calls::onCall)), 1);
+        ASSERT_TRUE(stepUntil([&] { return !registered.args.empty(); }));
+        user->setLastAccountType(ACCOUNT_PASSWORD);
+        ASSERT_EQ(user->login(MakeDelegate(&loggedIn, &Calls::onCall), nullptr, nullptr, 1, 1), 1);
+        ASSERT_TRUE(stepUntil([&] { return !loggedIn.args.empty(); }));
+        connected = false;
+        ASSERT_TRUE(
+            hub->connectGameServer("127.0.0.1", peer.port(Role::Game), MakeDelegate(&connects, &Calls::onCall)));
+        ASSERT_TRUE(stepUntil([&] { return connected; }));
+        GameHallManager* hallManager = GameHallManager::getInstance();
+        ASSERT_EQ(
+            hallManager->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&presence, &Calls::onCall)),
+            1);
+        ASSERT_TRUE(stepUntil([&] { return !presence.args.empty(); }));
+        ASSERT_EQ(hallManager->onReqHall(MakeDelegate(&hall, &Calls::onCall)), 1);
+        ASSERT_TRUE(stepUntil([&] { return !hall.args.empty(); }));
+        ASSERT_NE(user->getGameUserdata(), nullptr);
+        ASSERT_EQ(user->getUserId(), 10001);
+    }
+
+    // The last request of `typeName` the peer read, parsed.
+    template <class Message> Message lastRequest()
+    {
+        Message msg;
+        const std::vector<qvpeer::FrameRecord> seen = peer.requests(msg.GetTypeName());
+        EXPECT_FALSE(seen.empty()) << msg.GetTypeName();
+        if (!seen.empty()) {
+            EXPECT_TRUE(msg.ParseFromString(seen.back().payload));
+        }
+        return msg;
+    }
+    int lastTarget(const std::string& typeName)
+    {
+        const std::vector<qvpeer::FrameRecord> seen = peer.requests(typeName);
+        return seen.empty() ? -1 : seen.back().header.targetServerId;
+    }
+
+    static GamePresenceManager* presence() { return GamePresenceManager::getInstance(); }
+    static GameFightManager* fight() { return GameFightManager::getInstance(); }
+
+    qvpeer::Peer peer;
+};
+
+TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
+{
+    Calls matched, found, room, picked, choices, battle;
+    int targetAtFound = 0;
+    found.then = [&](void*) { targetAtFound = user->targetServerId; };
+    // The sprite-choice screen closes itself when the battle starts.
+    GameDelegateBase* battleListener = MakeDelegate(&battle, &Calls::onCall);
+    battle.then = [&](void*) { presence()->removeGotoBattlDelegate(battleListener); };
+    presence()->setMatchGameDelegate(MakeDelegate(&matched, &Calls::onCall));
+    presence()->setNotiryMatchSuccDelegate(MakeDelegate(&found, &Calls::onCall));
+    presence()->setChoseRoomDelegate(MakeDelegate(&room, &Calls::onCall));
+    presence()->setChoseSpriteDelegate(MakeDelegate(&picked, &Calls::onCall));
+    presence()->setChoseInfoDelegate(MakeDelegate(&choices, &Calls::onCall));
+    presence()->appendGotoBattleDelegate(battleListener);
+
+    presence()->modelId = presence()->roomId = presence()->teamId = 0;
+    ASSERT_EQ(presence()->onReqMatchGame(41, -1), 1);
+    ASSERT_TRUE(stepUntil([&] { return !found.args.empty(); }));
+    EXPECT_EQ(matched.args.size(), 1u);
+    // The match is on the battle server: the profile, the player record and every later frame follow.
+    EXPECT_EQ(targetAtFound, 9412);
+    EXPECT_EQ(user->targetServerId, 9412);
+    EXPECT_EQ(user->gameServerId, 9412);
+    EXPECT_EQ(user->getGameUserdata()->gameserverid, 9412);
+    EXPECT_EQ(presence()->modelId, 41);
+    EXPECT_EQ(presence()->roomId, 51);
+    EXPECT_EQ(presence()->teamId, 0);
+    EXPECT_FALSE(presence()->isTeamMode());
+
+    ASSERT_EQ(presence()->onReqPresenceGame(qv::req_presence_game_ACTION_ACT_GAME_IN), 1);
+    ASSERT_TRUE(stepUntil([&] { return !room.args.empty(); }));
+    EXPECT_EQ(presence()->remainTime, 15);
+    ASSERT_EQ(presence()->getTeamChoseInfoCount(), 2);
+    EXPECT_EQ(presence()->getTeamChoseInfoByIndex(0)->userid, 10001);
+    EXPECT_EQ(presence()->getTeamChoseInfoByUserId(20002)->spriteid, 1002);
+
+    ASSERT_EQ(presence()->onReqChoseSprite(1003, false), 1);
+    ASSERT_TRUE(stepUntil([&] { return !picked.args.empty(); }));
+    EXPECT_EQ(presence()->getTeamChoseInfoByUserId(10001)->spriteid, 1003);
+    EXPECT_TRUE(battle.args.empty());
+
+    ASSERT_EQ(presence()->onReqChoseSprite(1001, true), 1);
+    ASSERT_TRUE(stepUntil([&] { return !battle.args.empty(); }));
+    EXPECT_EQ(choices.args.size(), 1u);
+    EXPECT_EQ(presence()->getTeamChoseInfoByUserId(10001)->spriteid, 1001);
+
+    // The battle state the screens build on.
+    EXPECT_EQ(fight()->modelId, 41);
+    EXPECT_EQ(fight()->roomId, 51);
+    EXPECT_EQ(fight()->teamId, 0);
+    EXPECT_EQ(fight()->endTime, 1700000180);
+    EXPECT_EQ(fight()->battleTime, 250);
+    EXPECT_TRUE(fight()->fog);
+    EXPECT_EQ(fight()->mapId, 3);
+    ASSERT_EQ(fight()->getMemberCount(), 2);
+    ASSERT_NE(fight()->getMySelf(), nullptr);
+    EXPECT_EQ(fight()->getMySelf()->getFightSprite()->spiriteid, 1001);
+    EXPECT_EQ(fight()->getMySelf()->getFightSprite()->skillCDs.size(), 1u);
+    EXPECT_EQ(fight()->getMemberByUserId(30003), nullptr);
+
+    // The listener that removed itself hears no second start.
+    peer.push(Role::Game, "qv.rsp_goto_battle");
+    Calls later;
+    fight()->setFightTipDelegate(MakeDelegate(&later, &Calls::onCall));
+    peer.push(Role::Game, "qv.rsp_fight_tip");
+    ASSERT_TRUE(stepUntil([&] { return !later.args.empty(); }));
+    EXPECT_EQ(battle.args.size(), 1u);
+
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+    EXPECT_EQ(lastTarget("qv.req_match_game"), 9300);
+    EXPECT_EQ(lastTarget("qv.req_presence_game"), 9412);
+    EXPECT_EQ(lastTarget("qv.req_chose_spirite"), 9412);
+    const auto match = lastRequest<qv::req_match_game>();
+    EXPECT_EQ(match.userid(), 10001);
+    EXPECT_EQ(match.modelid(), 41);
+    EXPECT_TRUE(match.has_teamid());
+    EXPECT_EQ(match.teamid(), 0);
+    const auto enter = lastRequest<qv::req_presence_game>();
+    EXPECT_EQ(enter.modelid(), 41);
+    EXPECT_EQ(enter.roomid(), 51);
+    EXPECT_EQ(enter.serverid(), 9412);
+    EXPECT_EQ(enter.languageid(), hub->languageId);
+    const auto pick = lastRequest<qv::req_chose_spirite>();
+    EXPECT_EQ(pick.spiriteid(), 1001);
+    EXPECT_TRUE(pick.sure());
+    EXPECT_EQ(pick.roomid(), 51);
+}
+
+TEST_F(MatchLoopbackTest, CancelSendsTheTeamOnlyWhenThereIsOne)
+{
+    Calls cancelled;
+    presence()->setCancelMatchGameDelegate(MakeDelegate(&cancelled, &Calls::onCall));
+    struct Case {
+        int mode;
+        int team;
+    };
+    for (const Case& c : {Case{41, 0}, Case{61, 7}}) {
+        SCOPED_TRACE(c.team);
+        cancelled.args.clear();
+        presence()->teamId = 0;
+        ASSERT_EQ(presence()->onReqMatchGame(c.mode, c.team), 1);
+        ASSERT_EQ(presence()->onReqCancelMatch(), 1);
+        ASSERT_TRUE(stepUntil([&] { return !cancelled.args.empty(); }));
+        const auto cancel = lastRequest<qv::req_cancel_match>();
+        EXPECT_EQ(cancel.userid(), 10001);
+        EXPECT_EQ(cancel.modelid(), c.mode);
+        EXPECT_EQ(cancel.has_teamid(), c.team > 0);
+        if (c.team > 0) {
+            EXPECT_EQ(cancel.teamid(), c.team);
+        }
+        // A successful cancel forgets the match.
+        EXPECT_EQ(presence()->modelId, 0);
+        EXPECT_EQ(presence()->teamId, 0);
+    }
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(MatchLoopbackTest, BattlePushesReachTheirCallbacksAfterTheirMerge)
+{
+    Calls started;
+    presence()->appendGotoBattleDelegate(MakeDelegate(&started, &Calls::onCall));
+    peer.push(Role::Game, "qv.rsp_goto_battle");
+    ASSERT_TRUE(stepUntil([&] { return !started.args.empty(); }));
+    ASSERT_EQ(fight()->getMemberCount(), 2);
+
+    struct Push {
+        const char* type;
+        void (GameFightManager::*set)(GameDelegateBase*);
+    };
+    const Push pushes[] = {
+        {"qv.rsp_notify_move", &GameFightManager::setNotifyMoveDelegate},
+        {"qv.rsp_notify_skill", &GameFightManager::setNotifySkillDelegate},
+        {"qv.rsp_norify_moveskill", &GameFightManager::setNotifyMoveSkillDelegate},
+        {"qv.rsp_fight_scene", &GameFightManager::setFightSceneDelegate},
+        {"qv.rsp_revise_time", &GameFightManager::setReviseTimeDelegate},
+        {"qv.rsp_notify_trigger_effect", &GameFightManager::setNotifyTriggerEffectDelegate},
+        {"qv.rsp_fight_result", &GameFightManager::setFightResultDelegate},
+        {"qv.rsp_fight_rank", &GameFightManager::setFightRankDelegate},
+        {"qv.rsp_re_connect", &GameFightManager::setReconnectDelegate},
+        {"qv.rsp_change_skill_direction", &GameFightManager::setChangeSkillDirectionDelegate},
+        {"qv.rsp_stop_moveskill", &GameFightManager::setStopMoveSkillDelegate},
+        {"qv.rsp_fight_tip", &GameFightManager::setFightTipDelegate},
+    };
+    for (const Push& push : pushes) {
+        SCOPED_TRACE(push.type);
+        Calls heard;
+        std::string typeHeard;
+        heard.then = [&](void* p) { typeHeard = static_cast<google::protobuf::MessageLite*>(p)->GetTypeName(); };
+        (fight()->*push.set)(MakeDelegate(&heard, &Calls::onCall));
+        ASSERT_TRUE(peer.push(Role::Game, push.type));
+        ASSERT_TRUE(stepUntil([&] { return !heard.args.empty(); }));
+        EXPECT_EQ(typeHeard, push.type);
+        EXPECT_EQ(heard.args.size(), 1u);
+        (fight()->*push.set)(nullptr);
+    }
+
+    // What the merging pushes left in the records.
+    QuorGameObjFightUser* rival = fight()->getMemberByUserId(20002);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_EQ(rival->opt, 1);
+    EXPECT_EQ(rival->score, 12);
+    EXPECT_EQ(rival->getFightSprite()->blood, 350);
+    ASSERT_EQ(rival->getFightSprite()->dots.size(), 1u);
+    EXPECT_EQ(rival->getFightSprite()->dots[0]->per, 20);
+    EXPECT_EQ(rival->getScoreSpan(2)->value, 5);
+    EXPECT_EQ(rival->killInfo->killcount, 1);
+    EXPECT_EQ(fight()->getMemberByUserId(30003), nullptr);
+    EXPECT_EQ(fight()->battleTime, 900);
+    EXPECT_EQ(fight()->endTime, 1700000170);
+    EXPECT_EQ(fight()->rank, 1);
+    EXPECT_EQ(fight()->firstGold, 50);
+    EXPECT_EQ(fight()->overTip, "Well played");
+    EXPECT_EQ(user->getGameUserdata()->grading, 5);
+    EXPECT_EQ(user->getGameUserdata()->star, 3);
+    EXPECT_EQ(fight()->getResultRankByMySelf()->killcount, 1);
+    EXPECT_EQ(fight()->getRankCount(), 2);
+    EXPECT_EQ(fight()->getRankByUserId(20002)->score, 12);
+
+    // The fog push hands over the manager itself.
+    Calls fogHeard;
+    fight()->setChangeFlogDelegate(MakeDelegate(&fogHeard, &Calls::onCall));
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_change_flog"));
+    ASSERT_TRUE(stepUntil([&] { return !fogHeard.args.empty(); }));
+    EXPECT_EQ(fogHeard.args[0], fight());
+    EXPECT_FALSE(fight()->fog);
+
+    // Intents go out on the battle connection; the peer answers none of them.
+    EXPECT_EQ(fight()->onReqMove(0, 1, false), 1);
+    EXPECT_EQ(fight()->onReqSkill(201, -90, 1, 100), 1);
+    ASSERT_TRUE(stepUntil([&] { return !peer.requests("qv.req_skill").empty(); }));
+    EXPECT_EQ(lastRequest<qv::req_move>().direction(), 90);
+    EXPECT_EQ(lastRequest<qv::req_skill>().direction(), 270);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+}  // namespace
