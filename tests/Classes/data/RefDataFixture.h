@@ -17,8 +17,6 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
-#include "host/JavaBridge.h"
-#include "host/JavaMethods.h"
 #include "net/SocketNetwork.h"
 #include "proto/QuorProtoMgr.h"
 
@@ -28,6 +26,7 @@
 #include "Classes/net/LoopbackPeer.h"
 #include "support/StepFrames.h"
 #include "support/TempDir.h"
+#include "support/VersionedWritablePath.h"
 
 #include "msg_commtip.pb.h"
 
@@ -41,12 +40,7 @@ protected:
 
     void SetUp() override
     {
-        host::JavaBridge::shared().clear();
-        host::JavaBridge::shared().setMethod(
-            host::kClassNbxHelper, "getApkVersion", host::kSigString,
-            [](const std::vector<host::JavaValue>&) { return host::JavaValue::string("1203"); });
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        testsupport::useVersionedWritablePath(m_dir.path());
         m_data = m_dir.path() + "/1203/data/";
         engine::FileUtils::getInstance()->createDirectory(m_data, 0700);
         engine::setClock(&m_clock);
@@ -70,8 +64,7 @@ protected:
         SocketNetwork::destroySharedNetwork();
         engine::Director::destroyInstance();
         engine::setClock(nullptr);
-        engine::FileUtils::destroyInstance();
-        host::JavaBridge::shared().clear();
+        testsupport::dropVersionedWritablePath();
     }
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 3000)
