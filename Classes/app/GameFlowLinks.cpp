@@ -362,6 +362,12 @@ void GameFlowLinks::requestLevelAward()
     PlayerCommManager::getInstance()->onReqLevelAward();
 }
 
+bool GameFlowLinks::openLobbyScreen(int buttonTag)
+{
+    engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
+    return false;
+}
+
 engine::Node* GameFlowLinks::createQuitBox(int textId, std::function<void()> onOk)
 {
     engine::Size win = engine::Director::getInstance()->getWinSize();
