@@ -134,9 +134,11 @@ void DialogGuideLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     endedWithoutTarget = false;
     if (target) {
-        engine::Vec2 origin = target->convertToWorldSpace(engine::Vec2::ZERO);
+        // The target's own box, not the pulsing marks' scaled one: the button does not shrink.
         const engine::Size& size = target->getContentSize();
-        if (!engine::Rect(origin.x, origin.y, size.width, size.height).containsPoint(touch->getLocation())) return;
+        engine::Vec2 centre = convertToWorldSpace(target->getPosition());
+        engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+        if (!box.containsPoint(touch->getLocation())) return;
         target = nullptr;  // the marks stay on screen
     } else {
         endedWithoutTarget = true;

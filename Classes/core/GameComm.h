@@ -144,6 +144,11 @@ public:
     static std::string getSpanTypeName(int type);
     // The scale at which the sprite selection screens show a sprite's figure.
     static float getDisplaySkillInSelect(int spriteId);
+    // True when the first mode with that id among the hall's groups is open (status 1) and the
+    // player's level reaches its grade; otherwise a toast on the running scene says why (text 225 of
+    // table 0 for an unknown or closed mode, texts 407, the grade and 408 for too low a level) and the
+    // result is false.
+    static bool canEnterMode(int modeId);
     // Hands the player's data to the platform account service when the channel asks for it.
     static void savePlayerInfoTo3rd();
     // Removes the data and player managers (the lobby's teardown); the hall, presence and user stay.

@@ -2,6 +2,7 @@
 // effect, the selection-screen scales, the platform submission and the clean-up of the data managers.
 #include "core/GameComm.h"
 
+#include "Widget/DialogTip.h"
 #include "Widget/WidgetScaleMenuItem.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/CommStr.h"
@@ -9,7 +10,9 @@
 #include "core/GameManager.h"
 #include "core/GameSetConf.h"
 #include "data/GameArticleManager.h"
+#include "data/GameFightManager.h"
 #include "data/GameGradingManager.h"
+#include "data/GameHallManager.h"
 #include "data/GameHeadManager.h"
 #include "data/GameNpcManager.h"
 #include "data/GameRoleManager.h"
@@ -31,6 +34,7 @@
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
+#include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjMyArticle.h"
 #include "data/QuorGameObjUser.h"
 #include "engine/Log.h"
@@ -254,6 +258,24 @@ float GameComm::getDisplaySkillInSelect(int spriteId)
     }
 }
 
+bool GameComm::canEnterMode(int modeId)
+{
+    const CommStr* texts = CommStr::getCommStr();
+    const QuorGameObjModel* mode = GameHallManager::getInstance()->getModelById(modeId);
+    if (!mode || mode->status != 1) {
+        DialogTip::getInstance()->addTip(texts->getStr(225, 0), nullptr);
+        return false;
+    }
+    const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
+    const int level = profile ? profile->level : 0;
+    if (level < mode->gradeid) {
+        DialogTip::getInstance()->addTip(
+            std::string(texts->getStr(407, 0)) + formatInt(mode->gradeid) + texts->getStr(408, 0), nullptr);
+        return false;
+    }
+    return true;
+}
+
 void GameComm::savePlayerInfoTo3rd()
 {
     char cls[128] = {};
@@ -277,6 +299,7 @@ void GameComm::clearAllData()
     GameUpstarManager::removeSelf();
     GameGradingManager::removeSelf();
     GameHeadManager::removeSelf();
+    GameFightManager::removeSelf();
     GameShopManager::removeSelf();
     PlayerFriendManager::removeSelf();
     PlayerInviteManager::removeSelf();

@@ -108,6 +108,16 @@ TEST_F(DialogGuideLayerTest, MaskWithoutTargetBlocksTouchesAndReportsTheFirstTap
     EXPECT_TRUE(childrenOfType(mask, isTip).empty()) << "a bubble needs a target";
 }
 
+TEST_F(DialogGuideLayerTest, TheWholeTargetCountsWhileTheMarksPulse)
+{
+    DialogGuideLayer* mask = addMask(kCorner, kSize);
+    director()->step(0.0f);
+    director()->step(0.5f);  // the marks have shrunk to 0.9
+    ASSERT_NEAR(mask->getTarget()->getScale(), 0.9f, 0.001f);
+    tap(102, 120);  // inside the button; the shrunk marks, measured from their own corner, start at x 104
+    EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(DialogGuideLayerTest, OnlyPositionAndSizeBothZeroMeanNoTarget)
 {
     DialogGuideLayer* atOrigin = addMask(Vec2::ZERO, Size(50, 50));

@@ -9,6 +9,7 @@
 #include "core/GameLobbyLink.h"
 #include "core/GameManager.h"
 #include "data/GameArticleManager.h"
+#include "data/GameHallManager.h"
 #include "data/GameUser.h"
 #include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
@@ -28,6 +29,7 @@
 #include "particle/ParticleEffect.h"
 
 #include "msg_articles.pb.h"
+#include "msg_quorhall.pb.h"
 #include "obj_user.pb.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,7 @@ protected:
     static void resetShared()
     {
         GameArticleManager::removeSelf();
+        GameHallManager::removeSelf();
         GameManager::destroyInstance();
         CommStr::removeCommStr();
         DialogTip::removeSelf();
@@ -414,6 +417,99 @@ TEST_F(GameCommLobbyTest, SpanNamesComeFromTheCommonTable)
     EXPECT_EQ(GameComm::getSpanTypeName(6), "text 169");
     EXPECT_EQ(GameComm::getSpanTypeName(7), "");
     EXPECT_EQ(GameComm::getSpanTypeName(-200), "");
+}
+
+// --- Entering a game mode ----------------------------------------------------------------------------
+
+class EnterModeTest : public GameCommLobbyTest {
+protected:
+    void SetUp() override
+    {
+        GameCommLobbyTest::SetUp();
+        std::string table;
+        for (int i = 0; i < 410; ++i) table += std::to_string(i) + ":common " + std::to_string(i) + ";\n";
+        writeFile("chs/str/comm_str.txt", table);
+        engine::Scene* scene = engine::Scene::create();
+        mainLayer = engine::Layer::create();
+        scene->addChild(mainLayer, 0, GameComm::TAG_SCENE_MAIN_LAYER);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->step(0.0f);
+
+        qv::rsp_hall hall;
+        qv::obj_modelinfo* first = hall.add_model();
+        first->set_modeltype(1);
+        addMode(first, 41, 1, 3);
+        addMode(first, 51, 0, 1);
+        qv::obj_modelinfo* second = hall.add_model();
+        second->set_modeltype(2);
+        addMode(second, 61, 1, 10);
+        // A later group listing 41 again does not count: the first entry decides.
+        addMode(second, 41, 0, 99);
+        GameHallManager::getInstance()->onRspHall(&hall);
+    }
+    static void addMode(qv::obj_modelinfo* group, int id, int status, int grade)
+    {
+        qv::obj_model* mode = group->add_obj();
+        mode->set_modelid(id);
+        mode->set_status(status);
+        mode->set_gradeid(grade);
+    }
+    void setLevel(int level)
+    {
+        qv::obj_user user;
+        user.set_userid(5);
+        user.set_level(level);
+        GameManager::getInstance()->getGameUser()->setGameUserdata(user);
+    }
+    std::vector<std::string> toasts() const
+    {
+        std::vector<std::string> out;
+        for (engine::Node* child : mainLayer->getChildren()) {
+            if (child->getTag() != DialogTip::TAG_TIP) continue;
+            for (engine::Node* part : child->getChildren())
+                if (auto* text = dynamic_cast<engine::Label*>(part)) out.push_back(text->getString());
+        }
+        return out;
+    }
+
+    engine::Layer* mainLayer = nullptr;
+};
+
+TEST_F(EnterModeTest, RefusalsAreToasted)
+{
+    struct Case {
+        int modeId;
+        int level;
+        bool allowed;
+        const char* toast;
+    };
+    // Before the profile arrived the player counts as level 0.
+    EXPECT_FALSE(GameComm::canEnterMode(0));
+    EXPECT_EQ(toasts(), std::vector<std::string>{"common 225"});
+    DialogTip::getInstance()->removeAllTip(nullptr);
+    EXPECT_FALSE(GameComm::canEnterMode(41));
+    EXPECT_EQ(toasts(), std::vector<std::string>{"common 4073common 408"});
+
+    const Case cases[] = {
+        {41, 3, true, nullptr},
+        {41, 50, true, nullptr},
+        {41, 2, false, "common 4073common 408"},
+        {61, 9, false, "common 40710common 408"},
+        {51, 50, false, "common 225"},
+        {71, 50, false, "common 225"},
+        {0, 50, false, "common 225"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modeId << " at level " << c.level);
+        DialogTip::getInstance()->removeAllTip(nullptr);
+        setLevel(c.level);
+        EXPECT_EQ(GameComm::canEnterMode(c.modeId), c.allowed);
+        if (c.toast) {
+            EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+        } else {
+            EXPECT_TRUE(toasts().empty());
+        }
+    }
 }
 
 // --- Platform submission ------------------------------------------------------------------------------
