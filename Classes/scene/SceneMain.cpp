@@ -12,15 +12,21 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include "Widget/DialogWaiting.h"
 #include "Widget/WidgetRichText.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
+#include "core/ChargeHelperAndroid.h"
+#include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "data/GameHallManager.h"
+#include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerChargeManager.h"
 #include "data/PlayerChatManager.h"
+#include "data/PlayerCommManager.h"
+#include "data/PlayerInviteManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
@@ -42,6 +48,12 @@ constexpr const char* kLevelLockName = "LV";
 SceneMain::SceneMain()
 {
     if (GameApplication* app = GameApplication::getApp()) app->setMainLayer(this);
+    GameLobbyLink::registerLobby(this);
+}
+
+engine::Node* SceneMain::getDialogLayer() const
+{
+    return m_dialogLayer;
 }
 
 SceneMain::~SceneMain()
@@ -122,6 +134,11 @@ bool SceneMain::initItem()
     engine::MenuItem* mail = addButton(100012, "main_img_40.png");
     engine::Size ms = mail->getContentSize();
     mail->setPosition(settings->getPosition().x, settings->getPosition().y - ss.height / 2 - 15 - ms.height / 2);
+    mail->setVisible(!GameComm::isApply());
+    GameComm::createGoldAndDiamond(
+        settings->getPosition().x - ss.width / 2 - 35, settings->getPosition().y + 5, TAG_GOLD_LABEL, TAG_DIAMOND_LABEL,
+        this, 100014, 100015, m_lobbyMenu,
+        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL, 100016);
 
     // Mode buttons, each with its "_un" look for a locked mode.
     auto modeButton = [this](int tag, const char* frame, const char* disabled) {
@@ -207,9 +224,26 @@ bool SceneMain::initItem()
     m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
     GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
 
-    createLevelMode();
+    GameComm::savePlayerInfoTo3rd();
+    if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
+    onSubmitLoginData();
     GameFlowLinks::requestLevelAward();
+    createLevelMode();
     return true;
+}
+
+void SceneMain::onSubmitCreateData()
+{
+    char cls[256] = {}, method[256] = {};
+    if (ChargeHelperAndroid::need3rdsubmitCreateRoleData(cls, sizeof(cls), method, sizeof(method)))
+        ChargeHelperAndroid::submitCreateRoleData(cls, method);
+}
+
+void SceneMain::onSubmitLoginData()
+{
+    char cls[256] = {}, method[256] = {};
+    if (ChargeHelperAndroid::need3rdSubmitLoginData(cls, sizeof(cls), method, sizeof(method)))
+        ChargeHelperAndroid::submitLoginData(cls, method);
 }
 
 void SceneMain::placeSevenDayButton()
@@ -249,7 +283,10 @@ bool SceneMain::onRspObjUser(void* objUser)
     return true;
 }
 
-void SceneMain::createUIEffect(engine::Sprite*) {}
+void SceneMain::createUIEffect(engine::Sprite* background)
+{
+    GameComm::createUIEffect(background);
+}
 
 void SceneMain::createLevelMode()
 {
@@ -387,9 +424,41 @@ void SceneMain::onMenuCallback(engine::Node* sender)
     if (!sender) return;
     int tag = sender->getTag();
     if (tag == 100014 || tag == 100016) return;
-    if (tag == 100007) {
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    auto clearPresence = [presence] {
+        presence->modelId = 0;
+        presence->roomId = 0;
+        presence->teamId = 0;
+    };
+    switch (tag) {
+    case 100007:
         SceneUtil::toast(SceneUtil::str(225));
         return;
+    case 100027:
+        DialogWaiting::show();
+        PlayerCommManager::getInstance()->onReqTakeLevelAward();
+        return;
+    case 101000:
+    case 101001:
+    case 101002: {
+        int mode = tag == 101000 ? 41 : (tag == 101001 ? 11 : 21);
+        if (!GameComm::canEnterMode(mode)) return;
+        DialogWaiting::show();
+        clearPresence();
+        presence->onReqMatchGame(mode, -1);
+        return;
     }
-    GameFlowLinks::openLobbyScreen(tag);
+    case 101004:
+    case 101005: {
+        int mode = tag == 101004 ? 51 : 61;
+        if (!GameComm::canEnterMode(mode)) return;
+        DialogWaiting::show();
+        clearPresence();
+        PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, mode);
+        return;
+    }
+    default:
+        GameFlowLinks::openLobbyScreen(tag);
+        return;
+    }
 }

@@ -5,6 +5,8 @@
 #include "engine/nodes/Layer.h"
 #include "engine/ui/TableViewDataSource.h"
 
+#include "core/GameLobbyLink.h"
+
 #include <vector>
 
 class GameDelegateBase;
@@ -18,7 +20,7 @@ class Sprite;
 class TableView;
 }  // namespace engine
 
-class SceneMain : public engine::Layer, public engine::TableViewDataSource {
+class SceneMain : public engine::Layer, public engine::TableViewDataSource, public GameLobbyLink {
 public:
     using engine::Layer::init;
     static constexpr int TAG_SCENE = 9100021;
@@ -27,6 +29,9 @@ public:
     static constexpr int TAG_CHAT_STRIP = 100024;
     static constexpr int TAG_FIRST_CHARGE = 100020;
     static constexpr int TAG_SEVEN_DAY = 100025;
+    static constexpr int TAG_GOLD_LABEL = 200003;
+    static constexpr int TAG_DIAMOND_LABEL = 200002;
+    static constexpr int TAG_STONE_LABEL = 200004;
     static constexpr int DIALOG_LAYER_Z = 500;
     static constexpr int TICKER_Z = 1000;
 
@@ -62,7 +67,11 @@ public:
     engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, int idx) override;
 
-    engine::Layer* getDialogLayer() const { return m_dialogLayer; }
+    // GameLobbyLink: where GameComm::addDialogSceneToMainLayer puts the lobby's dialogs.
+    engine::Node* getDialogLayer() const override;
+    // Reports to the platform when the application names a class and method for it.
+    void onSubmitCreateData();
+    void onSubmitLoginData();
     engine::Menu* getLobbyMenu() const { return m_lobbyMenu; }
     HeadItem* getHeadItem() const { return m_headItem; }
     size_t getChatItemCount() const { return m_chatItems.size(); }

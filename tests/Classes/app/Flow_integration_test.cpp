@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "app/WidgetLoading.h"
+#include "core/GameComm.h"
 #include "core/GameHeartBeat.h"
 #include "dialog/DialogNotice.h"
 #include "engine/render/GLViewOffscreen.h"
@@ -199,6 +200,12 @@ TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
     auto* lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(app->getMainLayer(), lobby);
+    EXPECT_EQ(GameComm::getMainLayer(), static_cast<GameLobbyLink*>(lobby));
+    engine::Node* dialog = engine::Node::create();
+    GameComm::addDialogSceneToMainLayer(dialog);
+    EXPECT_EQ(dialog->getParent(), lobby->getDialogLayer());
+    dialog->removeFromParent();
+    EXPECT_NE(lobby->getChildByTag(SceneMain::TAG_GOLD_LABEL), nullptr) << "currency strip";
     auto button = [&](int tag) { return static_cast<engine::MenuItem*>(lobby->getLobbyMenu()->getChildByTag(tag)); };
     EXPECT_TRUE(button(101000)->isEnabled());
     EXPECT_TRUE(button(101004)->isEnabled());
