@@ -36,12 +36,10 @@
 #include "data/PlayerCommManager.h"
 #include "data/PlayerFriendManager.h"
 #include "data/PlayerGuideManager.h"
-#include "data/PlayerInviteManager.h"
 #include "data/PlayerLocalDataManager.h"
 #include "data/PlayerLoginPrizeManager.h"
 #include "data/PlayerMailManager.h"
 #include "data/PlayerRankManager.h"
-#include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
 
@@ -333,33 +331,18 @@ bool GameFlowLinks::isHallEntryStepDone(int step)
 
 void GameFlowLinks::clearAllData()
 {
-    GameArticleManager::removeSelf();
-    GameNpcManager::removeSelf();
-    GameSkillManager::removeSelf();
-    GameUpstarManager::removeSelf();
-    GameRoleManager::removeSelf();
-    GameGradingManager::removeSelf();
-    GameHeadManager::removeSelf();
-    GameShopManager::removeSelf();
-    PlayerFriendManager::removeSelf();
-    PlayerMailManager::removeSelf();
-    PlayerRankManager::removeSelf();
-    PlayerLoginPrizeManager::removeSelf();
-    PlayerChargeManager::removeSelf();
-    PlayerCheckInManager::removeSelf();
-    PlayerGuideManager::removeSelf();
-    PlayerChatManager::removeSelf();
-    PlayerSevenDayManager::removeSelf();
-    PlayerTaskManager::removeSelf();
-    PlayerInviteManager::removeSelf();
-    PlayerCommManager::removeSelf();
-    PlayerLocalDataManager::removeSelf();
-    PlayerSeasonManager::removeSelf();
+    GameComm::clearAllData();
 }
 
 void GameFlowLinks::requestLevelAward()
 {
     PlayerCommManager::getInstance()->onReqLevelAward();
+}
+
+bool GameFlowLinks::openLobbyScreen(int buttonTag)
+{
+    engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
+    return false;
 }
 
 engine::Node* GameFlowLinks::createQuitBox(int textId, std::function<void()> onOk)

@@ -25,7 +25,9 @@
 #include "core/GameSetConf.h"
 #include "core/GameVersion.h"
 #include "core/NbxPhoneUtils.h"
+#include "data/GameCommMgr.h"
 #include "data/GameUser.h"
+#include "data/PlayerSeasonManager.h"
 #include "dialog/DialogChoseAccount.h"
 #include "dialog/DialogNotice.h"
 #include "dialog/DialogUpdate.h"
@@ -101,6 +103,8 @@ bool SceneLogin::init(bool accountChoice)
 
     if (GameHeartBeat* beat = GameManager::getInstance()->heartBeat) beat->unactivate();
     GameFlowLinks::readParticlePreload();
+    GameCommMgr::getInstance();
+    PlayerSeasonManager::getInstance();
     GameSetConf::getInstance();
 
     int apk = NbxPhoneUtils::getApkVersion();

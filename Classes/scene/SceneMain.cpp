@@ -1,34 +1,71 @@
-// The lobby: layout, buttons, creation and teardown.
+// The lobby: layout, buttons, the badge, the world-chat strip, level locks, creation and teardown.
 #include "scene/SceneMain.h"
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 
-#include "Widget/DialogTip.h"
+#include "Widget/DialogWaiting.h"
+#include "Widget/WidgetRichText.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
+#include "core/ChargeHelperAndroid.h"
+#include "core/GameComm.h"
+#include "core/GameDelegate.h"
 #include "core/GameManager.h"
+#include "data/GameHallManager.h"
+#include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
+#include "data/PlayerChargeManager.h"
+#include "data/PlayerChatManager.h"
+#include "data/PlayerCommManager.h"
+#include "data/PlayerInviteManager.h"
+#include "data/PlayerSevenDayManager.h"
+#include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
+#include "data/QuorGameObjWorldMsg.h"
+#include "obj_user.pb.h"
+#include "scene/HeadItem.h"
 #include "scene/SceneUtil.h"
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+constexpr int kModeButtons[3][2] = {{101005, 61}, {101004, 51}, {101000, 41}};
+constexpr const char* kLevelLockName = "LV";
+
+}  // namespace
 
 SceneMain::SceneMain()
 {
     if (GameApplication* app = GameApplication::getApp()) app->setMainLayer(this);
+    GameLobbyLink::registerLobby(this);
+}
+
+engine::Node* SceneMain::getDialogLayer() const
+{
+    return m_dialogLayer;
 }
 
 SceneMain::~SceneMain()
 {
+    if (m_worldListener) PlayerChatManager::getInstance()->removeWorldDelegate(m_worldListener);
+    if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
+    if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
+    if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
+    for (engine::Node* item : m_chatItems) item->release();
     if (m_dialogLayer) m_dialogLayer->release();
     if (m_lobbyMenu) m_lobbyMenu->release();
     if (GameApplication* app = GameApplication::getApp())
@@ -67,28 +104,29 @@ bool SceneMain::initItem()
     addChild(background);
     createUIEffect(background);
 
-    // Badge: frame, own nickname and id.
-    engine::Sprite* badge = SceneUtil::frameSprite("comm_img_20.png");
-    engine::Size bs = badge->getContentSize();
-    badge->setPosition(bs.width / 2, H - bs.height / 2);
-    addChild(badge, 1, TAG_HEAD_ITEM);
-    GameUser* user = GameManager::getInstance()->getGameUser();
-    QuorGameObjUser* profile = user->getGameUserdata();
-    engine::Label* name = SceneUtil::label(profile ? profile->nickname : "", 26);
-    name->setAnchorPoint(engine::Vec2(0, 0));
-    name->setPosition(112, bs.height / 2 + 6);
-    badge->addChild(name);
-    char idText[256];
-    std::snprintf(idText, sizeof(idText), "%s%d", SceneUtil::str(42), user->getUserId());
-    engine::Label* id = SceneUtil::label(idText, 22);
-    id->setAnchorPoint(engine::Vec2(0, 1));
-    id->setPosition(112, 60);
-    badge->addChild(id);
+    m_headItem = HeadItem::create();
+    engine::Size hs = m_headItem->getContentSize();
+    m_headItem->setPosition(hs.width / 2, H - hs.height / 2);
+    addChild(m_headItem, 1, TAG_HEAD_ITEM);
 
     m_lobbyMenu = SceneUtil::fullMenu();
     m_lobbyMenu->retain();
     engine::Menu* chatMenu = SceneUtil::fullMenu();
-    addChild(chatMenu);
+    addChild(chatMenu, 1);
+
+    // Chat strip.
+    engine::NineSliceSprite* chatFrame =
+        engine::NineSliceSprite::createWithSpriteFrameName("chat_bigbg.png", engine::Rect(40, 40, 10, 10));
+    chatFrame->setContentSize(engine::Size(400, 150));
+    engine::MenuItem* chatItem =
+        engine::MenuItem::create([this](engine::Ref* s) { onMenuCallback(static_cast<engine::Node*>(s)); });
+    chatItem->setContentSize(engine::Size(400, 150));
+    chatItem->setTag(TAG_CHAT_STRIP);
+    chatItem->setPosition(200 - 5, 75 - 5);
+    chatFrame->setPosition(200, 75);
+    chatItem->addChild(chatFrame);
+    chatMenu->addChild(chatItem);
+    initChat(chatFrame);
 
     engine::MenuItem* settings = addButton(100017, "main_btn_set.png");
     engine::Size ss = settings->getContentSize();
@@ -96,29 +134,52 @@ bool SceneMain::initItem()
     engine::MenuItem* mail = addButton(100012, "main_img_40.png");
     engine::Size ms = mail->getContentSize();
     mail->setPosition(settings->getPosition().x, settings->getPosition().y - ss.height / 2 - 15 - ms.height / 2);
+    mail->setVisible(!GameComm::isApply());
+    GameComm::createGoldAndDiamond(
+        settings->getPosition().x - ss.width / 2 - 35, settings->getPosition().y + 5, TAG_GOLD_LABEL, TAG_DIAMOND_LABEL,
+        this, 100014, 100015, m_lobbyMenu,
+        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL, 100016);
 
-    // Mode buttons.
-    engine::MenuItem* m61 = addButton(101005, "main_img_34.png");
+    // Mode buttons, each with its "_un" look for a locked mode.
+    auto modeButton = [this](int tag, const char* frame, const char* disabled) {
+        engine::MenuItem* item = SceneUtil::scaleButton(
+            frame, [this](engine::Node* s) { onMenuCallback(s); }, nullptr, disabled);
+        item->setTag(tag);
+        m_lobbyMenu->addChild(item);
+        return item;
+    };
+    engine::MenuItem* m61 = modeButton(101005, "main_img_34.png", "main_img_34_un.png");
     engine::Size s61 = m61->getContentSize();
     m61->setPosition(s61.width / 2 + 165, H / 2);
-    engine::MenuItem* m51 = addButton(101004, "main_img_35.png");
+    engine::MenuItem* m51 = modeButton(101004, "main_img_35.png", "main_img_35_un.png");
     engine::Size s51 = m51->getContentSize();
     m51->setPosition(m61->getPosition().x + s61.width / 2 + s51.width / 2, H / 2);
-    engine::MenuItem* m41 = addButton(101000, "main_img_67.png");
+    engine::MenuItem* m41 = modeButton(101000, "main_img_67.png", "main_img_67_un.png");
     engine::Size s41 = m41->getContentSize();
-    float top61 = H / 2 + s61.height / 2;
-    m41->setPosition(m51->getPosition().x + s51.width / 2 + s41.width / 2, top61 - s41.height / 2);
-    engine::MenuItem* picker = addButton(101003, "main_img_66.png");
+    m41->setPosition(m51->getPosition().x + s51.width / 2 + s41.width / 2, H / 2 + s61.height / 2 - s41.height / 2);
+    engine::MenuItem* picker = modeButton(101003, "main_img_66.png", "main_img_66_un.png");
     engine::Size sp = picker->getContentSize();
-    float bottom61 = H / 2 - s61.height / 2;
-    picker->setPosition(m41->getPosition().x - s41.width / 2 + sp.width / 2, bottom61 + sp.height / 2);
+    picker->setPosition(m41->getPosition().x - s41.width / 2 + sp.width / 2, H / 2 - s61.height / 2 + sp.height / 2);
 
-    // Top-up button under the badge.
+    // Top-up, first top-up and seven-day buttons under the badge.
     engine::MenuItem* charge = addButton(100015, "main_btn_charge.png", 0.7f);
     engine::Rect cb = charge->getBoundingBox();
-    charge->setPosition(cb.size.width / 2 + 20, badge->getPosition().y - bs.height / 2 - 5 - cb.size.height / 2);
+    charge->setPosition(cb.size.width / 2 + 20, m_headItem->getPosition().y - hs.height / 2 - 5 - cb.size.height / 2);
+    engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
+    engine::Rect fb = first->getBoundingBox();
+    first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
+    PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
+    first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
+    engine::MenuItem* seven =
+        SceneUtil::scaleButtonFile("other/main_btn_seven.png", [this](engine::Node* s) { onMenuCallback(s); });
+    seven->setTag(TAG_SEVEN_DAY);
+    m_lobbyMenu->addChild(seven, -1);
+    placeSevenDayButton();
+    m_sevenListener = MakeDelegate(this, &SceneMain::onRspMySeven);
+    PlayerSevenDayManager::getInstance()->appendMySevenDelegate(m_sevenListener);
 
-    // Bottom row.
+    // Bottom row, each button with its caption.
     struct Bottom {
         int tag;
         const char* frame;
@@ -160,14 +221,202 @@ bool SceneMain::initItem()
     m_dialogLayer->retain();
     addChild(m_dialogLayer, DIALOG_LAYER_Z);
 
-    createLevelMode();
+    m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
+    GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+
+    GameComm::savePlayerInfoTo3rd();
+    if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
+    onSubmitLoginData();
     GameFlowLinks::requestLevelAward();
+    createLevelMode();
     return true;
 }
 
-void SceneMain::createUIEffect(engine::Sprite*) {}
+void SceneMain::onSubmitCreateData()
+{
+    char cls[256] = {}, method[256] = {};
+    if (ChargeHelperAndroid::need3rdsubmitCreateRoleData(cls, sizeof(cls), method, sizeof(method)))
+        ChargeHelperAndroid::submitCreateRoleData(cls, method);
+}
 
-void SceneMain::createLevelMode() {}
+void SceneMain::onSubmitLoginData()
+{
+    char cls[256] = {}, method[256] = {};
+    if (ChargeHelperAndroid::need3rdSubmitLoginData(cls, sizeof(cls), method, sizeof(method)))
+        ChargeHelperAndroid::submitLoginData(cls, method);
+}
+
+void SceneMain::placeSevenDayButton()
+{
+    auto* charge = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(100015));
+    auto* first = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE));
+    engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
+    if (!charge || !first || !seven) return;
+    engine::Node* above = first->isVisible() ? first : charge;
+    engine::Rect box = above->getBoundingBox();
+    engine::Size s = seven->getContentSize();
+    float chargeLeft = charge->getBoundingBox().origin.x;
+    seven->setPosition(chargeLeft + s.width / 2 - 37, box.origin.y + 15 - s.height / 2);
+    seven->setVisible(!PlayerSevenDayManager::getInstance()->isFinish);
+}
+
+bool SceneMain::onRspMyCharge(void*)
+{
+    if (engine::Node* first = m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE))
+        first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
+    placeSevenDayButton();
+    return true;
+}
+
+bool SceneMain::onRspMySeven(void*)
+{
+    placeSevenDayButton();
+    return true;
+}
+
+bool SceneMain::onRspObjUser(void* objUser)
+{
+    auto* user = static_cast<qv::obj_user*>(objUser);
+    if (!user) return true;
+    m_headItem->onRspData(objUser);
+    if (user->has_level()) createLevelMode();
+    return true;
+}
+
+void SceneMain::createUIEffect(engine::Sprite* background)
+{
+    GameComm::createUIEffect(background);
+}
+
+void SceneMain::createLevelMode()
+{
+    for (const auto& entry : kModeButtons)
+        createLevelTTF(entry[1], static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(entry[0])));
+}
+
+void SceneMain::createLevelTTF(int modeId, engine::MenuItem* button)
+{
+    if (!button) return;
+    if (engine::Node* old = button->getChildByName(kLevelLockName)) old->removeFromParent();
+    QuorGameObjModel* model = GameHallManager::getInstance()->getModelById(modeId);
+    if (!model || model->status != 1) {
+        button->setEnabled(false);
+        return;
+    }
+    QuorGameObjUser* own = GameManager::getInstance()->getGameUser()->getGameUserdata();
+    int level = own ? own->level : 0;
+    if (level < model->gradeid) {
+        char text[256];
+        std::snprintf(text, sizeof(text), "%d%s", model->gradeid, SceneUtil::str(409));
+        engine::Label* lock = SceneUtil::label(text, 40);
+        lock->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+        engine::Size s = button->getContentSize();
+        lock->setPosition(s.width / 2, s.height / 2);
+        button->addChild(lock, 5, kLevelLockName);
+        button->setEnabled(false);
+        return;
+    }
+    button->setEnabled(true);
+}
+
+void SceneMain::initChat(engine::Node* frame)
+{
+    m_worldListener = MakeDelegate(this, &SceneMain::onRspWorldChat);
+    PlayerChatManager* chat = PlayerChatManager::getInstance();
+    chat->appendWorldDelegate(m_worldListener);
+    for (engine::Node* item : m_chatItems) item->release();
+    m_chatItems.clear();
+    engine::Size fs = frame->getContentSize();
+    m_chatViewSize = engine::Size(fs.width - 20, fs.height - 20);
+    m_chatHeight = 0;
+    for (int i = 0; i < chat->getWorldMsgCount(); ++i)
+        if (QuorGameObjWorldMsg* line = chat->getWorldMsgByIndex(i))
+            m_chatHeight += createWorldMsgItem(m_chatViewSize, line)->getContentSize().height;
+    m_chatView = engine::TableView::create(this, m_chatViewSize);
+    m_chatView->setDirection(engine::ScrollView::Direction::Vertical);
+    m_chatView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    m_chatView->setPosition((fs.width - m_chatViewSize.width) / 2, (fs.height - m_chatViewSize.height) / 2);
+    frame->addChild(m_chatView);
+    m_chatView->reloadData();
+    applyChatOffset();
+}
+
+void SceneMain::applyChatOffset()
+{
+    if (m_chatHeight < m_chatViewSize.height)
+        m_chatView->setContentOffset(engine::Vec2(0, m_chatViewSize.height - m_chatHeight));
+    else
+        m_chatView->setContentOffset(engine::Vec2(0, 0));
+}
+
+engine::Node* SceneMain::createWorldMsgItem(const engine::Size& size, QuorGameObjWorldMsg* line)
+{
+    engine::Node* node = engine::Node::create();
+    engine::Size itemSize(size.width, size.height / 4);
+    node->setContentSize(itemSize);
+    bool system = line->fromuid == 0 || line->type != 0;
+    engine::Label* name = SceneUtil::label("[" + line->nick + "] ", 20);
+    name->setTextColor(system ? engine::Color4B(191, 0, 18, 255) : engine::Color4B(255, 147, 32, 255));
+    name->setAnchorPoint(engine::Vec2(0, 1));
+    std::string text = line->msg;
+    engine::Color3B colour(255, 255, 255);
+    if (system) {
+        colour = engine::Color3B(191, 0, 18);
+    } else if (line->isInvite) {
+        text = line->msg + " [" + SceneUtil::str(366) + "]";
+        colour = engine::Color3B(32, 178, 255);
+    }
+    float width = std::max(1.0f, size.width - name->getContentSize().width - 10);
+    WidgetRichText* rich =
+        WidgetRichText::create(text.c_str(), engine::Size(width, 0), 0, SceneUtil::FONT, 20, colour, 1);
+    float textHeight = rich ? rich->getContentSize().height : 0;
+    float top = std::max(itemSize.height, textHeight + 10);
+    name->setPosition(0, top);
+    node->addChild(name);
+    if (rich) {
+        // Placed by its bottom-left corner, so that its top lines up with the name's.
+        rich->setPosition(name->getContentSize().width + 5, top - textHeight);
+        node->addChild(rich);
+    }
+    node->retain();
+    m_chatItems.push_back(node);
+    return node;
+}
+
+bool SceneMain::onRspWorldChat(void* line)
+{
+    auto* msg = static_cast<QuorGameObjWorldMsg*>(line);
+    if (!msg) return true;
+    m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
+    m_chatView->reloadData();
+    applyChatOffset();
+    return true;
+}
+
+int SceneMain::numberOfCellsInTableView(engine::TableView*)
+{
+    return static_cast<int>(m_chatItems.size());
+}
+
+engine::Size SceneMain::tableCellSizeForIndex(engine::TableView*, int idx)
+{
+    if (idx < 0 || idx >= static_cast<int>(m_chatItems.size())) return engine::Size();
+    return m_chatItems[idx]->getContentSize();
+}
+
+engine::TableViewCell* SceneMain::tableCellAtIndex(engine::TableView* table, int idx)
+{
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = engine::TableViewCell::create();
+    cell->removeAllChildrenWithCleanup(false);
+    if (idx < 0 || idx >= static_cast<int>(m_chatItems.size())) return cell;
+    engine::Node* item = m_chatItems[idx];
+    cell->setContentSize(item->getContentSize());
+    if (item->getParent()) item->removeFromParentAndCleanup(false);
+    item->setPosition(0, 0);
+    cell->addChild(item);
+    return cell;
+}
 
 void SceneMain::onMenuCallback(engine::Node* sender)
 {
@@ -175,9 +424,41 @@ void SceneMain::onMenuCallback(engine::Node* sender)
     if (!sender) return;
     int tag = sender->getTag();
     if (tag == 100014 || tag == 100016) return;
-    if (tag == 100007) {
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    auto clearPresence = [presence] {
+        presence->modelId = 0;
+        presence->roomId = 0;
+        presence->teamId = 0;
+    };
+    switch (tag) {
+    case 100007:
         SceneUtil::toast(SceneUtil::str(225));
         return;
+    case 100027:
+        DialogWaiting::show();
+        PlayerCommManager::getInstance()->onReqTakeLevelAward();
+        return;
+    case 101000:
+    case 101001:
+    case 101002: {
+        int mode = tag == 101000 ? 41 : (tag == 101001 ? 11 : 21);
+        if (!GameComm::canEnterMode(mode)) return;
+        DialogWaiting::show();
+        clearPresence();
+        presence->onReqMatchGame(mode, -1);
+        return;
     }
-    engine::log("lobby button %d: its screen is not part of this build", tag);
+    case 101004:
+    case 101005: {
+        int mode = tag == 101004 ? 51 : 61;
+        if (!GameComm::canEnterMode(mode)) return;
+        DialogWaiting::show();
+        clearPresence();
+        PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, mode);
+        return;
+    }
+    default:
+        GameFlowLinks::openLobbyScreen(tag);
+        return;
+    }
 }

@@ -72,15 +72,27 @@ void toast(const std::string& text)
     if (engine::Node* layer = runningRootLayer()) DialogTip::getInstance()->addTip(text, layer);
 }
 
-engine::MenuItem* scaleButton(const std::string& frameName, std::function<void(engine::Node*)> callback,
-                              engine::Node* label)
+engine::MenuItem* scaleButtonFile(const std::string& file, std::function<void(engine::Node*)> callback)
 {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    return WidgetScaleMenuItem::create(
+        file.c_str(),
+        [callback](engine::Ref* sender) {
+            if (callback) callback(static_cast<engine::Node*>(sender));
+        },
+        0.95f, nullptr);
+}
+
+engine::MenuItem* scaleButton(const std::string& frameName, std::function<void(engine::Node*)> callback,
+                              engine::Node* label, const std::string& disabledFrame)
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName);
+    engine::SpriteFrame* disabled = disabledFrame.empty() ? nullptr : cache->getSpriteFrameByName(disabledFrame);
     auto onClick = [callback](engine::Ref* sender) {
         if (callback) callback(static_cast<engine::Node*>(sender));
     };
     engine::MenuItem* item =
-        frame ? static_cast<engine::MenuItem*>(WidgetScaleMenuItem::create(frame, onClick, 0.95f, nullptr)) : nullptr;
+        frame ? static_cast<engine::MenuItem*>(WidgetScaleMenuItem::create(frame, onClick, 0.95f, disabled)) : nullptr;
     if (!item) {
         // A missing frame still gives a pressable (empty) button, as a missing picture draws nothing.
         engine::log("Sprite: no sprite frame named %s", frameName.c_str());

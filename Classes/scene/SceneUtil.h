@@ -53,7 +53,9 @@ engine::Node* runningRootLayer();
 void toast(const std::string& text);
 // A button of the named frame that shrinks to 0.95 while pressed; `label` (may be null) is centred on it.
 engine::MenuItem* scaleButton(const std::string& frameName, std::function<void(engine::Node*)> callback,
-                              engine::Node* label = nullptr);
+                              engine::Node* label = nullptr, const std::string& disabledFrame = std::string());
+// The same from a picture file.
+engine::MenuItem* scaleButtonFile(const std::string& file, std::function<void(engine::Node*)> callback);
 // Makes `node` modal: a swallowing one-by-one listener at scene-graph priority takes every touch;
 // `began` (optional) runs first on each touch begin.
 void makeModal(engine::Node* node, std::function<void()> began = nullptr);

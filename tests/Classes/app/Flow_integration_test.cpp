@@ -6,10 +6,15 @@
 
 #include "app/GameApplication.h"
 #include "app/WidgetLoading.h"
+#include "core/GameComm.h"
 #include "core/GameHeartBeat.h"
 #include "dialog/DialogNotice.h"
 #include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "scene/HeadItem.h"
 #include "scene/SceneLogin.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
@@ -190,6 +195,26 @@ TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
     expectNonEmptyScreenshot("lobby.png");
     ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
+
+    // Level locks from the hall's modes and the profile (level 3): 41 needs 1, 51 needs 3, 61 needs 5.
+    auto* lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(app->getMainLayer(), lobby);
+    EXPECT_EQ(GameComm::getMainLayer(), static_cast<GameLobbyLink*>(lobby));
+    engine::Node* dialog = engine::Node::create();
+    GameComm::addDialogSceneToMainLayer(dialog);
+    EXPECT_EQ(dialog->getParent(), lobby->getDialogLayer());
+    dialog->removeFromParent();
+    EXPECT_NE(lobby->getChildByTag(SceneMain::TAG_GOLD_LABEL), nullptr) << "currency strip";
+    auto button = [&](int tag) { return static_cast<engine::MenuItem*>(lobby->getLobbyMenu()->getChildByTag(tag)); };
+    EXPECT_TRUE(button(101000)->isEnabled());
+    EXPECT_TRUE(button(101004)->isEnabled());
+    EXPECT_FALSE(button(101005)->isEnabled());
+    auto* lock = static_cast<engine::Label*>(button(101005)->getChildByName("LV"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->getString().substr(0, 1), "5");
+    EXPECT_EQ(lobby->getChildByTag(SceneMain::TAG_HEAD_ITEM), lobby->getHeadItem());
+    EXPECT_EQ(lobby->getHeadItem()->getNameLabel()->getString(), "Guest");
 
     EXPECT_TRUE(peer.problems().empty()) << peer.problems().front();
     std::vector<qvpeer::FrameRecord> frames = peer.frames();

@@ -1,0 +1,124 @@
+// The update step against the loopback peer (update server) and nginx (download host): a resource
+// package is downloaded, unpacked where the client searches first, and the login road goes on with
+// the updated texts; an installer package is handed to the installer and the road stops there.
+#include "tests/Classes/app/AppTestFixture.h"
+
+#include "app/GameApplication.h"
+#include "dialog/DialogUpdate.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "scene/SceneLogin.h"
+#include "scene/SceneUtil.h"
+#include "support/NginxServer.h"
+#include "support/ZipMaker.h"
+#include "tests/peer/Peer.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using qvpeer::Role;
+
+class UpdateFlowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(peer.start(&error)) << error;
+        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
+        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("www")));
+        ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("nginx")));
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            for (const std::string& line : peer.logLines()) std::printf("peer: %s\n", line.c_str());
+        AppTest::TearDown();
+        peer.stop();
+    }
+
+    template <class Pred> bool runUntil(Pred done, double seconds)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            director()->step(1.0f / 60);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    SceneLogin* runLogin()
+    {
+        GameManager::getInstance()->init();
+        director()->runWithScene(SceneLogin::createScene(false));
+        director()->step(0);
+        return static_cast<SceneLogin*>(SceneUtil::runningRootLayer());
+    }
+
+    static long fileSize(const std::string& path)
+    {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    }
+
+    void scriptUpdate(int result, const std::string& url, long size)
+    {
+        peer.setReply("qv.rsp_update", "result: " + std::to_string(result) + "\ndownurl: \"" + url +
+                                           "\"\nsize: " + std::to_string(size) + "\n");
+    }
+
+    qvpeer::Peer peer;
+};
+
+TEST_F(UpdateFlowTest, ResourcePackageIsUnpackedAndTheLoginGoesOnWithItsTexts)
+{
+    {
+        testsupport::ZipMaker zip(dir.file("www/res.zip"));
+        ASSERT_TRUE(zip.ok());
+        ASSERT_TRUE(zip.addFile("chs/str/comm_str.txt", "0:Updated login;"));
+    }
+    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"));
+    ASSERT_TRUE(nginx.ok());
+    scriptUpdate(2, nginx.httpUrl("/res.zip"), fileSize(dir.file("www/res.zip")));
+    GameApplication app;
+
+    SceneLogin* login = runLogin();
+    ASSERT_TRUE(runUntil([&] { return login->getLoginMenu() != nullptr; }, 30)) << "the login road did not go on";
+    EXPECT_FALSE(app.isUpdateInProgress());
+    EXPECT_GT(fileSize(dir.file("1001/chs/str/comm_str.txt")), 0);
+    EXPECT_EQ(GameSetConf::getInstance()->getSetConf("set_is_updatafinish"), 1);
+    EXPECT_EQ(GameSetConf::getInstance()->getSetConf("set_is_uncompressfinish"), 1);
+    auto* account = login->getLoginMenu()->getChildByTag(SceneLogin::TAG_ACCOUNT_LOGIN);
+    ASSERT_NE(account, nullptr);
+    bool updatedText = false;
+    for (engine::Node* child : account->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) updatedText |= label->getString() == "Updated login";
+    EXPECT_TRUE(updatedText) << "the text tables were not read again from the update";
+}
+
+TEST_F(UpdateFlowTest, InstallerPackageGoesToTheInstallerAndTheRoadStops)
+{
+    std::ofstream(dir.file("www/game.apk"), std::ios::binary) << std::string(3000, 'a');
+    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"));
+    ASSERT_TRUE(nginx.ok());
+    scriptUpdate(1, nginx.httpUrl("/dl/../game.apk"), 3000);
+    GameApplication app;
+
+    SceneLogin* login = runLogin();
+    ASSERT_TRUE(runUntil([&] { return host.count("installApk") > 0; }, 30)) << "the installer was not called";
+    EXPECT_EQ(fileSize(dir.file("1001/game.apk")), 3000);
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(login->getLoginMenu(), nullptr);
+    EXPECT_TRUE(app.isUpdateInProgress()) << "the break dialog stays off while the installer runs";
+}
+
+}  // namespace
