@@ -10,7 +10,9 @@
 
 GameDataManagerBase::~GameDataManagerBase()
 {
-    GameManager* hub = GameManager::getInstance();
+    // A hub already gone took its registrations with it; asking for one here would make a new hub.
+    GameManager* hub = GameManager::peekInstance();
+    if (!hub) return;
     for (const std::string& typeName : m_registered) hub->removeAndDestroyMsgHandler(typeName.c_str());
 }
 

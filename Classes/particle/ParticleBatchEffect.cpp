@@ -2,14 +2,12 @@
 #include "particle/ParticleBatchEffect.h"
 
 #include "engine/Log.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
-#include "engine/render/Mat4.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureAtlas.h"
 #include "particle/ParticleEffect.h"
 #include "particle/ParticleEmitter.h"
+#include "particle/ParticleProgram.h"
 
 #include <algorithm>
 #include <new>
@@ -233,15 +231,7 @@ void ParticleBatchEffect::draw(engine::Renderer* renderer, const engine::AffineT
 
 void ParticleBatchEffect::onDraw()
 {
-    engine::GLProgram* program =
-        engine::GLProgramCache::getInstance()->getGLProgram(engine::GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
-    if (!program) {
-        engine::log("No shader program set for this node");
-        return;
-    }
-    const engine::AffineTransform& t = drawTransform;
-    program->use();
-    program->setUniformsForBuiltins(engine::Mat4::fromAffine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+    if (!particlegl::useProgram(drawTransform)) return;
     for (size_t i = 0; i < atlases.size(); ++i) {
         if (!atlases[i]) continue;
         engine::GLStateCache::blendFunc(blendFuncs[i]);

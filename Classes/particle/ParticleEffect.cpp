@@ -3,10 +3,7 @@
 #include "particle/ParticleEffect.h"
 
 #include "engine/Log.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
-#include "engine/render/Mat4.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -15,6 +12,7 @@
 #include "particle/ParticleBatchEffect.h"
 #include "particle/ParticleBufferReader.h"
 #include "particle/ParticleEmitter.h"
+#include "particle/ParticleProgram.h"
 
 #include <algorithm>
 #include <new>
@@ -450,15 +448,7 @@ void ParticleEffect::draw(engine::Renderer* renderer, const engine::AffineTransf
 void ParticleEffect::onDraw()
 {
     if (!atlas) return;
-    engine::GLProgram* program =
-        engine::GLProgramCache::getInstance()->getGLProgram(engine::GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
-    if (!program) {
-        engine::log("No shader program set for this node");
-        return;
-    }
-    const engine::AffineTransform& t = drawTransform;
-    program->use();
-    program->setUniformsForBuiltins(engine::Mat4::fromAffine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+    if (!particlegl::useProgram(drawTransform)) return;
     engine::GLStateCache::blendFunc(blendFunc);
     atlas->drawQuads();
 }

@@ -5,9 +5,8 @@
 #include "core/GameResourceName.h"
 #include "engine/Log.h"
 #include "engine/render/GLError.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/QuadBuffers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -15,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "particle/ParticleEffect.h"
 #include "particle/ParticleMath.h"
+#include "particle/ParticleProgram.h"
 
 #include <cmath>
 #include <cstddef>
@@ -161,25 +161,11 @@ void ParticleEmitter::onDraw(const engine::AffineTransform& t)
 {
     if (!texture || !quads) return;
     if (buffersLost) setupVBO();
-    engine::GLProgram* program =
-        engine::GLProgramCache::getInstance()->getGLProgram(engine::GLProgramCache::SHADER_POSITION_TEXTURE_COLOR);
-    if (!program) {
-        engine::log("No shader program set for this node");
-        return;
-    }
-    program->use();
-    program->setUniformsForBuiltins(engine::Mat4::fromAffine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+    if (!particlegl::useProgram(t)) return;
     engine::GLStateCache::bindTexture2D(texture->getName());
     engine::GLStateCache::blendFunc(blendFunc);
-    engine::GLStateCache::enableVertexAttribs(engine::GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     engine::GLStateCache::bindVertexBuffer(buffersVBO[0]);
-    const GLsizei stride = sizeof(engine::V3F_C4B_T2F);
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::V3F_C4B_T2F, x)));
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::V3F_C4B_T2F, color)));
-    glVertexAttribPointer(engine::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(engine::V3F_C4B_T2F, u)));
+    engine::pointQuadVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO[1]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(maxParticleCount * 6), GL_UNSIGNED_SHORT, nullptr);
     engine::GLStateCache::bindVertexBuffer(0);

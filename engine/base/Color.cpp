@@ -21,6 +21,13 @@ Color4F::Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 2
 
 Color4F::Color4F(const Color3B& c, float aa) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(aa) {}
 
+Color4B vertexColor(const Color3B& c, uint8_t opacity, bool premultiplied)
+{
+    if (!premultiplied) return Color4B(c, opacity);
+    return Color4B(static_cast<uint8_t>(c.r * opacity / 255), static_cast<uint8_t>(c.g * opacity / 255),
+                   static_cast<uint8_t>(c.b * opacity / 255), opacity);
+}
+
 const Color3B Color3B::WHITE(255, 255, 255);
 const Color3B Color3B::BLACK(0, 0, 0);
 const Color3B Color3B::RED(255, 0, 0);

@@ -68,4 +68,8 @@ struct Color4F {
     static const Color4F BLACK;
 };
 
+// The vertex colour of a node shown in `color` at `opacity`; with `premultiplied` (textures whose
+// alpha is premultiplied) the channels are scaled by the opacity too.
+Color4B vertexColor(const Color3B& color, uint8_t opacity, bool premultiplied);
+
 }  // namespace engine

@@ -157,14 +157,7 @@ void NineSliceSprite::updateQuads()
 
 void NineSliceSprite::updateColor()
 {
-    const Color3B& c = getDisplayedColor();
-    uint8_t o = getDisplayedOpacity();
-    Color4B color(c.r, c.g, c.b, o);
-    if (m_opacityModifyRGB) {
-        color.r = static_cast<uint8_t>(c.r * o / 255);
-        color.g = static_cast<uint8_t>(c.g * o / 255);
-        color.b = static_cast<uint8_t>(c.b * o / 255);
-    }
+    const Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity(), m_opacityModifyRGB);
     for (auto& q : m_quads) q.tl.color = q.bl.color = q.tr.color = q.br.color = color;
 }
 

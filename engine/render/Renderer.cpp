@@ -11,6 +11,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLView.h"
+#include "engine/render/QuadBuffers.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -91,14 +92,7 @@ void Renderer::setupBuffers()
 {
     glGenBuffers(1, &m_vbo);
     glGenBuffers(1, &m_ibo);
-    std::vector<uint16_t> indices(static_cast<size_t>(BATCH_QUAD_CAPACITY) * 6);
-    fillQuadIndices(indices.data(), BATCH_QUAD_CAPACITY);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    GLStateCache::bindVertexBuffer(m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad) * BATCH_QUAD_CAPACITY), nullptr,
-                 GL_DYNAMIC_DRAW);
+    setupQuadBuffers(m_vbo, m_ibo, BATCH_QUAD_CAPACITY);
     ENGINE_CHECK_GL_ERROR();
 }
 
@@ -233,14 +227,7 @@ void Renderer::flush()
     GLStateCache::bindVertexBuffer(m_vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad) * m_batchCount),
                     m_batchQuads.data());
-    GLStateCache::enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, x)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, color)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
+    pointQuadVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     glDrawElements(GL_TRIANGLES, m_batchCount * 6, GL_UNSIGNED_SHORT, nullptr);
     ENGINE_CHECK_GL_ERROR();

@@ -225,14 +225,7 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor)
 
 void Sprite::updateColor()
 {
-    const Color3B& c = getDisplayedColor();
-    uint8_t o = getDisplayedOpacity();
-    Color4B color(c.r, c.g, c.b, o);
-    if (m_opacityModifyRGB) {
-        color.r = static_cast<uint8_t>(c.r * o / 255);
-        color.g = static_cast<uint8_t>(c.g * o / 255);
-        color.b = static_cast<uint8_t>(c.b * o / 255);
-    }
+    const Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity(), m_opacityModifyRGB);
     m_quad.tl.color = m_quad.bl.color = m_quad.tr.color = m_quad.br.color = color;
 }
 

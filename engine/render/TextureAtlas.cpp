@@ -5,8 +5,8 @@
 
 #include "engine/Log.h"
 #include "engine/render/GLError.h"
-#include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/QuadBuffers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -161,14 +161,7 @@ void TextureAtlas::setupBuffers()
     if (!m_vbo) glGenBuffers(1, &m_vbo);
     if (!m_ibo) glGenBuffers(1, &m_ibo);
     m_bufferCapacity = getCapacity();
-    std::vector<uint16_t> indices(static_cast<size_t>(m_bufferCapacity) * 6);
-    fillQuadIndices(indices.data(), m_bufferCapacity);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    GLStateCache::bindVertexBuffer(m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad) * m_bufferCapacity), nullptr,
-                 GL_DYNAMIC_DRAW);
+    setupQuadBuffers(m_vbo, m_ibo, m_bufferCapacity);
     m_dirty = true;
 }
 
@@ -184,14 +177,7 @@ void TextureAtlas::drawNumberOfQuads(int count, int start)
                         m_quads.data());
         m_dirty = false;
     }
-    GLStateCache::enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, x)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, color)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
+    pointQuadVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(start) * 6 * sizeof(uint16_t)));

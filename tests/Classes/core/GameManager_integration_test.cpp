@@ -3,7 +3,6 @@
 #include "core/GameDelegate.h"
 #include "core/GameDes.h"
 #include "core/GameFrame.h"
-#include "core/GameFrameWriter.h"
 #include "core/GameHeartBeat.h"
 #include "data/GameUser.h"
 #include "engine/base/Clock.h"
@@ -15,32 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
 #include "support/LogCapture.h"
+#include "support/StepFrames.h"
 
 #include "msg_commtip.pb.h"
 #include "msg_heart.pb.h"
 #include "msg_quorregister.pb.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using nettest::LoopbackPeer;
 
 namespace {
 
-// A frame as a server sends it (plain payload).
-std::string serverFrame(const google::protobuf::MessageLite& msg, int serverTime)
-{
-    GameFrameWriter::Fields fields;
-    fields.serverTime = serverTime;
-    std::vector<char> frame;
-    GameFrameWriter::write(msg, 0, fields, nullptr, frame);
-    return std::string(frame.begin(), frame.end());
-}
+using coretest::serverFrame;
 
 std::string loginReply(int userId, int serverTime)
 {
@@ -119,13 +110,7 @@ protected:
     // Steps frames of `dt` until `done`, giving the network thread real time between frames.
     bool stepUntil(const std::function<bool()>& done, float dt = 0.016f, int timeoutMs = 3000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Director::getInstance()->step(dt);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::stepFramesUntil(done, timeoutMs, dt);
     }
     bool saw(const std::string& event) const
     {

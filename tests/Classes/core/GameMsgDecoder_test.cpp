@@ -1,7 +1,6 @@
 #include "core/GameMsgDecoder.h"
 
 #include "core/GameFrame.h"
-#include "core/GameFrameWriter.h"
 #include "core/GameMessage.h"
 #include "core/GameMessagePool.h"
 #include "core/GameServerClock.h"
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ServerFrame.h"
 #include "support/LogCapture.h"
 
 #include "msg_commtip.pb.h"
@@ -26,11 +26,7 @@ namespace {
 // A received frame as a server sends it: plain payload, the given id and server time.
 std::string serverFrame(const google::protobuf::MessageLite& msg, int serverTime = 1000)
 {
-    GameFrameWriter::Fields fields;
-    fields.serverTime = serverTime;
-    std::vector<char> frame;
-    GameFrameWriter::write(msg, 0, fields, nullptr, frame);
-    return std::string(frame.begin(), frame.end());
+    return coretest::serverFrame(msg, serverTime);
 }
 
 std::string withId(std::string frame, uint16_t id)

@@ -13,17 +13,15 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TestImages.h"
 #include "engine/render/TextureCache.h"
-#include "support/TempDir.h"
 
 namespace {
 
-class GameSpriteFrameMgrTest : public rendertest::RenderTest {
+class GameSpriteFrameMgrTest : public rendertest::FileRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        FileRenderTest::SetUp();
         GameSpriteFrameMgr::destroy();
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("res")));
         writeSheet("res/comm_res", 12);
         writeSheet("res/comm1_res", 3);
@@ -32,8 +30,7 @@ protected:
     {
         GameSpriteFrameMgr::destroy();
         engine::SpriteFrameCache::destroyInstance();
-        RenderTest::TearDown();
-        engine::FileUtils::destroyInstance();
+        FileRenderTest::TearDown();
     }
 
     // A sheet of `count` 2 x 2 frames in one row.
@@ -49,8 +46,6 @@ protected:
                    "<key>sourceSize</key><string>{2,2}</string></dict>";
         out << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
     }
-
-    testsupport::TempDir dir;
 };
 
 }  // namespace

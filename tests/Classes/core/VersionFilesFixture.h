@@ -4,33 +4,23 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
-#include "host/JavaBridge.h"
-#include "host/JavaMethods.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/TempDir.h"
+#include "support/VersionedWritablePath.h"
 
 class VersionFilesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host::JavaBridge::shared().clear();
-        host::JavaBridge::shared().setMethod(
-            host::kClassNbxHelper, "getApkVersion", host::kSigString,
-            [](const std::vector<host::JavaValue>&) { return host::JavaValue::string("1203"); });
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        testsupport::useVersionedWritablePath(m_dir.path());
         m_data = m_dir.path() + "/1203/data/";
     }
 
-    void TearDown() override
-    {
-        engine::FileUtils::destroyInstance();
-        host::JavaBridge::shared().clear();
-    }
+    void TearDown() override { testsupport::dropVersionedWritablePath(); }
 
     // Writes raw bytes into the data folder.
     void put(const std::string& name, const std::string& contents)

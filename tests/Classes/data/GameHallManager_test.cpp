@@ -205,6 +205,15 @@ TEST_F(GameHallManagerTest, HallHandlersStayRegisteredUntilTheManagerGoes)
     for (const char* name : kHallHandlers) EXPECT_FALSE(hub->removeAndDestroyMsgHandler(name)) << name;
 }
 
+TEST_F(GameHallManagerTest, AManagerOutlivingTheHubGoesWithoutMakingANewOne)
+{
+    GameHallManager* hall = GameHallManager::getInstance();
+    ASSERT_TRUE(hall->holdsHandler(kHallHandlers[0]));
+    GameManager::destroyInstance();  // its registrations go with it
+    GameHallManager::removeSelf();
+    EXPECT_EQ(GameManager::peekInstance(), nullptr);
+}
+
 TEST_F(GameCommMgrTest, CommonTipsShowOnlyWhenThereIsText)
 {
     GameCommMgr* comm = GameCommMgr::getInstance();

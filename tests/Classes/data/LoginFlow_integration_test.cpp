@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/LoginFixture.h"
+#include "support/StepFrames.h"
 #include "tests/peer/Peer.h"
 
 #include "msg_heart.pb.h"
@@ -23,9 +24,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 using qvpeer::Role;
 
@@ -51,13 +49,7 @@ protected:
     // Steps frames of `dt` until `done`, giving the network thread and the peer real time in between.
     bool stepUntil(const std::function<bool()>& done, float dt = 0.016f, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(dt);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::stepFramesUntil(done, timeoutMs, dt);
     }
     // Connects to the peer's login port and waits for the connection.
     void connectLogin()

@@ -13,14 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/LoginFixture.h"
+#include "support/StepFrames.h"
 #include "tests/peer/Peer.h"
 
 #include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
 #include "msg_quorhall.pb.h"
-
-#include <chrono>
-#include <thread>
 
 using qvpeer::Role;
 
@@ -48,13 +46,7 @@ protected:
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(0.016f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::stepFramesUntil(done, timeoutMs);
     }
 
     // Registers, logs in, connects to the game port the login reply names and enters the hall with

@@ -9,7 +9,6 @@
 #include "core/GameDelegate.h"
 #include "core/GameDes.h"
 #include "core/GameFrame.h"
-#include "core/GameFrameWriter.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 #include "engine/base/Clock.h"
@@ -24,17 +23,17 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
+#include "support/StepFrames.h"
 #include "support/TempDir.h"
 
 #include "msg_commtip.pb.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace playertest {
@@ -148,13 +147,7 @@ protected:
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Director::getInstance()->step(0.016f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::stepFramesUntil(done, timeoutMs);
     }
 
     // Sends `message` as the server and steps until the hub has dispatched it (a marker frame
@@ -209,11 +202,7 @@ protected:
 
     static std::string serverFrame(const google::protobuf::MessageLite& msg)
     {
-        GameFrameWriter::Fields fields;
-        fields.serverTime = 5000;
-        std::vector<char> frame;
-        GameFrameWriter::write(msg, 0, fields, nullptr, frame);
-        return std::string(frame.begin(), frame.end());
+        return coretest::serverFrame(msg, 5000);
     }
 
     testsupport::TempDir files;

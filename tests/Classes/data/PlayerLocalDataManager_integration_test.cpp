@@ -2,12 +2,11 @@
 
 #include "data/SQLiteDB.h"
 #include "engine/platform/FileUtils.h"
-#include "host/JavaBridge.h"
-#include "host/JavaMethods.h"
 
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "support/VersionedWritablePath.h"
 
 #include <string>
 #include <vector>
@@ -18,19 +17,13 @@ class PlayerLocalDataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host::JavaBridge::shared().clear();
-        host::JavaBridge::shared().setMethod(
-            host::kClassNbxHelper, "getApkVersion", host::kSigString,
-            [](const std::vector<host::JavaValue>&) { return host::JavaValue::string("1203"); });
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        testsupport::useVersionedWritablePath(m_dir.path());
         engine::FileUtils::getInstance()->createDirectory(m_dir.path() + "/1203/data/", 0700);
     }
     void TearDown() override
     {
         PlayerLocalDataManager::removeSelf();
-        engine::FileUtils::destroyInstance();
-        host::JavaBridge::shared().clear();
+        testsupport::dropVersionedWritablePath();
     }
     void exec(const std::string& sql)
     {

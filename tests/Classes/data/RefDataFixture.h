@@ -7,7 +7,6 @@
 #include "core/GameDelegate.h"
 #include "core/GameDes.h"
 #include "core/GameFrame.h"
-#include "core/GameFrameWriter.h"
 #include "core/GameManager.h"
 #include "core/GameUpdateTime.h"
 #include "data/GameUser.h"
@@ -18,22 +17,21 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
-#include "host/JavaBridge.h"
-#include "host/JavaMethods.h"
 #include "net/SocketNetwork.h"
 #include "proto/QuorProtoMgr.h"
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
+#include "support/StepFrames.h"
 #include "support/TempDir.h"
+#include "support/VersionedWritablePath.h"
 
 #include "msg_commtip.pb.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class RefDataFixture : public ::testing::Test {
@@ -42,12 +40,7 @@ protected:
 
     void SetUp() override
     {
-        host::JavaBridge::shared().clear();
-        host::JavaBridge::shared().setMethod(
-            host::kClassNbxHelper, "getApkVersion", host::kSigString,
-            [](const std::vector<host::JavaValue>&) { return host::JavaValue::string("1203"); });
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.path());
+        testsupport::useVersionedWritablePath(m_dir.path());
         m_data = m_dir.path() + "/1203/data/";
         engine::FileUtils::getInstance()->createDirectory(m_data, 0700);
         engine::setClock(&m_clock);
@@ -71,19 +64,12 @@ protected:
         SocketNetwork::destroySharedNetwork();
         engine::Director::destroyInstance();
         engine::setClock(nullptr);
-        engine::FileUtils::destroyInstance();
-        host::JavaBridge::shared().clear();
+        testsupport::dropVersionedWritablePath();
     }
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Director::getInstance()->step(0.016f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testsupport::stepFramesUntil(done, timeoutMs);
     }
 
     // Sends `reply` from the peer and steps frames until the hub has dispatched it (a marker message
@@ -189,11 +175,7 @@ private:
 
     static std::string serverFrame(const google::protobuf::MessageLite& msg)
     {
-        GameFrameWriter::Fields fields;
-        fields.serverTime = 5000;
-        std::vector<char> frame;
-        GameFrameWriter::write(msg, 0, fields, nullptr, frame);
-        return std::string(frame.begin(), frame.end());
+        return coretest::serverFrame(msg, 5000);
     }
 
     engine::ManualClock m_clock{1000.0, 1700000000000};

@@ -12,11 +12,9 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTestView.h"
 #include "engine/render/TestImages.h"
 #include "engine/render/TextureAtlas.h"
-#include "support/TempDir.h"
 
 using particletest::EmitterSpec;
 using particletest::Scaled;
@@ -25,13 +23,12 @@ using rendertest::Rgba;
 
 namespace {
 
-class ParticleRenderTest : public rendertest::RenderTest {
+class ParticleRenderTest : public rendertest::FileRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        FileRenderTest::SetUp();
         engine::seedRandom(99);
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
         ASSERT_TRUE(rendertest::writePng(dir.file("dot.png"), rendertest::solid(4, 4, 255, 255, 255, 255), 4, 4));
         // An 8 x 4 sheet: red square left, green square right.
         auto px = rendertest::solid(8, 4, 0, 255, 0, 255);
@@ -51,11 +48,6 @@ protected:
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->step(0);
-    }
-    void TearDown() override
-    {
-        RenderTest::TearDown();
-        engine::FileUtils::destroyInstance();
     }
 
     static EmitterSpec dot(const char* image, std::vector<float> tint, bool additive, int max)
@@ -88,7 +80,6 @@ protected:
         return engine::Renderer::getInstance()->getDrawnBatches();
     }
 
-    testsupport::TempDir dir;
     engine::Scene* scene = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 
@@ -99,6 +101,24 @@ protected:
         engine::TextureCache::destroyInstance();
         engine::Renderer::destroyInstance();
     }
+};
+
+// RenderTest whose pictures and files come from a temporary folder: a fresh file finder searching
+// only `dir`.
+class FileRenderTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
+    }
+    void TearDown() override
+    {
+        RenderTest::TearDown();
+        engine::FileUtils::destroyInstance();
+    }
+    testsupport::TempDir dir;
 };
 
 }  // namespace rendertest

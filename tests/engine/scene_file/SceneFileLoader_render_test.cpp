@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTestView.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TestImages.h"
 #include "engine/scene_file/SceneFileWriter.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -19,21 +17,7 @@ using engine::SceneFileNode;
 using engine::Size;
 using engine::Vec2;
 
-class SceneFileLoaderRenderTest : public rendertest::RenderTest {
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
-    }
-    void TearDown() override
-    {
-        RenderTest::TearDown();
-        engine::FileUtils::destroyInstance();
-    }
-    testsupport::TempDir dir;
-};
+using SceneFileLoaderRenderTest = rendertest::FileRenderTest;
 
 TEST_F(SceneFileLoaderRenderTest, SpritesTakeTheirPictureAndTheDescribedSize)
 {

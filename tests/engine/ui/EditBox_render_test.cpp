@@ -4,32 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/RenderTestView.h"
 #include "engine/render/TestImages.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using rendertest::Rgba;
 
-class EditBoxRenderTest : public rendertest::RenderTest {
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
-    }
-    void TearDown() override
-    {
-        RenderTest::TearDown();
-        engine::FileUtils::destroyInstance();
-    }
-    testsupport::TempDir dir;
-};
+using EditBoxRenderTest = rendertest::FileRenderTest;
 
 TEST_F(EditBoxRenderTest, BackgroundFillsTheBoxAndTheTextShowsOnIt)
 {

@@ -4,31 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTestView.h"
 #include "engine/render/TestImages.h"
 #include "engine/ui/Menu.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using rendertest::Rgba;
 
-class MenuItemImageRenderTest : public rendertest::RenderTest {
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
-    }
-    void TearDown() override
-    {
-        RenderTest::TearDown();
-        engine::FileUtils::destroyInstance();
-    }
-    testsupport::TempDir dir;
-};
+using MenuItemImageRenderTest = rendertest::FileRenderTest;
 
 TEST_F(MenuItemImageRenderTest, ShowsThePictureOfItsState)
 {
