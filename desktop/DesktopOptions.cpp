@@ -21,6 +21,7 @@ const char* DesktopOptions::usage()
 {
     return "usage: qvclient [--headless] [--frames N] [--screenshots DIR] [--settings FILE]\n"
            "                [--resources DIR] [--writable DIR] [--credentials FILE] [--size WxH]\n"
+           "--screenshots writes a PNG of each new scene and last.png of the final frame.\n"
            "Server addresses and ports are host settings: login_server, login_port, update_server, update_port.\n";
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -62,6 +63,11 @@ int DesktopRunner::run(engine::GLView* view)
         maybeScreenshot(view, frames);
         auto spent = std::chrono::steady_clock::now() - start;
         if (spent < interval) std::this_thread::sleep_for(interval - spent);
+    }
+    // Where the run ended, which need not be a new scene (a dialog over the login scene).
+    if (!m_options.screenshotDir.empty() && !director->isEnded()) {
+        std::string last = m_options.screenshotDir + "/last.png";
+        if (view->saveFrameToPNG(last)) engine::log("screenshot %s (frame %d)", last.c_str(), frames);
     }
     return frames;
 }

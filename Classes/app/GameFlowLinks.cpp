@@ -3,15 +3,7 @@
 #include "app/GameFlowLinks.h"
 
 #include "engine/Log.h"
-#include "engine/base/Director.h"
-#include "engine/nodes/LayerColor.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/Label.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemLabel.h"
 
-#include "core/CommStr.h"
 #include "core/GameAudioManager.h"
 #include "core/GameComm.h"
 #include "core/GameDelegateBase.h"
@@ -343,24 +335,4 @@ bool GameFlowLinks::openLobbyScreen(int buttonTag)
 {
     engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
     return false;
-}
-
-engine::Node* GameFlowLinks::createQuitBox(int textId, std::function<void()> onOk)
-{
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::LayerColor* box = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), win.width, win.height);
-    engine::Label* text = engine::Label::createWithTTF(CommStr::getCommStr()->getStr(textId, 0), "fonts/FZY3JW.TTF", 28,
-                                                       engine::Size(460, 0));
-    text->setPosition(win.width / 2, win.height / 2 + 40);
-    box->addChild(text);
-    engine::Label* ok = engine::Label::createWithTTF(CommStr::getCommStr()->getStr(47, 0), "fonts/FZY3JW.TTF", 28);
-    ok->setTextColor(engine::Color4B(198, 96, 0, 255));
-    engine::MenuItemLabel* button = engine::MenuItemLabel::create(ok, [onOk](engine::Ref*) {
-        if (onOk) onOk();
-    });
-    button->setPosition(win.width / 2, win.height / 2 - 100);
-    engine::Menu* menu = engine::Menu::createWithItem(button);
-    menu->setPosition(0, 0);
-    box->addChild(menu);
-    return box;
 }

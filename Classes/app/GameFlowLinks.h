@@ -83,6 +83,4 @@ public:
     // Opens the lobby screen behind a button tag (100001: the profile); false when this build has no
     // such screen (one log line).
     static bool openLobbyScreen(int buttonTag);
-    // A one-button quit box showing text `textId` of table 0; the button runs `onOk`.
-    static engine::Node* createQuitBox(int textId, std::function<void()> onOk);
 };

@@ -15,10 +15,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
+#include "Widget/DialogCommon.h"
 #include "Widget/DialogWaiting.h"
 #include "app/GameFlowLinks.h"
 #include "app/WidgetLoading.h"
 #include "core/ChargeHelperAndroid.h"
+#include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameHeartBeat.h"
 #include "core/GameManager.h"
@@ -122,10 +124,17 @@ bool SceneLogin::init(bool accountChoice)
         conf->addSetConf("set_old_version", res);
     }
 
-    if (NbxPhoneUtils::isNetWorkVaild()) {
+    if (GameComm::isNetworkAvailable()) {
         if (DialogUpdate* update = DialogUpdate::create(this)) addChild(update, 10);
-    } else if (engine::Node* box = GameFlowLinks::createQuitBox(196, [this] { onServerOver(nullptr); })) {
-        addChild(box, 50000);
+    } else {
+        // No network: a one-button box whose button quits.
+        engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kButtonColor);
+        if (DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(196),
+                                                     engine::Size(500, 350), engine::Node::create())) {
+            box->delegate = MakeDelegate(this, &SceneLogin::onServerOver);
+            box->setGlobalZOrder(50000);
+            addChild(box, 50000);
+        }
     }
     return true;
 }
