@@ -10,6 +10,7 @@
 #include "core/GameHeartBeat.h"
 #include "dialog/DialogNotice.h"
 #include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Menu.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -92,6 +94,11 @@ protected:
         GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
         GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
         GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        // The placeholder resources of the run command, so that every screen has something to show.
+        std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
+                           dir.file("res") + " > /dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
         view = sharedView();
         if (view) {
             director()->setView(view);
@@ -130,15 +137,22 @@ protected:
         return false;
     }
 
-    // Draws one frame and checks that the picture is not one flat colour.
+    // Draws one frame, writes it as PNG and checks that the picture shows more than one flat colour.
     void expectNonEmptyScreenshot(const std::string& name)
     {
         if (!view) return;
         director()->step(1.0f / 60);
         std::string path = dir.file(name);
         ASSERT_TRUE(view->saveFrameToPNG(path));
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        EXPECT_GT(static_cast<long>(in.tellg()), 1000) << name;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path)) << name;
+        const std::vector<unsigned char>& data = image.getData();
+        size_t pixel = data.size() / (static_cast<size_t>(image.getWidth()) * image.getHeight());
+        ASSERT_GE(pixel, 3u);
+        size_t differing = 0;
+        for (size_t i = 0; i + pixel <= data.size(); i += pixel)
+            if (data[i] != data[0] || data[i + 1] != data[1] || data[i + 2] != data[2]) ++differing;
+        EXPECT_GT(differing, data.size() / pixel / 100) << name << " is (nearly) one colour";
     }
 
     // Index of the first frame matching, from `from`; -1 when none.
