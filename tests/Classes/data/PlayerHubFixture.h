@@ -7,8 +7,6 @@
 #include "Widget/DialogWaiting.h"
 #include "core/CommStr.h"
 #include "core/GameDelegate.h"
-#include "core/GameDes.h"
-#include "core/GameFrame.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 #include "engine/base/Clock.h"
@@ -19,10 +17,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "net/SocketNetwork.h"
-#include "proto/QuorProtoMgr.h"
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ClientRequest.h"
 #include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
 #include "support/StepFrames.h"
@@ -164,21 +162,12 @@ protected:
     // The next request the client sent, or an empty type name when none came in time.
     SentRequest nextRequest(int timeoutMs = 2000)
     {
+        coretest::ClientRequest request = coretest::readClientRequest(peer, kSessionKey, timeoutMs);
         SentRequest out;
-        std::string header = peer.receive(GameFrame::kHeaderSize, timeoutMs);
-        if (header.size() != static_cast<size_t>(GameFrame::kHeaderSize)) return out;
-        const uint32_t total = GameFrame::read32(header.data());
-        std::string body = peer.receive(total - GameFrame::kHeaderSize, timeoutMs);
-        const int id = GameFrame::read16(header.data() + GameFrame::kMessageId);
-        const char* name = QuorProtoMgr::getProtoName(id);
-        out.typeName = name ? name : "";
-        const int length = GameFrame::read16(header.data() + GameFrame::kPayloadLength);
-        EXPECT_EQ(header[GameFrame::kCipherMode], 2) << out.typeName;
-        std::string plain(body.size(), '\0');
-        if (!body.empty())
-            GameDes::DesDecrypt(body.data(), static_cast<int>(body.size()), kSessionKey, &plain[0],
-                                static_cast<int>(plain.size()));
-        out.payload = plain.substr(0, static_cast<size_t>(length));
+        if (!request.received) return out;
+        out.typeName = request.typeName;
+        EXPECT_EQ(request.cipherMode, 2) << out.typeName;
+        out.payload = request.payload;
         return out;
     }
     template <class Message> Message expectRequest()

@@ -5,7 +5,6 @@
 
 #include "Widget/DialogTip.h"
 #include "core/GameDelegate.h"
-#include "core/GameDes.h"
 #include "core/GameFrame.h"
 #include "core/GameManager.h"
 #include "core/GameUpdateTime.h"
@@ -18,10 +17,10 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "net/SocketNetwork.h"
-#include "proto/QuorProtoMgr.h"
 
 #include <gtest/gtest.h>
 
+#include "Classes/core/ClientRequest.h"
 #include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
 #include "support/StepFrames.h"
@@ -84,18 +83,11 @@ protected:
     // The next request the client sent: its type name and deciphered payload; "" when none came.
     std::string nextRequest(std::string& payload, int timeoutMs = 2000)
     {
-        std::string header = peer.receive(GameFrame::kHeaderSize, timeoutMs);
-        if (header.size() != static_cast<size_t>(GameFrame::kHeaderSize)) return "";
-        const uint32_t total = GameFrame::read32(header.data());
-        std::string body = peer.receive(total - GameFrame::kHeaderSize, timeoutMs);
-        const int length = GameFrame::read16(header.data() + GameFrame::kPayloadLength);
-        std::string plain(body.size(), '\0');
-        if (header[GameFrame::kCipherMode] != GameFrame::CIPHER_SESSION_KEY) return "wrong cipher";
-        GameDes::DesDecrypt(body.data(), static_cast<int>(body.size()), kSessionKey, &plain[0],
-                            static_cast<int>(plain.size()));
-        payload = plain.substr(0, static_cast<size_t>(length));
-        const char* name = QuorProtoMgr::getProtoName(GameFrame::read16(header.data() + GameFrame::kMessageId));
-        return name ? name : "";
+        coretest::ClientRequest request = coretest::readClientRequest(peer, kSessionKey, timeoutMs);
+        if (!request.received) return "";
+        if (request.cipherMode != GameFrame::CIPHER_SESSION_KEY) return "wrong cipher";
+        payload = request.payload;
+        return request.typeName;
     }
     std::string nextRequestName(int timeoutMs = 2000)
     {
