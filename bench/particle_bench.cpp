@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Classes/particle/ParticleFileWriter.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
@@ -108,11 +109,7 @@ BENCHMARK(BM_EmitterUpdateEveryCurve)->Unit(benchmark::kMicrosecond);
 // One offscreen context for the GL benchmarks, kept for the whole program.
 engine::GLViewOffscreen* offscreen()
 {
-    static engine::GLViewOffscreen* view = [] {
-        engine::GLViewOffscreen* v = engine::GLViewOffscreen::create("particle-bench", 640, 480);
-        if (v) v->retain();
-        return v;
-    }();
+    engine::GLViewOffscreen* view = testsupport::sharedOffscreenView("particle-bench", 640, 480);
     if (view) view->makeCurrent();
     return view;
 }

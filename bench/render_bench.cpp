@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ constexpr int kFramesPerRow = 8;  // 64 frames of 32 x 32
 
 engine::GLViewOffscreen* view()
 {
-    static engine::GLViewOffscreen* v = [] {
-        engine::GLViewOffscreen* created = engine::GLViewOffscreen::create("render-bench", 1334, 750);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return testsupport::sharedOffscreenView("render-bench", 1334, 750);
 }
 
 engine::Texture2D* makeSheet(unsigned char shade)

@@ -8,13 +8,7 @@ WidgetScaleMenuItem* WidgetScaleMenuItem::create(const char* imageFile, const Ca
     engine::Sprite* normal = engine::Sprite::create(imageFile ? imageFile : "");
     engine::Sprite* pressed = engine::Sprite::create(imageFile ? imageFile : "");
     engine::Sprite* disabled = disabledFile ? engine::Sprite::create(disabledFile) : nullptr;
-    auto* item = new WidgetScaleMenuItem();
-    if (item->initWithSprites(normal, pressed, disabled, callback, pressScale)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createWithSprites(normal, pressed, disabled, callback, pressScale);
 }
 
 WidgetScaleMenuItem* WidgetScaleMenuItem::create(engine::SpriteFrame* frame, const Callback& callback, float pressScale,
@@ -23,6 +17,13 @@ WidgetScaleMenuItem* WidgetScaleMenuItem::create(engine::SpriteFrame* frame, con
     engine::Sprite* normal = engine::Sprite::createWithSpriteFrame(frame);
     engine::Sprite* pressed = engine::Sprite::createWithSpriteFrame(frame);
     engine::Sprite* disabled = disabledFrame ? engine::Sprite::createWithSpriteFrame(disabledFrame) : nullptr;
+    return createWithSprites(normal, pressed, disabled, callback, pressScale);
+}
+
+WidgetScaleMenuItem* WidgetScaleMenuItem::createWithSprites(engine::Sprite* normal, engine::Sprite* pressed,
+                                                            engine::Sprite* disabled, const Callback& callback,
+                                                            float pressScale)
+{
     auto* item = new WidgetScaleMenuItem();
     if (item->initWithSprites(normal, pressed, disabled, callback, pressScale)) {
         item->autorelease();

@@ -22,6 +22,8 @@ public:
     WidgetScaleMenuItem() = default;
 
 private:
+    static WidgetScaleMenuItem* createWithSprites(engine::Sprite* normal, engine::Sprite* pressed,
+                                                  engine::Sprite* disabled, const Callback& callback, float pressScale);
     bool initWithSprites(engine::Sprite* normal, engine::Sprite* pressed, engine::Sprite* disabled,
                          const Callback& callback, float pressScale);
 };

@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "support/OffscreenView.h"
 #include "support/TempDir.h"
 
 namespace rendertest {
@@ -26,16 +27,9 @@ namespace rendertest {
 constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 240;
 
-// Held for the whole program (one reference of its own), whatever the director does.
 inline engine::GLViewOffscreen* view()
 {
-    static engine::GLViewOffscreen* v = [] {
-        engine::GLView::setGLContextAttrs(engine::GLContextAttrs{});
-        engine::GLViewOffscreen* created = engine::GLViewOffscreen::create("render-test", kFrameWidth, kFrameHeight);
-        if (created) created->retain();
-        return created;
-    }();
-    return v;
+    return testsupport::sharedOffscreenView("render-test", kFrameWidth, kFrameHeight);
 }
 
 struct Rgba {

@@ -9,6 +9,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "engine/scene_file/SceneFileNodes.h"
+
 namespace {
 
 using engine::FileUtils;
@@ -17,6 +19,7 @@ using engine::SceneFileLoader;
 using engine::SceneFileNode;
 using engine::Size;
 using engine::Vec2;
+using scenefiletest::node;
 
 class SceneFileLoaderTest : public EngineTest {
 protected:
@@ -31,18 +34,6 @@ protected:
     {
         FileUtils::destroyInstance();
         EngineTest::TearDown();
-    }
-
-    static SceneFileNode node(int tag, float x, float y, float w, float h, int z = 0)
-    {
-        SceneFileNode n;
-        n.tag = tag;
-        n.x = x;
-        n.y = y;
-        n.width = w;
-        n.height = h;
-        n.z = z;
-        return n;
     }
 
     testsupport::TempDir dir;

@@ -8,40 +8,32 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "engine/scene_file/SceneFileNodes.h"
+
 namespace {
 
 using engine::SceneFileNode;
 using engine::SceneFileReader;
 using engine::SceneFileWriter;
 
-SceneFileNode child(int tag, float x, float y, float w, float h)
-{
-    SceneFileNode n;
-    n.tag = tag;
-    n.x = x;
-    n.y = y;
-    n.width = w;
-    n.height = h;
-    return n;
-}
-
+using scenefiletest::node;
 SceneFileNode sampleMap()
 {
     SceneFileNode root;
     root.name = "map100";
     root.width = 3072;
     root.height = 2048;
-    root.children.push_back(child(5555, 0, 0, 3072, 2048));
-    SceneFileNode wall = child(10001, 640.5f, 512.25f, 256, 64);
+    root.children.push_back(node(5555, 0, 0, 3072, 2048));
+    SceneFileNode wall = node(10001, 640.5f, 512.25f, 256, 64);
     wall.name = "wall \"north\"\n";
     wall.z = -3;
     root.children.push_back(wall);
-    SceneFileNode tree = child(20001, 0.1f, 1e-3f, 0, 0);
+    SceneFileNode tree = node(20001, 0.1f, 1e-3f, 0, 0);
     tree.spriteFile = "map/100/tree.png";
     tree.hasAnchor = true;
     tree.anchorX = 0.5f;
     tree.anchorY = 0.0f;
-    SceneFileNode leaf = child(-1, -5, 7, 1, 1);
+    SceneFileNode leaf = node(-1, -5, 7, 1, 1);
     leaf.spriteFrame = "leaf\xe6\xa0\x91.png";  // non-ASCII names survive
     tree.children.push_back(leaf);
     root.children.push_back(tree);
