@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Widget/MainLayerScene.h"
+
 #include "Widget/DialogTip.h"
 #include "Widget/DialogWaiting.h"
 #include "core/CommStr.h"
@@ -11,7 +13,6 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Layer.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 
 class WidgetTest : public ::testing::Test {
@@ -38,19 +39,7 @@ protected:
 
     // Runs (or replaces the running scene with) a fresh scene holding a tagged main layer, and
     // steps once so that it is on stage. Returns the main layer.
-    engine::Layer* runSceneWithMainLayer()
-    {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* layer = engine::Layer::create();
-        scene->addChild(layer, 0, DialogTip::TAG_SCENE_MAIN_LAYER);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
-        director()->step(0.0f);
-        return layer;
-    }
+    engine::Layer* runSceneWithMainLayer() { return widgettest::runSceneWithMainLayer(); }
 
     void stepFrames(int count, float dt)
     {

@@ -12,7 +12,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/ManualClock.h"
 #include "engine/nodes/Layer.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/Label.h"
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Widget/MainLayerScene.h"
 #include "support/TempDir.h"
 
 class LoginTest : public ::testing::Test {
@@ -38,11 +38,7 @@ protected:
         engine::StoredSettings::destroyInstance();
         host::CredentialStore::setShared(nullptr);
         director()->setFrameSize(engine::Size(960, 640));
-        engine::Scene* scene = engine::Scene::create();
-        mainLayer = engine::Layer::create();
-        scene->addChild(mainLayer, 0, DialogTip::TAG_SCENE_MAIN_LAYER);
-        director()->runWithScene(scene);
-        director()->step(0.0f);
+        mainLayer = widgettest::runSceneWithMainLayer();
         hub = GameManager::getInstance();
         hub->init();
         user = hub->getGameUser();

@@ -13,13 +13,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/ManualClock.h"
 #include "engine/nodes/Layer.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "net/SocketNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include "Classes/Widget/MainLayerScene.h"
 #include "Classes/core/ClientRequest.h"
 #include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
@@ -134,14 +134,7 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({files.path()});
     }
 
-    void runSceneWithMainLayer()
-    {
-        engine::Scene* scene = engine::Scene::create();
-        mainLayer = engine::Layer::create();
-        scene->addChild(mainLayer, 0, DialogTip::TAG_SCENE_MAIN_LAYER);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->step(0.0f);
-    }
+    void runSceneWithMainLayer() { mainLayer = widgettest::runSceneWithMainLayer(); }
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     {

@@ -14,12 +14,12 @@
 #include "engine/base/Director.h"
 #include "engine/base/ManualClock.h"
 #include "engine/nodes/Layer.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "net/SocketNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include "Classes/Widget/MainLayerScene.h"
 #include "Classes/core/ClientRequest.h"
 #include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
@@ -136,15 +136,7 @@ protected:
     }
 
     // Runs a scene whose main layer takes the toasts; returns that layer.
-    engine::Layer* runSceneWithMainLayer()
-    {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* layer = engine::Layer::create();
-        scene->addChild(layer, 0, DialogTip::TAG_SCENE_MAIN_LAYER);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->step(0.0f);
-        return layer;
-    }
+    engine::Layer* runSceneWithMainLayer() { return widgettest::runSceneWithMainLayer(); }
     static int toastCount(engine::Node* layer)
     {
         int count = 0;
