@@ -29,8 +29,11 @@ void GameSpriteFrameMgr::destroy()
 
 GameSpriteFrameMgr::~GameSpriteFrameMgr()
 {
-    // A background load finishing after this must not call back into a deleted object.
-    for (const std::string& image : m_pendingImages) engine::TextureCache::getInstance()->unbindImageAsync(image);
+    // A background load finishing after this must not call back into a deleted object. A cache
+    // already gone dropped those loads itself.
+    if (engine::TextureCache* cache = engine::TextureCache::peekInstance()) {
+        for (const std::string& image : m_pendingImages) cache->unbindImageAsync(image);
+    }
     for (engine::SpriteFrame* frame : m_frames) frame->release();
     m_frames.clear();
     m_counts.clear();

@@ -30,6 +30,11 @@ TextureCache* TextureCache::getInstance()
     return instance();
 }
 
+TextureCache* TextureCache::peekInstance()
+{
+    return instance();
+}
+
 void TextureCache::destroyInstance()
 {
     delete instance();

@@ -26,6 +26,8 @@ public:
     using Callback = std::function<void(Texture2D* texture)>;
 
     static TextureCache* getInstance();
+    // The cache, or null when none exists; never creates one.
+    static TextureCache* peekInstance();
     // Stops the worker (pending loads are dropped without callbacks) and frees every texture
     // held only by the cache.
     static void destroyInstance();

@@ -105,3 +105,11 @@ TEST_F(GameSpriteFrameMgrTest, DestroyWithALoadPendingIsSafe)
     }
     EXPECT_EQ(GameSpriteFrameMgr::getInstance()->heldFrameCount(), 0u);
 }
+
+TEST_F(GameSpriteFrameMgrTest, DestroyedAfterTheTextureCacheItMakesNoNewCache)
+{
+    GameSpriteFrameMgr::getInstance()->addSpriteFrameWithFileNameUseAsync("res/comm_res.plist", "res/comm_res.png");
+    engine::TextureCache::destroyInstance();  // drops the pending load
+    GameSpriteFrameMgr::destroy();
+    EXPECT_EQ(engine::TextureCache::peekInstance(), nullptr);
+}
