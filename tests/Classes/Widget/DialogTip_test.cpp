@@ -15,14 +15,7 @@ namespace {
 
 class DialogTipTest : public WidgetTest {
 protected:
-    static std::vector<engine::Node*> tips(engine::Node* layer)
-    {
-        std::vector<engine::Node*> out;
-        for (engine::Node* child : layer->getChildren()) {
-            if (child->getTag() == DialogTip::TAG_TIP) out.push_back(child);
-        }
-        return out;
-    }
+    static std::vector<engine::Node*> tips(engine::Node* layer) { return widgettest::toastsOn(layer); }
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Label.h"
+
+#include <string>
+#include <vector>
 
 namespace widgettest {
 
@@ -18,6 +22,28 @@ inline engine::Layer* runSceneWithMainLayer()
     engine::Director::getInstance()->runWithScene(scene);
     engine::Director::getInstance()->step(0.0f);
     return layer;
+}
+
+// The toasts shown on `layer`, oldest first.
+inline std::vector<engine::Node*> toastsOn(engine::Node* layer)
+{
+    std::vector<engine::Node*> out;
+    for (engine::Node* child : layer->getChildren()) {
+        if (child->getTag() == DialogTip::TAG_TIP) out.push_back(child);
+    }
+    return out;
+}
+
+// The texts of those toasts, oldest first.
+inline std::vector<std::string> toastTextsOn(engine::Node* layer)
+{
+    std::vector<std::string> out;
+    for (engine::Node* tip : toastsOn(layer)) {
+        for (engine::Node* part : tip->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(part)) out.push_back(label->getString());
+        }
+    }
+    return out;
 }
 
 }  // namespace widgettest

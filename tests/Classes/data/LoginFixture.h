@@ -14,7 +14,6 @@
 #include "engine/nodes/Layer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StoredSettings.h"
-#include "engine/render/Label.h"
 #include "host/CredentialStore.h"
 #include "net/SocketNetwork.h"
 
@@ -70,17 +69,7 @@ protected:
         return std::string(key, sizeof(key));
     }
     // The texts of the toasts on the main layer, oldest first.
-    std::vector<std::string> toasts() const
-    {
-        std::vector<std::string> out;
-        for (engine::Node* child : mainLayer->getChildren()) {
-            if (child->getTag() != DialogTip::TAG_TIP) continue;
-            for (engine::Node* part : child->getChildren()) {
-                if (auto* label = dynamic_cast<engine::Label*>(part)) out.push_back(label->getString());
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> toasts() const { return widgettest::toastTextsOn(mainLayer); }
 
     testsupport::TempDir dir;
     engine::ManualClock clock{1000.0, 1700000000000};

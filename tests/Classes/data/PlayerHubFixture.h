@@ -14,7 +14,6 @@
 #include "engine/base/ManualClock.h"
 #include "engine/nodes/Layer.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Label.h"
 #include "net/SocketNetwork.h"
 
 #include <gtest/gtest.h>
@@ -171,16 +170,7 @@ protected:
     bool noMoreRequests() { return nextRequest(150).typeName.empty(); }
 
     // The texts of the toasts on the main layer, oldest first.
-    std::vector<std::string> toasts() const
-    {
-        std::vector<std::string> out;
-        for (engine::Node* child : mainLayer->getChildren()) {
-            if (child->getTag() != DialogTip::TAG_TIP) continue;
-            for (engine::Node* part : child->getChildren())
-                if (auto* label = dynamic_cast<engine::Label*>(part)) out.push_back(label->getString());
-        }
-        return out;
-    }
+    std::vector<std::string> toasts() const { return widgettest::toastTextsOn(mainLayer); }
 
     static std::string serverFrame(const google::protobuf::MessageLite& msg)
     {

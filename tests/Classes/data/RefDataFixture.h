@@ -137,13 +137,7 @@ protected:
 
     // Runs a scene whose main layer takes the toasts; returns that layer.
     engine::Layer* runSceneWithMainLayer() { return widgettest::runSceneWithMainLayer(); }
-    static int toastCount(engine::Node* layer)
-    {
-        int count = 0;
-        for (engine::Node* child : layer->getChildren())
-            if (child->getTag() == DialogTip::TAG_TIP) ++count;
-        return count;
-    }
+    static int toastCount(engine::Node* layer) { return static_cast<int>(widgettest::toastsOn(layer).size()); }
 
     GameManager* hub = nullptr;
     nettest::LoopbackPeer peer;
