@@ -18,24 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
+#include "Classes/core/CallRecorder.h"
 
-// Records every call of one callback and runs an optional action inside it.
-class CallRecorder {
-public:
-    GameDelegateBase* make() { return MakeDelegate(this, &CallRecorder::onCall); }
-    std::vector<void*> calls;
-    std::function<void(void*)> during;
-
-private:
-    bool onCall(void* arg)
-    {
-        calls.push_back(arg);
-        if (during) during(arg);
-        return true;
-    }
-};
+using coretest::CallRecorder;
 
 class BattleRelayFixture : public ::testing::Test {
 protected:

@@ -84,11 +84,11 @@ TEST_F(GameFightManagerTest, GoToBattleListenersMayRemoveThemselvesWhileCalled)
     GameDelegateBase* secondDelegate = second.make();
     // Each sees the battle state already built.
     int modeSeen = 0;
-    first.during = [&](void*) {
+    first.then = [&](void*) {
         modeSeen = fight()->modelId;
         presence()->removeGotoBattlDelegate(firstDelegate);
     };
-    second.during = [&](void*) { presence()->removeGotoBattlDelegate(secondDelegate); };
+    second.then = [&](void*) { presence()->removeGotoBattlDelegate(secondDelegate); };
     presence()->appendGotoBattleDelegate(firstDelegate);
     presence()->appendGotoBattleDelegate(secondDelegate);
     presence()->appendGotoBattleDelegate(third.make());
@@ -101,10 +101,10 @@ TEST_F(GameFightManagerTest, GoToBattleListenersMayRemoveThemselvesWhileCalled)
     presence()->onRspGotoBattle(&msg);
 
     EXPECT_EQ(modeSeen, 61);
-    EXPECT_EQ(first.calls.size(), 1u);
-    EXPECT_EQ(second.calls.size(), 1u);
-    EXPECT_EQ(third.calls.size(), 2u);
-    EXPECT_EQ(third.calls[0], &msg);
+    EXPECT_EQ(first.args.size(), 1u);
+    EXPECT_EQ(second.args.size(), 1u);
+    EXPECT_EQ(third.args.size(), 2u);
+    EXPECT_EQ(third.args[0], &msg);
 }
 
 TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
@@ -147,12 +147,12 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
 
     CallRecorder callback;
     bool leaverSeen = false;
-    callback.during = [&](void*) { leaverSeen = fight()->getMemberByUserId(8) != nullptr; };
+    callback.then = [&](void*) { leaverSeen = fight()->getMemberByUserId(8) != nullptr; };
     fight()->setFightSceneDelegate(callback.make());
     fight()->onRspFightScene(&scene);
 
-    ASSERT_EQ(callback.calls.size(), 1u);
-    EXPECT_EQ(callback.calls[0], &scene);
+    ASSERT_EQ(callback.args.size(), 1u);
+    EXPECT_EQ(callback.args[0], &scene);
     EXPECT_TRUE(leaverSeen);
     EXPECT_EQ(fight()->getMemberByUserId(8), nullptr);
     ASSERT_EQ(fight()->getMemberCount(), 2);
@@ -214,10 +214,10 @@ TEST_F(GameFightManagerTest, SceneCallbackMayDestroyTheManager)
     scene.mutable_members(0)->set_opt(2);
     scene.mutable_members(0)->mutable_objspirite()->set_spiriteid(1);
     CallRecorder callback;
-    callback.during = [](void*) { GameFightManager::removeSelf(); };
+    callback.then = [](void*) { GameFightManager::removeSelf(); };
     fight()->setFightSceneDelegate(callback.make());
     fight()->onRspFightScene(&scene);
-    EXPECT_EQ(callback.calls.size(), 1u);
+    EXPECT_EQ(callback.args.size(), 1u);
     EXPECT_FALSE(GameFightManager::hasInstance());
 }
 
@@ -238,7 +238,7 @@ TEST_F(GameFightManagerTest, RanksAreKeyedByIndexAndType)
     add(2, "Eight", 5, 8, -1);
     CallRecorder callback;
     int countSeen = 0;
-    callback.during = [&](void*) { countSeen = fight()->getRankCount(); };
+    callback.then = [&](void*) { countSeen = fight()->getRankCount(); };
     fight()->setFightRankDelegate(callback.make());
     fight()->onRspFightRank(&msg);
     EXPECT_EQ(countSeen, 3);
@@ -297,7 +297,7 @@ TEST_F(GameFightManagerTest, ResultGradesTheProfileOutsideTheNoGradeModes)
         fight()->overTip = "old";
         CallRecorder callback;
         int rankSeen = 0;
-        callback.during = [&](void*) { rankSeen = fight()->rank; };
+        callback.then = [&](void*) { rankSeen = fight()->rank; };
         fight()->setFightResultDelegate(callback.make());
         fight()->onRspFightResult(&msg);
 
@@ -325,7 +325,7 @@ TEST_F(GameFightManagerTest, ResultWithoutAProfileStillReachesTheCallback)
     CallRecorder callback;
     fight()->setFightResultDelegate(callback.make());
     fight()->makeFightResult();
-    EXPECT_EQ(callback.calls.size(), 1u);
+    EXPECT_EQ(callback.args.size(), 1u);
     EXPECT_EQ(fight()->getResultRankByMySelf()->grading, 1);
 }
 
@@ -333,14 +333,14 @@ TEST_F(GameFightManagerTest, FogPushHandsTheManagerToItsCallback)
 {
     CallRecorder callback;
     bool fogSeen = true;
-    callback.during = [&](void* arg) { fogSeen = static_cast<GameFightManager*>(arg)->fog; };
+    callback.then = [&](void* arg) { fogSeen = static_cast<GameFightManager*>(arg)->fog; };
     fight()->setChangeFlogDelegate(callback.make());
     qv::rsp_change_flog msg;
     msg.set_userid(kUserId);
     msg.set_flog(0);
     fight()->onRspChangeFlog(&msg);
-    ASSERT_EQ(callback.calls.size(), 1u);
-    EXPECT_EQ(callback.calls[0], fight());
+    ASSERT_EQ(callback.args.size(), 1u);
+    EXPECT_EQ(callback.args[0], fight());
     EXPECT_FALSE(fogSeen);
     msg.set_flog(3);
     fight()->onRspChangeFlog(&msg);
@@ -425,12 +425,12 @@ TEST_F(GameFightManagerTest, PassThroughPushesReachTheirCallbacksUnchanged)
                                                                    {&revise, &r},    {&trigger, &t}, {&reconnect, &rc},
                                                                    {&direction, &d}, {&stop, &st},   {&tip, &ft}};
     for (const auto& [recorder, message] : expected) {
-        ASSERT_EQ(recorder->calls.size(), 1u);
-        EXPECT_EQ(recorder->calls[0], message);
+        ASSERT_EQ(recorder->args.size(), 1u);
+        EXPECT_EQ(recorder->args[0], message);
     }
 
-    trigger.calls.clear();
-    trigger.during = [](void* arg) {
+    trigger.args.clear();
+    trigger.then = [](void* arg) {
         const auto* msg = static_cast<const qv::rsp_notify_trigger_effect*>(arg);
         ASSERT_EQ(msg->effects_size(), 1);
         EXPECT_EQ(msg->effects(0).fromeuserid(), 7);
@@ -441,7 +441,7 @@ TEST_F(GameFightManagerTest, PassThroughPushesReachTheirCallbacksUnchanged)
         EXPECT_EQ(msg->effects(0).pt(), GameComm::makeFightPt(300, 950));
     };
     fight()->makeNotifyTriggerEffect(7, 101, 5, 2, 90, engine::Vec2(300.7f, 950.2f));
-    EXPECT_EQ(trigger.calls.size(), 1u);
+    EXPECT_EQ(trigger.args.size(), 1u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
 {
     CallRecorder room;
     int seatsSeen = 0;
-    room.during = [&](void*) { seatsSeen = presence()->getTeamChoseInfoCount(); };
+    room.then = [&](void*) { seatsSeen = presence()->getTeamChoseInfoCount(); };
     presence()->setChoseRoomDelegate(room.make());
     presence()->teamId = 6;
 
@@ -62,7 +62,7 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
     pick.set_choseuserid(77);
     pick.set_spiriteid(1005);
     presence()->onRspChoseSprite(&pick);
-    EXPECT_EQ(chose.calls.size(), 2u);
+    EXPECT_EQ(chose.args.size(), 2u);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(8)->spriteid, 1004);
 
     qv::rsp_chose_info all;
@@ -74,7 +74,7 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
     entry->set_choseuserid(77);
     entry->set_spiriteid(1003);
     presence()->onRspChoseInfo(&all);
-    EXPECT_EQ(info.calls.size(), 1u);
+    EXPECT_EQ(info.args.size(), 1u);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(9)->spriteid, 1002);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(8)->spriteid, 1004);
 
@@ -97,12 +97,12 @@ TEST_F(GamePresenceManagerTest, CancelClearsTheIdsOnlyOnSuccessAndAfterTheCallba
         presence()->teamId = 2;
         CallRecorder cancel;
         int modeSeen = 0;
-        cancel.during = [&](void*) { modeSeen = presence()->modelId; };
+        cancel.then = [&](void*) { modeSeen = presence()->modelId; };
         presence()->setCancelMatchGameDelegate(cancel.make());
         qv::rsp_cancel_match msg;
         msg.set_result(c.result);
         presence()->onRsqCancelMatch(&msg);
-        EXPECT_EQ(cancel.calls.size(), 1u);
+        EXPECT_EQ(cancel.args.size(), 1u);
         EXPECT_EQ(modeSeen, 41);
         EXPECT_EQ(presence()->modelId, c.cleared ? 0 : 41);
         EXPECT_EQ(presence()->roomId, c.cleared ? 0 : 3);
@@ -113,16 +113,16 @@ TEST_F(GamePresenceManagerTest, CancelClearsTheIdsOnlyOnSuccessAndAfterTheCallba
 TEST_F(GamePresenceManagerTest, CallbackMayClearItselfOrDestroyTheManager)
 {
     CallRecorder cancel;
-    cancel.during = [](void*) { GamePresenceManager::removeSelf(); };
+    cancel.then = [](void*) { GamePresenceManager::removeSelf(); };
     presence()->setCancelMatchGameDelegate(cancel.make());
     qv::rsp_cancel_match msg;
     msg.set_result(0);
     presence()->onRsqCancelMatch(&msg);
-    EXPECT_EQ(cancel.calls.size(), 1u);
+    EXPECT_EQ(cancel.args.size(), 1u);
     EXPECT_FALSE(GamePresenceManager::hasInstance());
 
     CallRecorder room;
-    room.during = [](void*) { GamePresenceManager::getInstance()->setChoseRoomDelegate(nullptr); };
+    room.then = [](void*) { GamePresenceManager::getInstance()->setChoseRoomDelegate(nullptr); };
     presence()->setChoseRoomDelegate(room.make());
     qv::rsp_chose_room notice;
     notice.set_userid(kUserId);
@@ -131,14 +131,14 @@ TEST_F(GamePresenceManagerTest, CallbackMayClearItselfOrDestroyTheManager)
     notice.set_remaintime(10);
     presence()->onRspChoseRoom(&notice);
     presence()->onRspChoseRoom(&notice);
-    EXPECT_EQ(room.calls.size(), 1u);
+    EXPECT_EQ(room.args.size(), 1u);
 }
 
 TEST_F(GamePresenceManagerTest, MatchFoundSwitchesToTheBattleServer)
 {
     CallRecorder found;
     int targetSeen = 0;
-    found.during = [&](void*) { targetSeen = user()->targetServerId; };
+    found.then = [&](void*) { targetSeen = user()->targetServerId; };
     presence()->setNotiryMatchSuccDelegate(found.make());
     qv::rsp_notiry_match_success msg;
     msg.set_userid(kUserId);
@@ -175,16 +175,16 @@ TEST_F(GamePresenceManagerTest, PassThroughRepliesReachTheirCallbacks)
     left.set_result(true);
     presence()->onRspMatchGame(&reply);
     presence()->onRspPresenceOutGame(&left);
-    ASSERT_EQ(match.calls.size(), 1u);
-    EXPECT_EQ(match.calls[0], &reply);
-    ASSERT_EQ(out.calls.size(), 1u);
-    EXPECT_EQ(out.calls[0], &left);
+    ASSERT_EQ(match.args.size(), 1u);
+    EXPECT_EQ(match.args[0], &reply);
+    ASSERT_EQ(out.args.size(), 1u);
+    EXPECT_EQ(out.args[0], &left);
     // A replaced callback is gone; the new one hears the next reply.
     CallRecorder later;
     presence()->setMatchGameDelegate(later.make());
     presence()->onRspMatchGame(&reply);
-    EXPECT_EQ(match.calls.size(), 1u);
-    EXPECT_EQ(later.calls.size(), 1u);
+    EXPECT_EQ(match.args.size(), 1u);
+    EXPECT_EQ(later.args.size(), 1u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Classes/Widget/MainLayerScene.h"
+#include "Classes/core/CallRecorder.h"
 #include "support/TempDir.h"
 
 class LoginTest : public ::testing::Test {
@@ -79,13 +80,4 @@ protected:
 };
 
 // Records what the callbacks of the login flows receive.
-struct Calls {
-    bool onCall(void* arg)
-    {
-        args.push_back(arg);
-        if (then) then(arg);
-        return true;
-    }
-    std::vector<void*> args;
-    std::function<void(void*)> then;
-};
+using Calls = coretest::CallRecorder;

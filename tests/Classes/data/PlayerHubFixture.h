@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Widget/MainLayerScene.h"
+#include "Classes/core/CallRecorder.h"
 #include "Classes/core/ClientRequest.h"
 #include "Classes/core/ServerFrame.h"
 #include "Classes/net/LoopbackPeer.h"
@@ -52,20 +53,7 @@ struct SentRequest {
 };
 
 // A callback receiver that records the messages (or arguments) it is called with.
-class Recorder {
-public:
-    bool onCall(void* arg)
-    {
-        args.push_back(arg);
-        if (then) then(arg);
-        return true;
-    }
-    GameDelegateBase* make() { return MakeDelegate(this, &Recorder::onCall); }
-    int calls() const { return static_cast<int>(args.size()); }
-
-    std::vector<void*> args;
-    std::function<void(void*)> then;
-};
+using Recorder = coretest::CallRecorder;
 
 // Counts how many callbacks made with it are alive and how often they were called.
 struct Tally {
