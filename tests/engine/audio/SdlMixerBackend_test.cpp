@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -48,6 +49,34 @@ void writeWav(const std::string& path, int rate, double seconds)
     put32(out, frames * 2);
     for (uint32_t i = 0; i < frames; ++i)
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+}
+
+struct Encoder {
+    const char* extension;
+    const char* tool;
+    const char* outputFlag;  // what precedes the output path
+};
+const Encoder kEncoders[] = {{"ogg", "oggenc", "-o "}, {"mp3", "lame", ""}};
+
+// Encodes `wav` into `out`. scripts/setup installs the encoders, so a missing one is a broken
+// machine, not a reason to skip.
+::testing::AssertionResult encode(const Encoder& e, const std::string& wav, const std::string& out)
+{
+    std::string tool = e.tool;
+    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0)
+        return ::testing::AssertionFailure() << tool << " is not installed; run scripts/setup";
+    std::string command = tool + " --quiet '" + wav + "' " + e.outputFlag + "'" + out + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << "failed: " << command;
+    return ::testing::AssertionSuccess();
+}
+
+// Bytes that start like an Ogg page but hold nothing a decoder can use.
+void writeCorruptOgg(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write("OggS", 4);
+    std::mt19937 random(7);
+    for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(random() & 0xff));
 }
 
 class SdlMixerBackendTest : public ::testing::Test {
@@ -172,6 +201,61 @@ TEST_F(SdlMixerBackendTest, MusicPlaysPausesResumesAndStops)
     EXPECT_TRUE(backend->isMusicPlaying());
     backend->stopMusic();
     EXPECT_FALSE(backend->isMusicPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, EncodedEffectsAndMusicDecodeAndPlay)
+{
+    for (const Encoder& e : kEncoders) {
+        SCOPED_TRACE(e.extension);
+        std::string wav = dir.file(std::string("tone-") + e.extension + ".wav");
+        std::string encoded = dir.file(std::string("tone.") + e.extension);
+        writeWav(wav, 22050, 2.0);
+        ASSERT_TRUE(encode(e, wav, encoded));
+
+        std::string error;
+        auto sample = backend->loadSample(encoded, error);
+        ASSERT_TRUE(sample) << error;
+        for (float pitch : {1.0f, 1.5f}) {
+            int id = backend->playEffect(sample, false, pitch, 0, 1);
+            ASSERT_GT(id, 0) << pitch;
+            EXPECT_TRUE(backend->isEffectPlaying(id));
+            backend->stopEffect(id);
+        }
+
+        ASSERT_TRUE(backend->playMusic(encoded, true, error)) << error;
+        EXPECT_TRUE(backend->isMusicPlaying());
+        backend->stopMusic();
+        EXPECT_FALSE(backend->isMusicPlaying());
+    }
+}
+
+TEST_F(SdlMixerBackendTest, EnginePreloadsEncodedEffectsAndRefusesACorruptOggOnce)
+{
+    engine::AudioEngine::destroyInstance();
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->setBackend(std::shared_ptr<SdlMixerBackend>(std::move(backend)));
+    std::string wav = dir.file("tone.wav");
+    writeWav(wav, 22050, 1.0);
+    std::string corrupt = dir.file("corrupt.ogg");
+    writeCorruptOgg(corrupt);
+
+    testsupport::LogCapture log;
+    for (const Encoder& e : kEncoders) {
+        SCOPED_TRACE(e.extension);
+        std::string encoded = dir.file(std::string("tone.") + e.extension);
+        ASSERT_TRUE(encode(e, wav, encoded));
+        EXPECT_TRUE(audio->preloadEffect(encoded));
+        int id = audio->playEffect(encoded);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(audio->isEffectPlaying(id));
+    }
+    EXPECT_FALSE(audio->preloadEffect(corrupt));
+    EXPECT_EQ(audio->playEffect(corrupt), -1);
+    EXPECT_EQ(audio->playEffect(corrupt), -1);
+    EXPECT_FALSE(audio->playBackgroundMusic(corrupt));
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(log.count("corrupt.ogg"), 1);
+    engine::AudioEngine::destroyInstance();
 }
 
 }  // namespace
