@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -39,7 +40,7 @@ WidgetLoading::~WidgetLoading()
 
 WidgetLoading* WidgetLoading::create()
 {
-    return SceneUtil::createWith<WidgetLoading>();
+    return engine::createAutoreleased<WidgetLoading>();
 }
 
 bool WidgetLoading::init()
@@ -87,7 +88,10 @@ void WidgetLoading::update(float)
     if (!m_connected || !m_inHall) return;
 
     float current = getBarPercentage();
-    if (auto* percent = static_cast<engine::Label*>(getChildByTag(TAG_PERCENT))) {
+    auto* percent = static_cast<engine::Label*>(getChildByTag(TAG_PERCENT));
+    // The text only changes with the whole percentage, so it is rebuilt only then.
+    if (percent && static_cast<int>(current) != m_shownPercent) {
+        m_shownPercent = static_cast<int>(current);
         char text[256];
         std::snprintf(text, sizeof(text), "%s %d%%", SceneUtil::str(259), static_cast<int>(current));
         percent->setString(text);

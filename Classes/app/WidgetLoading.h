@@ -43,6 +43,7 @@ private:
     int m_step = 0;
     int m_stepCount = STEP_COUNT;
     int m_targetPercent = 0;
+    int m_shownPercent = -1;
     int m_maxPercent = 100;
     bool m_animating = false;
     GameDelegateBase* m_progressDelegate = nullptr;

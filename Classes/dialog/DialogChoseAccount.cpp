@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
@@ -72,7 +73,7 @@ DialogChoseAccount::~DialogChoseAccount()
 
 DialogChoseAccount* DialogChoseAccount::create(bool b, const char* server, int port)
 {
-    return SceneUtil::createWith<DialogChoseAccount>(b, server, port);
+    return engine::createAutoreleased<DialogChoseAccount>(b, server, port);
 }
 
 bool DialogChoseAccount::init(bool b, const char* server, int port)
@@ -86,26 +87,8 @@ bool DialogChoseAccount::initSelf(bool, const char* server, int port)
 {
     m_server = (server && *server) ? server : GameFlowLinks::getLoginServer();
     m_port = port != 0 ? port : GameFlowLinks::getLoginPort(false);
-    const float innerHeight = kHeight - 62 - 30 - 112;
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-
-    engine::NineSliceSprite* panel =
-        engine::NineSliceSprite::createWithSpriteFrameName("new_dialogbg.png", engine::Rect(90, 188, 1, 1));
-    panel->setContentSize(engine::Size(kWidth, kHeight));
-    panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    addChild(panel);
+    engine::Node* panel = SceneUtil::framedPanel(this, kWidth, kHeight);
     m_panel = panel;
-
-    engine::NineSliceSprite* inner =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 5, 5));
-    inner->setContentSize(engine::Size(kWidth - 50, innerHeight));
-    inner->setPosition(kWidth / 2, kHeight - 62 - 30 - innerHeight / 2);
-    panel->addChild(inner);
-    engine::Sprite* deco = SceneUtil::frameSprite("comm_img_13.png");
-    deco->setPosition(kWidth / 2, kHeight - 31 + 10);
-    panel->addChild(deco);
     engine::Sprite* title = SceneUtil::frameSprite("login_img_0.png");
     title->setPosition(kWidth / 2, kHeight - 31);
     panel->addChild(title);

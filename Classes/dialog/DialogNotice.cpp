@@ -2,6 +2,7 @@
 #include "dialog/DialogNotice.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
@@ -25,7 +26,7 @@ DialogNotice::~DialogNotice()
 
 DialogNotice* DialogNotice::create(GameDelegateBase* enterCallback)
 {
-    DialogNotice* board = SceneUtil::createWith<DialogNotice>(enterCallback);
+    DialogNotice* board = engine::createAutoreleased<DialogNotice>(enterCallback);
     if (!board) delete enterCallback;
     return board;
 }
@@ -33,26 +34,8 @@ DialogNotice* DialogNotice::create(GameDelegateBase* enterCallback)
 bool DialogNotice::initItem(GameDelegateBase* enterCallback)
 {
     m_callback = enterCallback;
-    const float innerHeight = HEIGHT - 62 - 30 - 112;
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size visible = director->getVisibleSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-
-    engine::NineSliceSprite* background =
-        engine::NineSliceSprite::createWithSpriteFrameName("new_dialogbg.png", engine::Rect(90, 188, 1, 1));
-    background->setContentSize(engine::Size(WIDTH, HEIGHT));
-    background->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    addChild(background);
-
-    engine::NineSliceSprite* inner =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 5, 5));
-    inner->setContentSize(engine::Size(WIDTH - 50, innerHeight));
-    inner->setPosition(WIDTH / 2, HEIGHT - 62 - 30 - innerHeight / 2);
-    background->addChild(inner);
-
-    engine::Sprite* deco = SceneUtil::frameSprite("comm_img_13.png");
-    deco->setPosition(WIDTH / 2, HEIGHT - 31 + 10);
-    background->addChild(deco);
+    engine::Node* inner = nullptr;
+    engine::Node* background = SceneUtil::framedPanel(this, WIDTH, HEIGHT, &inner);
     engine::Label* title = SceneUtil::label(SceneUtil::str(301), 34);
     title->setPosition(WIDTH / 2, HEIGHT - 31);
     background->addChild(title);

@@ -6,6 +6,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
@@ -65,7 +66,7 @@ DialogUpdate::~DialogUpdate()
 
 DialogUpdate* DialogUpdate::create(SceneLogin* scene)
 {
-    return SceneUtil::createWith<DialogUpdate>(scene);
+    return engine::createAutoreleased<DialogUpdate>(scene);
 }
 
 bool DialogUpdate::initItem(SceneLogin* scene)

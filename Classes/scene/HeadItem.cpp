@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -54,7 +55,7 @@ HeadItem::~HeadItem()
 
 HeadItem* HeadItem::create()
 {
-    return SceneUtil::createWith<HeadItem>();
+    return engine::createAutoreleased<HeadItem>();
 }
 
 bool HeadItem::initItem()

@@ -6,6 +6,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Repeat.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animation.h"
@@ -83,7 +84,7 @@ engine::Scene* SceneLogin::createScene(bool accountChoice)
 
 SceneLogin* SceneLogin::create(bool accountChoice)
 {
-    return SceneUtil::createWith<SceneLogin>(accountChoice);
+    return engine::createAutoreleased<SceneLogin>(accountChoice);
 }
 
 bool SceneLogin::init(bool accountChoice)

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
@@ -79,7 +80,7 @@ engine::Scene* SceneMain::createScene()
 
 SceneMain* SceneMain::create()
 {
-    return SceneUtil::createWith<SceneMain>();
+    return engine::createAutoreleased<SceneMain>();
 }
 
 engine::MenuItem* SceneMain::addButton(int tag, const char* frame, float scale)

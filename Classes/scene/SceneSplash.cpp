@@ -5,11 +5,11 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Sprite.h"
 
-#include "app/GameFlowLinks.h"
 #include "scene/SceneLogin.h"
 #include "scene/SceneUtil.h"
 
@@ -20,17 +20,13 @@ engine::Scene* SceneSplash::createScene(bool loadSheets)
 
 SceneSplash* SceneSplash::create(bool loadSheets)
 {
-    return SceneUtil::createWith<SceneSplash>(loadSheets);
+    return engine::createAutoreleased<SceneSplash>(loadSheets);
 }
 
 bool SceneSplash::init(bool loadSheets)
 {
     if (!engine::Layer::init()) return false;
-    if (loadSheets) {
-        SceneUtil::addSheetToCache("res/login_res");
-        GameFlowLinks::addKeptSheet("res/comm_res");
-        GameFlowLinks::addKeptSheet("res/comm1_res");
-    }
+    if (loadSheets) SceneUtil::loadStartSheets();
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::LayerColor* black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), win.width, win.height);
     black->setPosition(0, 0);

@@ -7,6 +7,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
@@ -14,6 +15,7 @@
 
 #include "Widget/DialogTip.h"
 #include "Widget/WidgetScaleMenuItem.h"
+#include "app/GameFlowLinks.h"
 #include "core/CommStr.h"
 
 namespace SceneUtil {
@@ -128,6 +130,38 @@ int runningSceneTag()
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->getTag() : -1;
+}
+
+void loadStartSheets()
+{
+    addSheetToCache("res/login_res");
+    GameFlowLinks::addKeptSheet("res/comm_res");
+    GameFlowLinks::addKeptSheet("res/comm1_res");
+}
+
+engine::Node* framedPanel(engine::Node* parent, float width, float height, engine::Node** innerOut)
+{
+    const float innerHeight = height - 62 - 30 - 112;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+    engine::Vec2 origin = director->getVisibleOrigin();
+
+    engine::NineSliceSprite* panel =
+        engine::NineSliceSprite::createWithSpriteFrameName("new_dialogbg.png", engine::Rect(90, 188, 1, 1));
+    panel->setContentSize(engine::Size(width, height));
+    panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    parent->addChild(panel);
+
+    engine::NineSliceSprite* inner =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 5, 5));
+    inner->setContentSize(engine::Size(width - 50, innerHeight));
+    inner->setPosition(width / 2, height - 62 - 30 - innerHeight / 2);
+    panel->addChild(inner);
+    if (innerOut) *innerOut = inner;
+    engine::Sprite* deco = frameSprite("comm_img_13.png");
+    deco->setPosition(width / 2, height - 31 + 10);
+    panel->addChild(deco);
+    return panel;
 }
 
 }  // namespace SceneUtil

@@ -1,4 +1,4 @@
-// Small helpers every screen of the flow shares: the create pattern, scene wrapping, sprites from
+// Small helpers every screen of the flow shares: scene wrapping, the start sheets, the framed pop-up, sprites from
 // sheet frames, labels in the game font and text-table lookups.
 #pragma once
 
@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 
 namespace engine {
 class Label;
@@ -22,18 +21,13 @@ namespace SceneUtil {
 constexpr int TAG_ROOT_LAYER = 9100002;
 constexpr const char* FONT = "fonts/FZY3JW.TTF";
 
-// Constructs T, runs init(args...), autoreleases; deletes it and returns null when init fails.
-template <class T, class... Args> T* createWith(Args&&... args)
-{
-    T* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
+// Loads the sheets the start pages show: the login sheet (owned by the login layer) and the
+// common sheets kept for the whole run.
+void loadStartSheets();
+// The framed pop-up body: a "new_dialogbg.png" frame of `width` x `height` at the centre of the
+// visible area, with its inner panel (handed out through `inner` when given) and title decoration;
+// added to `parent` and returned.
+engine::Node* framedPanel(engine::Node* parent, float width, float height, engine::Node** inner = nullptr);
 // A scene tagged `sceneTag` holding `layer` tagged 9100002; null when `layer` is null.
 engine::Scene* wrapInScene(engine::Node* layer, int sceneTag);
 // Adds "<base>.plist" / "<base>.png" to the engine's sprite-frame cache (frames removed by the owner).

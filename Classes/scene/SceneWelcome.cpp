@@ -5,12 +5,12 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 
-#include "app/GameFlowLinks.h"
 #include "core/CommStr.h"
 #include "scene/SceneLogin.h"
 #include "scene/SceneUtil.h"
@@ -24,17 +24,13 @@ engine::Scene* SceneWelcome::createScene(bool loadSheets)
 
 SceneWelcome* SceneWelcome::create(bool loadSheets)
 {
-    return SceneUtil::createWith<SceneWelcome>(loadSheets);
+    return engine::createAutoreleased<SceneWelcome>(loadSheets);
 }
 
 bool SceneWelcome::init(bool loadSheets)
 {
     if (!engine::Layer::init()) return false;
-    if (loadSheets) {
-        SceneUtil::addSheetToCache("res/login_res");
-        GameFlowLinks::addKeptSheet("res/comm_res");
-        GameFlowLinks::addKeptSheet("res/comm1_res");
-    }
+    if (loadSheets) SceneUtil::loadStartSheets();
     engine::Size win = engine::Director::getInstance()->getWinSize();
 
     engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
