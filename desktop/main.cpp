@@ -12,6 +12,7 @@
 
 #include "app/AppStartHook.h"
 #include "app/GameFlowLinks.h"
+#include "core/GameAssetsManager.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/DesktopRunner.h"
 
@@ -28,6 +29,9 @@ void applyServerSettings(const host::HostSettings& settings)
                                       settings.get("update_server", settings.get("login_server", "127.0.0.1")));
     GameFlowLinks::setLoginPortOverride(settings.getInt("login_port", 0));
     GameFlowLinks::setUpdatePortOverride(settings.getInt("update_port", 0));
+    // Packages come over HTTPS only; a download host that speaks nothing but plain HTTP needs this.
+    GameAssetsManager::setDefaultPlainHttpAllowed(settings.getInt("update_allow_http", 0) != 0);
+    GameAssetsManager::setDefaultCaFile(settings.get("update_ca_file"));
 }
 
 }  // namespace
