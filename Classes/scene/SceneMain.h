@@ -61,6 +61,8 @@ public:
     bool onRspObjUser(void* objUser);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
+    // The go-to-battle notice: pushes the battle over the lobby.
+    bool onRspGotoBattle(void*);
 
     // Table-view data source of the chat strip.
     int numberOfCellsInTableView(engine::TableView* table) override;
@@ -88,6 +90,7 @@ private:
     GameDelegateBase* m_chargeListener = nullptr;
     GameDelegateBase* m_sevenListener = nullptr;
     GameDelegateBase* m_worldListener = nullptr;
+    GameDelegateBase* m_battleListener = nullptr;
     std::vector<engine::Node*> m_chatItems;  // retained
     float m_chatHeight = 0;
     engine::Size m_chatViewSize;
