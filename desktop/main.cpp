@@ -16,6 +16,8 @@
 #include "desktop/DesktopOptions.h"
 #include "desktop/DesktopRunner.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -62,7 +64,14 @@ int main(int argc, char** argv)
     applyServerSettings(desktopHost.settings());
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.resourceDir.empty()) files->setResourceRoot(options.resourceDir);
+    if (!options.resourceDir.empty()) {
+        struct stat st {};
+        if (::stat(options.resourceDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            std::fprintf(stderr,
+                         "qvclient: resources folder %s does not exist; pictures, texts and sounds will be missing\n",
+                         options.resourceDir.c_str());
+        files->setResourceRoot(options.resourceDir);
+    }
     if (!options.writableDir.empty()) {
         files->createDirectory(options.writableDir, 0700);
         files->setWritablePath(options.writableDir);
