@@ -8,15 +8,24 @@
 #include "core/GameParticlesManager.h"
 #include "core/GameUpdateTime.h"
 #include "data/GameRoleManager.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "fight/SkillDisplayLayer.h"
 #include "fight/SkillDisplayScript.h"
 
 #include <gtest/gtest.h>
 
 #include "Classes/particle/ParticleFileWriter.h"
-#include "engine/render/RenderTestView.h"
 #include "engine/render/TestImages.h"
+#include "support/OffscreenView.h"
+#include "support/ScreenCheck.h"
+#include "support/TempDir.h"
 
 #include "msg_spirite.pb.h"
 
@@ -54,28 +63,46 @@ struct FinishRecorder {
     GameDelegateBase* delegate() { return MakeDelegate(this, &FinishRecorder::onFinish); }
 };
 
-class SkillDisplayTest : public rendertest::FileRenderTest {
+// Textures need a GL context: the program's offscreen view (the screen checks' one), with files
+// found only in the test's own folder.
+class SkillDisplayTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60;
     static constexpr int kFrameSize = 16;  // of every figure frame, before scaling
 
     void SetUp() override
     {
-        FileRenderTest::SetUp();
+        using testsupport::ScreenCheck;
+        engine::GLViewOffscreen* view =
+            testsupport::sharedOffscreenView("screen-check", ScreenCheck::kWidth, ScreenCheck::kHeight);
+        ASSERT_NE(view, nullptr) << "no offscreen GL context";
+        engine::Director::destroyInstance();
+        view->makeCurrent();
+        view->setFrameSize(ScreenCheck::kWidth, ScreenCheck::kHeight);
+        engine::Director::getInstance()->setView(view);
+        engine::Renderer::install();
+        engine::GLStateCache::invalidate();
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("role")));
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("particles")));
         for (int fighter = 1001; fighter <= 1020; ++fighter) writeSheet(fighter, 3);
         writeEffects();
         giveRecords();
         scene = engine::Scene::create();
-        drawFrame(scene);
+        engine::Director::getInstance()->runWithScene(scene);
+        step(1);
     }
 
     void TearDown() override
     {
         scene = nullptr;
         // The director takes the scene and its layers with it, before the caches they release into.
-        FileRenderTest::TearDown();
+        engine::Director::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::Renderer::destroyInstance();
+        engine::FileUtils::destroyInstance();
         GameRoleManager::removeSelf();
         GameUpdateTime::removeSelf();
         GameParticlesManager::removeSelf();
@@ -169,6 +196,7 @@ protected:
         return engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheetPlist(fighter));
     }
 
+    testsupport::TempDir dir;
     engine::Scene* scene = nullptr;
 };
 
