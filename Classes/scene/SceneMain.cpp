@@ -34,6 +34,7 @@
 #include "data/QuorGameObjWorldMsg.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
+#include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
@@ -66,6 +67,7 @@ SceneMain::~SceneMain()
     if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
     if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
+    if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
@@ -75,6 +77,12 @@ SceneMain::~SceneMain()
     if (m_lobbyMenu) m_lobbyMenu->release();
     if (GameApplication* app = GameApplication::getApp())
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+}
+
+bool SceneMain::onRspGotoBattle(void*)
+{
+    SceneFight::enterBattle(false);
+    return true;
 }
 
 engine::Scene* SceneMain::createScene()
@@ -176,6 +184,10 @@ bool SceneMain::initItem()
     engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
     engine::Rect fb = first->getBoundingBox();
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
+    // SceneFight::enterBattle never stacks a second one.
+    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
