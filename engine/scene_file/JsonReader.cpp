@@ -1,300 +1,224 @@
 #include "engine/scene_file/JsonReader.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
 
-class Parser {
+// Builds JsonValues straight from the library's event stream: no intermediate document, members
+// kept in file order with repeated keys (the library's own document would fold them), and the
+// nesting limit checked as containers open.
+class Builder {
 public:
-    explicit Parser(const std::string& text) : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size())
-    {
-    }
+    using json = nlohmann::json;
 
-    bool run(JsonValue& out)
+    explicit Builder(const std::string& text) : m_text(text) {}
+
+    bool null() { return put(JsonValue()); }
+    bool boolean(bool b) { return put(JsonValue(b)); }
+    bool number_integer(json::number_integer_t n) { return put(JsonValue(static_cast<double>(n))); }
+    bool number_unsigned(json::number_unsigned_t n) { return put(JsonValue(static_cast<double>(n))); }
+    bool number_float(json::number_float_t n, const std::string&) { return put(JsonValue(n)); }
+    bool string(std::string& s) { return put(JsonValue(std::move(s))); }
+    bool binary(json::binary_t&) { return fail("unexpected binary value"); }
+
+    bool start_object(size_t) { return open(JsonValue::object()); }
+    bool start_array(size_t) { return open(JsonValue::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& k)
     {
-        skipSpace();
-        if (!value(out, 0)) return false;
-        skipSpace();
-        if (m_p != m_end) return fail("unexpected text after the value");
+        m_key = std::move(k);
         return true;
     }
 
+    bool parse_error(size_t position, const std::string& lastToken, const nlohmann::detail::exception& e)
+    {
+        Fault fault = Fault::of(e);
+        // The library counts the bytes it has read: a lexical fault is at the last one, a token that
+        // does not fit the grammar ends there.
+        size_t end = std::min(position, m_text.size());
+        size_t at = end > 0 ? end - 1 : 0;
+        if (!fault.lexical) {
+            size_t token = lastToken.size() - std::min(lastToken.find_first_not_of(" \t\n\r"), lastToken.size());
+            at = end - std::min(token, end);
+        }
+        m_error = describe(e.id, fault, at);
+        m_offset = at;
+        return false;
+    }
+
+    JsonValue& root() { return m_root; }
     const std::string& error() const { return m_error; }
-    size_t offset() const { return static_cast<size_t>(m_p - m_begin); }
+    // Where reading stopped; kUnknownOffset for a fault the handler raised itself.
+    static constexpr size_t kUnknownOffset = SIZE_MAX;
+    size_t offset() const { return m_offset; }
 
 private:
     bool fail(const char* why)
     {
-        if (m_error.empty()) m_error = why;
+        m_error = why;
+        m_offset = kUnknownOffset;
         return false;
     }
 
-    void skipSpace()
+    // Places a value in the open container (or as the root) and returns it.
+    JsonValue* place(JsonValue value)
     {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')) ++m_p;
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        JsonValue* parent = m_open.back();
+        if (parent->isArray()) return &parent->append(std::move(value));
+        return &parent->addMember(std::move(m_key), std::move(value));
     }
 
-    bool literal(const char* word)
+    bool put(JsonValue value)
     {
-        size_t n = std::strlen(word);
-        if (static_cast<size_t>(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0) return fail("unknown literal");
-        m_p += n;
+        place(std::move(value));
         return true;
     }
 
-    bool value(JsonValue& out, int depth)
+    bool open(JsonValue container)
     {
-        if (m_p == m_end) return fail("unexpected end of text");
-        switch (*m_p) {
-        case '{':
-            return object(out, depth + 1);
-        case '[':
-            return array(out, depth + 1);
-        case '"': {
-            std::string s;
-            if (!string(s)) return false;
-            out = JsonValue(std::move(s));
-            return true;
-        }
-        case 't':
-            if (!literal("true")) return false;
-            out = JsonValue(true);
-            return true;
-        case 'f':
-            if (!literal("false")) return false;
-            out = JsonValue(false);
-            return true;
-        case 'n':
-            if (!literal("null")) return false;
-            out = JsonValue();
-            return true;
-        default:
-            return number(out);
-        }
-    }
-
-    bool object(JsonValue& out, int depth)
-    {
-        if (depth > JsonReader::kMaxDepth) return fail("nesting too deep");
-        ++m_p;  // '{'
-        out = JsonValue::object();
-        skipSpace();
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            if (m_p == m_end || *m_p != '"') return fail("expected a member name");
-            std::string key;
-            if (!string(key)) return false;
-            skipSpace();
-            if (m_p == m_end || *m_p != ':') return fail("expected ':'");
-            ++m_p;
-            skipSpace();
-            JsonValue member;
-            if (!value(member, depth)) return false;
-            out.addMember(std::move(key), std::move(member));
-            skipSpace();
-            if (m_p == m_end) return fail("unexpected end of text");
-            if (*m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            return fail("expected ',' or '}'");
-        }
-    }
-
-    bool array(JsonValue& out, int depth)
-    {
-        if (depth > JsonReader::kMaxDepth) return fail("nesting too deep");
-        ++m_p;  // '['
-        out = JsonValue::array();
-        skipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            JsonValue element;
-            if (!value(element, depth)) return false;
-            out.append(std::move(element));
-            skipSpace();
-            if (m_p == m_end) return fail("unexpected end of text");
-            if (*m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (*m_p == ']') {
-                ++m_p;
-                return true;
-            }
-            return fail("expected ',' or ']'");
-        }
-    }
-
-    bool hex4(unsigned& code)
-    {
-        if (m_end - m_p < 4) return fail("truncated \\u escape");
-        code = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = *m_p++;
-            code <<= 4;
-            if (c >= '0' && c <= '9') {
-                code |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                code |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                code |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                return fail("bad \\u escape");
-            }
-        }
+        // A child's address stays valid while it is open: its parent gains no sibling until it closes.
+        if (static_cast<int>(m_open.size()) >= JsonReader::kMaxDepth) return fail("nesting too deep");
+        m_open.push_back(place(std::move(container)));
         return true;
     }
 
-    static void putUtf8(std::string& s, unsigned code)
+    bool close()
     {
-        if (code < 0x80) {
-            s += static_cast<char>(code);
-        } else if (code < 0x800) {
-            s += static_cast<char>(0xC0 | (code >> 6));
-            s += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            s += static_cast<char>(0xE0 | (code >> 12));
-            s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (code >> 18));
-            s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
-    bool escape(std::string& s)
-    {
-        if (m_p == m_end) return fail("truncated escape");
-        char c = *m_p++;
-        switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            s += c;
-            return true;
-        case 'b':
-            s += '\b';
-            return true;
-        case 'f':
-            s += '\f';
-            return true;
-        case 'n':
-            s += '\n';
-            return true;
-        case 'r':
-            s += '\r';
-            return true;
-        case 't':
-            s += '\t';
-            return true;
-        case 'u': {
-            unsigned code = 0;
-            if (!hex4(code)) return false;
-            if (code >= 0xDC00 && code <= 0xDFFF) return fail("lone low surrogate");
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                unsigned low = 0;
-                if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u') return fail("lone high surrogate");
-                m_p += 2;
-                if (!hex4(low)) return false;
-                if (low < 0xDC00 || low > 0xDFFF) return fail("bad surrogate pair");
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            putUtf8(s, code);
-            return true;
-        }
-        default:
-            return fail("unknown escape");
-        }
-    }
-
-    bool string(std::string& s)
-    {
-        ++m_p;  // opening quote
-        for (;;) {
-            if (m_p == m_end) return fail("unterminated string");
-            char c = *m_p;
-            if (c == '"') {
-                ++m_p;
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
-            ++m_p;
-            if (c == '\\') {
-                if (!escape(s)) return false;
-            } else {
-                s += c;
-            }
-        }
-    }
-
-    bool number(JsonValue& out)
-    {
-        // Check the JSON grammar first; from_chars accepts forms JSON doesn't (leading '+', "inf").
-        const char* start = m_p;
-        const char* p = m_p;
-        if (p != m_end && *p == '-') ++p;
-        if (p == m_end || *p < '0' || *p > '9') return fail("unexpected character");
-        if (*p == '0') {
-            ++p;
-        } else {
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (p != m_end && *p == '.') {
-            ++p;
-            if (p == m_end || *p < '0' || *p > '9') return fail("bad number");
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (p != m_end && (*p == 'e' || *p == 'E')) {
-            ++p;
-            if (p != m_end && (*p == '+' || *p == '-')) ++p;
-            if (p == m_end || *p < '0' || *p > '9') return fail("bad number");
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        double n = 0.0;
-        auto result = std::from_chars(start, p, n);
-        if (result.ec != std::errc() || result.ptr != p || !std::isfinite(n)) return fail("number out of range");
-        m_p = p;
-        out = JsonValue(n);
+        m_open.pop_back();
         return true;
     }
 
-    const char* m_p;
-    const char* m_begin;
-    const char* m_end;
+    // The parts of the library's message. The text it last read is quoted in it too, so only the
+    // parts around that quote are looked at.
+    struct Fault {
+        bool lexical = false;      // the text is no JSON token at all
+        bool afterValue = false;   // found where the end of the text was expected
+        std::string context;       // what was being read ("value", "object", "array", ...)
+        std::string message;       // the lexer's reason, or "unexpected <token>"
+
+        static Fault of(const nlohmann::detail::exception& e)
+        {
+            Fault f;
+            std::string what = e.what();
+            static const char kParsing[] = "while parsing ";
+            static const char kLastRead[] = "; last read: '";
+            static const char kEndExpected[] = "; expected end of input";
+            size_t context = what.find(kParsing);
+            size_t dash = what.find(" - ", context == std::string::npos ? 0 : context);
+            if (context == std::string::npos || dash == std::string::npos) {
+                size_t colon = what.find(": ");
+                f.message = colon == std::string::npos ? what : what.substr(colon + 2);
+                return f;
+            }
+            context += sizeof(kParsing) - 1;
+            f.context = what.substr(context, dash - context);
+            size_t lastRead = what.find(kLastRead, dash);
+            f.lexical = lastRead != std::string::npos;
+            f.message = what.substr(dash + 3, f.lexical ? lastRead - dash - 3 : std::string::npos);
+            size_t n = sizeof(kEndExpected) - 1;
+            f.afterValue = what.size() >= n && what.compare(what.size() - n, n, kEndExpected) == 0;
+            return f;
+        }
+
+        bool says(const char* s) const { return message.find(s) != std::string::npos; }
+    };
+
+    static bool startsLiteral(char c) { return c == 't' || c == 'f' || c == 'n'; }
+
+    // The engine's wording for the library's faults; `at` is the byte where it was found (moved to
+    // the start of a misspelt literal).
+    std::string describe(int id, const Fault& f, size_t& at) const
+    {
+        if (id == 406) return "number out of range";
+        if (f.afterValue) return "unexpected text after the value";
+        if (f.lexical) {
+            if (f.says("control character")) return "control character in string";
+            if (f.says("surrogate")) return "bad surrogate pair";
+            if (f.says("ill-formed UTF-8")) return "invalid UTF-8 in string";
+            if (f.says("missing closing quote")) return "unterminated string";
+            if (f.says("forbidden character after backslash")) return "unknown escape";
+            if (f.says("must be followed by 4 hex digits")) return "bad \\u escape";
+            if (f.says("invalid number")) return "bad number";
+            if (f.says("invalid BOM")) return "bad byte-order mark";
+            if (f.says("invalid literal")) {
+                size_t word = at;
+                while (word > 0 && std::isalpha(static_cast<unsigned char>(m_text[word - 1]))) --word;
+                if (word < m_text.size() && startsLiteral(m_text[word])) {
+                    at = word;
+                    return "unknown literal";
+                }
+                return "unexpected character";
+            }
+            return f.message;
+        }
+        if (f.says("unexpected end of input")) return "unexpected end of text";
+        if (f.context == "object key") return "expected a member name";
+        if (f.context == "object separator") return "expected ':'";
+        if (f.context == "object") return "expected ',' or '}'";
+        if (f.context == "array") return "expected ',' or ']'";
+        if (f.context == "value") return "unexpected character";
+        return f.message;
+    }
+
+    const std::string& m_text;
+    JsonValue m_root;
+    std::vector<JsonValue*> m_open;
+    std::string m_key;
     std::string m_error;
+    size_t m_offset = 0;
 };
+
+// The byte of the container that went past the nesting limit, found by a second pass over the
+// text (the event stream carries no positions).
+size_t tooDeepAt(const std::string& text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonReader::kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
 
 }  // namespace
 
 bool JsonReader::parse(const std::string& text, JsonValue& out, std::string& error, size_t& offset)
 {
-    Parser parser(text);
-    JsonValue value;
-    if (!parser.run(value)) {
+    Builder builder(text);
+    const char* begin = text.data();
+    bool ok = nlohmann::json::sax_parse(begin, begin + text.size(), &builder);
+    if (!ok) {
         out = JsonValue();
-        error = parser.error();
-        offset = parser.offset();
+        error = builder.error();
+        offset = builder.offset() == Builder::kUnknownOffset ? tooDeepAt(text) : builder.offset();
         return false;
     }
-    out = std::move(value);
+    out = std::move(builder.root());
     error.clear();
     offset = 0;
     return true;
