@@ -29,10 +29,8 @@ const std::string& spriteSheet()
             int x = (i % 64) * 32;
             int y = (i / 64) * 32;
             engine::ValueMap frame{
-                {"frame", engine::Value(rect(x, y, 30, 31))},
-                {"offset", engine::Value("{1,-2}")},
-                {"rotated", engine::Value(i % 3 == 0)},
-                {"sourceColorRect", engine::Value(rect(1, 0, 30, 31))},
+                {"frame", engine::Value(rect(x, y, 30, 31))}, {"offset", engine::Value("{1,-2}")},
+                {"rotated", engine::Value(i % 3 == 0)},       {"sourceColorRect", engine::Value(rect(1, 0, 30, 31))},
                 {"sourceSize", engine::Value("{32,32}")},
             };
             frames["unit_" + std::to_string(i / 40) + "_walk_" + std::to_string(i % 40) + ".png"] =

@@ -17,13 +17,16 @@ constexpr int kMaxDepth = 256;
 
 // The library builds the element tree; the property-list rules are checked here. References are
 // left undecoded by the library (it would pass unknown or out-of-range ones through) and decoded
-// below, strictly. Line ends are kept as written, so values read back exactly as they were stored.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_fragment;
+// below, strictly. Line ends are kept as written, so values read back exactly as they were stored;
+// blank text is kept only where it is an element's whole content (a string of spaces), not between
+// elements.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
 
 bool isBlank(const char* s)
 {
+    // The C locale's blanks: space, tab, line feed, vertical tab, form feed, carriage return.
     for (; *s; ++s) {
-        if (!std::isspace(static_cast<unsigned char>(*s))) return false;
+        if (*s != ' ' && (*s < '\t' || *s > '\r')) return false;
     }
     return true;
 }
@@ -84,6 +87,38 @@ bool decodeBase64(const std::string& in, std::string* out)
     return true;
 }
 
+enum class Element { Dict, Array, True, False, String, Date, Data, Integer, Real, Key, Other };
+
+// One comparison per element rather than one per candidate name.
+Element elementOf(const char* name)
+{
+    auto is = [name](const char* candidate, Element e) {
+        return std::strcmp(name, candidate) == 0 ? e : Element::Other;
+    };
+    switch (name[0]) {
+    case 'a':
+        return is("array", Element::Array);
+    case 'd':
+        if (Element e = is("dict", Element::Dict); e != Element::Other) return e;
+        if (Element e = is("data", Element::Data); e != Element::Other) return e;
+        return is("date", Element::Date);
+    case 'f':
+        return is("false", Element::False);
+    case 'i':
+        return is("integer", Element::Integer);
+    case 'k':
+        return is("key", Element::Key);
+    case 'r':
+        return is("real", Element::Real);
+    case 's':
+        return is("string", Element::String);
+    case 't':
+        return is("true", Element::True);
+    default:
+        return Element::Other;
+    }
+}
+
 class Converter {
 public:
     bool document(const pugi::xml_document& doc, Value* root)
@@ -91,9 +126,8 @@ public:
         pugi::xml_node top;
         for (pugi::xml_node n : doc.children()) {
             if (isBlankText(n)) continue;
-            if (n.type() != pugi::node_element) return fail(top ? "text after the end of the document"
-                                                                : "expected an element",
-                                                            n);
+            if (n.type() != pugi::node_element)
+                return fail(top ? "text after the end of the document" : "expected an element", n);
             if (top) return fail("text after the end of the document", n);
             top = n;
         }
@@ -154,7 +188,7 @@ private:
     // The text of a leaf element: references decoded, CDATA kept as it is, no child elements.
     bool text(const pugi::xml_node& element, std::string* out)
     {
-        for (pugi::xml_node n : element.children()) {
+        for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
             if (n.type() == pugi::node_cdata) {
                 out->append(n.value());
             } else if (n.type() == pugi::node_pcdata) {
@@ -179,30 +213,35 @@ private:
     bool value(const pugi::xml_node& element, Value* out, int depth)
     {
         if (depth > kMaxDepth) return fail("nesting too deep", element);
-        const char* name = element.name();
-        if (std::strcmp(name, "dict") == 0) return dict(element, out, depth);
-        if (std::strcmp(name, "array") == 0) return array(element, out, depth);
-        bool isTrue = std::strcmp(name, "true") == 0;
-        if (isTrue || std::strcmp(name, "false") == 0) {
-            for (pugi::xml_node n : element.children()) {
+        Element kind = elementOf(element.name());
+        switch (kind) {
+        case Element::Dict:
+            return dict(element, out, depth);
+        case Element::Array:
+            return array(element, out, depth);
+        case Element::True:
+        case Element::False:
+            for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
                 if (!isBlankText(n)) return fail("expected a closing tag", n);
             }
-            *out = Value(isTrue);
+            *out = Value(kind == Element::True);
             return true;
-        }
-        bool isInteger = std::strcmp(name, "integer") == 0;
-        bool isReal = std::strcmp(name, "real") == 0;
-        bool isData = std::strcmp(name, "data") == 0;
-        if (!isInteger && !isReal && !isData && std::strcmp(name, "string") != 0 && std::strcmp(name, "date") != 0) {
+        case Element::String:
+        case Element::Date:
+        case Element::Data:
+        case Element::Integer:
+        case Element::Real:
+            break;
+        default:
             return fail("unknown element", element);
         }
         std::string content;
         if (!text(element, &content)) return false;
-        if (isInteger) {
+        if (kind == Element::Integer) {
             *out = Value(leadingInteger(content));
-        } else if (isReal) {
+        } else if (kind == Element::Real) {
             *out = Value(std::strtod(content.c_str(), nullptr));
-        } else if (isData) {
+        } else if (kind == Element::Data) {
             std::string bytes;
             if (!decodeBase64(content, &bytes)) return fail("malformed data element", element);
             *out = Value(std::move(bytes));
@@ -227,7 +266,7 @@ private:
         for (;;) {
             if (!nextElement(n, "expected an element")) return false;
             if (!n) break;
-            if (std::strcmp(n.name(), "key") != 0) return fail("expected a key in a dictionary", n);
+            if (elementOf(n.name()) != Element::Key) return fail("expected a key in a dictionary", n);
             std::string key;
             if (!text(n, &key)) return false;
             pugi::xml_node keyNode = n;
@@ -236,7 +275,13 @@ private:
             if (!n) return fail("a key without a value", keyNode);
             Value v;
             if (!value(n, &v, depth + 1)) return false;
-            map[key] = std::move(v);
+            // Keys mostly come sorted (the writer sorts them): appending then costs no search.
+            // A repeated key keeps the last value.
+            if (map.empty() || map.rbegin()->first < key) {
+                map.emplace_hint(map.end(), std::move(key), std::move(v));
+            } else {
+                map[key] = std::move(v);
+            }
             n = n.next_sibling();
         }
         *out = Value(std::move(map));
