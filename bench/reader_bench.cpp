@@ -1,7 +1,8 @@
 // Loading the two text formats the engine reads at start-up and per scene: a large sprite-sheet
 // property list (4000 frames, 1.2 MB) and a large scene file (a battle map of 20000 nodes, 3 MB).
 // Measured against the hand-written readers these replaced, in one run with interleaved
-// repetitions: the property list 6.2 ms against 9.1 ms, the scene file 16.6 ms against 25.0 ms.
+// repetitions (median CPU time): the property list 6.2 ms against 8.2 ms, the scene file 15.6 ms
+// against 24.9 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

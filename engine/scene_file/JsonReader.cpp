@@ -175,9 +175,10 @@ const char* describe(rapidjson::ParseErrorCode code, const std::string& text, si
     }
 }
 
-// Read without recursion (nesting costs no stack), in place, numbers as text, nothing beyond RFC 8259.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+// Read in place, numbers as text, nothing beyond RFC 8259. The library recurses per nesting level,
+// which the builder bounds: it stops the reading when a container opens past the limit. (Its
+// non-recursive mode does pointer arithmetic on a null stack in this version.)
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
 
 }  // namespace
 
