@@ -32,6 +32,8 @@
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "fight/SceneFight.h"
+#include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
 #include "scene/SceneUtil.h"
@@ -63,6 +65,8 @@ SceneMain::~SceneMain()
     if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
     if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
+    if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
+    if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -71,6 +75,12 @@ SceneMain::~SceneMain()
     if (m_lobbyMenu) m_lobbyMenu->release();
     if (GameApplication* app = GameApplication::getApp())
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+}
+
+bool SceneMain::onRspGotoBattle(void*)
+{
+    SceneFight::enterBattle(false);
+    return true;
 }
 
 engine::Scene* SceneMain::createScene()
@@ -119,8 +129,11 @@ bool SceneMain::initItem()
     engine::NineSliceSprite* chatFrame =
         engine::NineSliceSprite::createWithSpriteFrameName("chat_bigbg.png", engine::Rect(40, 40, 10, 10));
     chatFrame->setContentSize(engine::Size(400, 150));
-    engine::MenuItem* chatItem =
-        engine::MenuItem::create([this](engine::Ref* s) { onMenuCallback(static_cast<engine::Node*>(s)); });
+    engine::MenuItem* chatItem = engine::MenuItem::create([this](engine::Ref* s) {
+        // A drag that scrolled the lines is not a press of the strip.
+        if (m_chatView && m_chatView->isTouchMoved()) return;
+        onMenuCallback(static_cast<engine::Node*>(s));
+    });
     chatItem->setContentSize(engine::Size(400, 150));
     chatItem->setTag(TAG_CHAT_STRIP);
     chatItem->setPosition(200 - 5, 75 - 5);
@@ -169,6 +182,10 @@ bool SceneMain::initItem()
     engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
     engine::Rect fb = first->getBoundingBox();
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
+    // SceneFight::enterBattle never stacks a second one.
+    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
@@ -224,6 +241,8 @@ bool SceneMain::initItem()
 
     m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
     GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+    GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
+    m_matchListening = true;
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -272,6 +291,20 @@ bool SceneMain::onRspMyCharge(void*)
 bool SceneMain::onRspMySeven(void*)
 {
     placeSevenDayButton();
+    return true;
+}
+
+bool SceneMain::onRspMatch(void* reply)
+{
+    DialogWaiting::hide();
+    auto* match = static_cast<qv::rsp_match_game*>(reply);
+    if (!match) return true;
+    if (match->result()) {
+        engine::log("lobby: the matchmaking overlay is not part of this build");
+        return true;
+    }
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    user->targetServerId = user->hallServerId;
     return true;
 }
 
@@ -336,6 +369,9 @@ void SceneMain::initChat(engine::Node* frame)
     m_chatView = engine::TableView::create(this, m_chatViewSize);
     m_chatView->setDirection(engine::ScrollView::Direction::Vertical);
     m_chatView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    // The strip is also the button that opens the world chat: the lines scroll under a drag, and the
+    // touch still reaches the strip's item behind them.
+    m_chatView->setSwallowTouches(false);
     m_chatView->setPosition((fs.width - m_chatViewSize.width) / 2, (fs.height - m_chatViewSize.height) / 2);
     frame->addChild(m_chatView);
     m_chatView->reloadData();

@@ -61,6 +61,10 @@ public:
     bool onRspObjUser(void* objUser);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
+    // The go-to-battle notice: pushes the battle over the lobby.
+    bool onRspGotoBattle(void*);
+    // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
+    bool onRspMatch(void* reply);
 
     // Table-view data source of the chat strip.
     int numberOfCellsInTableView(engine::TableView* table) override;
@@ -88,6 +92,8 @@ private:
     GameDelegateBase* m_chargeListener = nullptr;
     GameDelegateBase* m_sevenListener = nullptr;
     GameDelegateBase* m_worldListener = nullptr;
+    GameDelegateBase* m_battleListener = nullptr;
+    bool m_matchListening = false;           // the match slot holds this layer's callback
     std::vector<engine::Node*> m_chatItems;  // retained
     float m_chatHeight = 0;
     engine::Size m_chatViewSize;
