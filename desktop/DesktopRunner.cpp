@@ -32,6 +32,9 @@ engine::GLView* DesktopRunner::createView()
             view = window;
         }
     }
+    if (!view && !m_options.headless)
+        engine::log(display ? "qvclient: no window could be opened; running offscreen"
+                            : "qvclient: no display; running offscreen");
     if (!view) view = engine::GLViewOffscreen::create(kViewName, m_options.width, m_options.height);
     if (!view) return nullptr;
     engine::Director::getInstance()->setView(view);

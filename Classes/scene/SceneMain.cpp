@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include "Widget/DialogSetting.h"
 #include "Widget/DialogWaiting.h"
+#include "Widget/PublicMsgNode.h"
 #include "Widget/WidgetRichText.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
@@ -27,11 +31,13 @@
 #include "data/PlayerChargeManager.h"
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCommManager.h"
+#include "data/PlayerGuideManager.h"
 #include "data/PlayerInviteManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
@@ -64,7 +70,9 @@ SceneMain::~SceneMain()
     if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
     if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
+    if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
+    removeListeners();
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -73,6 +81,12 @@ SceneMain::~SceneMain()
     if (m_lobbyMenu) m_lobbyMenu->release();
     if (GameApplication* app = GameApplication::getApp())
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+}
+
+bool SceneMain::onRspGotoBattle(void*)
+{
+    SceneFight::enterBattle(false);
+    return true;
 }
 
 engine::Scene* SceneMain::createScene()
@@ -134,7 +148,7 @@ bool SceneMain::initItem()
     chatMenu->addChild(chatItem);
     initChat(chatFrame);
 
-    engine::MenuItem* settings = addButton(100017, "main_btn_set.png");
+    engine::MenuItem* settings = addButton(TAG_SETTINGS, "main_btn_set.png");
     engine::Size ss = settings->getContentSize();
     settings->setPosition(W - 25 - ss.width / 2, H - 5 - ss.height / 2);
     engine::MenuItem* mail = addButton(100012, "main_img_40.png");
@@ -174,6 +188,10 @@ bool SceneMain::initItem()
     engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
     engine::Rect fb = first->getBoundingBox();
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
+    // SceneFight::enterBattle never stacks a second one.
+    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
@@ -231,6 +249,15 @@ bool SceneMain::initItem()
     GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
+    registerListeners();
+
+    for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
+    m_ticker = PublicMsgNode::create();
+    if (m_ticker) addChild(m_ticker, TICKER_Z);
+    PlayerGuideManager::getInstance()->setFirstGameDelegate(MakeDelegate(this, &SceneMain::onCreateFirstGameGuide));
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -415,6 +442,7 @@ bool SceneMain::onRspWorldChat(void* line)
     m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
     m_chatView->reloadData();
     applyChatOffset();
+    if (msg->type == 2 && m_ticker) m_ticker->appendMsg(msg);
     return true;
 }
 
@@ -458,6 +486,9 @@ void SceneMain::onMenuCallback(engine::Node* sender)
     switch (tag) {
     case 100007:
         SceneUtil::toast(SceneUtil::str(225));
+        return;
+    case TAG_SETTINGS:
+        if (DialogSetting* settings = DialogSetting::create()) GameComm::addDialogSceneToMainLayer(settings);
         return;
     case 100027:
         DialogWaiting::show();

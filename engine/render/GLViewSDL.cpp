@@ -76,6 +76,7 @@ bool GLViewSDL::initWindow(int width, int height)
     }
     m_context = context;
     SDL_GL_MakeCurrent(window, context);
+    noteRendererLimits();
     SDL_GL_SetSwapInterval(1);
     updateFrameSize();
     return true;
