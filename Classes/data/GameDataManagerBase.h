@@ -2,6 +2,9 @@
 // requests it sends, and the server tips it shows.
 #pragma once
 
+#include "core/GameDelegateFor.h"
+#include "core/GameMessageType.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +13,6 @@ namespace protobuf {
 class MessageLite;
 }
 }  // namespace google
-
-class GameDelegateBase;
 
 // Main thread only. The destructor removes every registration still held, so a manager destroyed
 // while a request is pending leaves no handler pointing at it.
@@ -39,6 +40,13 @@ protected:
     // A one-shot request's handler calls this first: the registration is removed and deleted (the
     // running handler is deleted once its call returns).
     void unregisterHandler(const char* typeName);
+    // The typed forms: the type name comes from the message class; the handler is a member taking
+    // `const Message&`, made with MakeDelegate.
+    template <class Message> void registerHandler(GameDelegateFor<const Message&>* handler)
+    {
+        registerHandler(messageTypeName<Message>(), handler);
+    }
+    template <class Message> void unregisterHandler() { unregisterHandler(messageTypeName<Message>()); }
 
     // Sends `message` (still the caller's) on the open connection with cipher mode 2; what the hub's
     // sendMessage returns (0 when nothing was sent).
