@@ -208,10 +208,8 @@ void ChargeHelperAndroid::logout3rdAccount(const char* cls, const char* method, 
     found.call();
 }
 
-void ChargeHelperAndroid::initPayInfo(void* chargeList)
+void ChargeHelperAndroid::initPayInfo(const qv::rsp_charge_list& list)
 {
-    if (!chargeList) return;
-    const auto& list = *static_cast<const qv::rsp_charge_list*>(chargeList);
     ChargeHelperAndroid* self = getInstance();
     for (const qv::obj_charge_item& item : list.items()) {
         if (self->m_payInfos.count(item.chargeid())) continue;

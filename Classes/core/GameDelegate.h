@@ -44,8 +44,7 @@ public:
     using Method = bool (Declarer::*)(Param);
 
     GameTypedDelegate(Receiver* receiver, Method method)
-        : GameDelegateFor<Param>(static_cast<void*>(receiver), gamedelegate_detail::identity(method)),
-          m_method(method)
+        : GameDelegateFor<Param>(static_cast<void*>(receiver), gamedelegate_detail::identity(method)), m_method(method)
     {
     }
 

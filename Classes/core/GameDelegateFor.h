@@ -27,3 +27,12 @@ template <class T> struct GameDelegateArg<const T*> {
     static bool accepts(const void*) { return true; }
     static const T* take(void* arg) { return static_cast<const T*>(arg); }
 };
+
+// The untyped argument for a holder that still takes any callback: a pointer to `value`, which the
+// callbacks read as a `const T&` (or cast back from void*). Only for the holder's call.
+template <class T> void* delegateArg(const T& value)
+{
+    return GameDelegateArg<const T&>::pass(value);
+}
+// A pointer would be passed as the address of the pointer: pass the pointer itself instead.
+template <class T> void* delegateArg(const T* value) = delete;

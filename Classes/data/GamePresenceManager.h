@@ -13,6 +13,17 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_cancel_match;
+class rsp_chose_info;
+class rsp_chose_room;
+class rsp_chose_spirite;
+class rsp_goto_battle;
+class rsp_match_game;
+class rsp_notiry_match_success;
+class rsp_presenceout_game;
+}  // namespace qv
+
 // Main thread only. Created on first use; lives for the whole run (the lobby's data clean-up leaves it).
 // Every callback is called with the received message, after the manager stored what it keeps; a
 // callback may replace or clear itself, or remove a go-to-battle listener (its own included), while it
@@ -59,14 +70,14 @@ public:
     void makeGotoBattle(int spriteId);
 
     // Handlers of the received messages; each returns true.
-    bool onRspMatchGame(void* message);
-    bool onRsqCancelMatch(void* message);
-    bool onRspNotiryMatchSucc(void* message);
-    bool onRspChoseRoom(void* message);
-    bool onRspPresenceOutGame(void* message);
-    bool onRspChoseSprite(void* message);
-    bool onRspGotoBattle(void* message);
-    bool onRspChoseInfo(void* message);
+    bool onRspMatchGame(const qv::rsp_match_game& message);
+    bool onRsqCancelMatch(const qv::rsp_cancel_match& message);
+    bool onRspNotiryMatchSucc(const qv::rsp_notiry_match_success& message);
+    bool onRspChoseRoom(const qv::rsp_chose_room& message);
+    bool onRspPresenceOutGame(const qv::rsp_presenceout_game& message);
+    bool onRspChoseSprite(const qv::rsp_chose_spirite& message);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& message);
+    bool onRspChoseInfo(const qv::rsp_chose_info& message);
 
     // The current match or room; 0 when none. The lobby clears them before a single-player match.
     int modelId = 0;

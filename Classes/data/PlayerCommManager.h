@@ -6,6 +6,14 @@
 #include "core/GameDelegateSlot.h"
 #include "data/GameDataManager.h"
 
+namespace qv {
+class rsp_gain_item;
+class rsp_level_award;
+class rsp_server_restart;
+class rsp_share_finish;
+class rsp_take_level_award;
+}  // namespace qv
+
 class PlayerCommManager : public GameDataManager<PlayerCommManager> {
 public:
     // A new hall entry: clears the restart flag, deletes both listener lists and the
@@ -33,11 +41,11 @@ public:
     int onReqTakeLevelAward();
     int onReqShareFinish();
 
-    bool onRspShareFinish(void* message);
-    bool onRspServerRestart(void* message);
-    bool onRspGainItem(void* message);
-    bool onRspLevelAward(void* message);
-    bool onRspTakeLevelAward(void* message);
+    bool onRspShareFinish(const qv::rsp_share_finish& message);
+    bool onRspServerRestart(const qv::rsp_server_restart& message);
+    bool onRspGainItem(const qv::rsp_gain_item& message);
+    bool onRspLevelAward(const qv::rsp_level_award& message);
+    bool onRspTakeLevelAward(const qv::rsp_take_level_award& message);
 
 private:
     friend class GameDataManager<PlayerCommManager>;

@@ -9,6 +9,13 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_beinvite_game;
+class rsp_invite_game;
+class rsp_opt_teamroom;
+class rsp_teamroom;
+}  // namespace qv
+
 class PlayerInviteManager : public GameDataManager<PlayerInviteManager> {
 public:
     // req_opt_teamroom actions and rsp_teamroom states.
@@ -48,10 +55,10 @@ public:
     // The invitation callback (owned; the previous one is deleted, null clears): each rsp_beinvite_game.
     void setBeInviteDelegate(GameDelegateBase* callback) { m_inviteCallback.set(callback); }
 
-    bool onRspTeamRoom(void* message);
-    bool onRspInviteGame(void* message);
-    bool onRspBeInviteGame(void* message);
-    bool onRspOptTeamRoom(void* message);
+    bool onRspTeamRoom(const qv::rsp_teamroom& message);
+    bool onRspInviteGame(const qv::rsp_invite_game& message);
+    bool onRspBeInviteGame(const qv::rsp_beinvite_game& message);
+    bool onRspOptTeamRoom(const qv::rsp_opt_teamroom& message);
 
 private:
     friend class GameDataManager<PlayerInviteManager>;

@@ -12,8 +12,8 @@ constexpr const char* kRspTakeSevenAward = "qv.rsp_take_seven_award";
 
 PlayerSevenDayManager::PlayerSevenDayManager()
 {
-    registerHandler(kRspMySeven, MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));
-    registerHandler(kRspTakeSevenAward, MakeDelegate(this, &PlayerSevenDayManager::onRsqTakeSevenAward));
+    registerHandler(MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));
+    registerHandler(MakeDelegate(this, &PlayerSevenDayManager::onRsqTakeSevenAward));
 }
 
 int PlayerSevenDayManager::onReqMySeven()
@@ -51,16 +51,15 @@ void PlayerSevenDayManager::forTest()
         award->set_itemid(800001);
         award->set_itemcount(1);
     }
-    onRspMySeven(&rsp);
+    onRspMySeven(rsp);
 }
 
-bool PlayerSevenDayManager::onRspMySeven(void* message)
+bool PlayerSevenDayManager::onRspMySeven(const qv::rsp_myseven& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_myseven*>(message);
     sevenArrived = true;
-    isFinish = rsp->isfinish() != 0;
-    curDayIndex = rsp->dayindex();
-    for (const qv::obj_seven_item& entry : rsp->item()) {
+    isFinish = rsp.isfinish() != 0;
+    curDayIndex = rsp.dayindex();
+    for (const qv::obj_seven_item& entry : rsp.item()) {
         QuorGameObjSevenItem* day = getItemByDayIndex(entry.dayindex());
         if (!day) day = m_days.emplace();
         day->dayindex = entry.dayindex();
@@ -68,12 +67,12 @@ bool PlayerSevenDayManager::onRspMySeven(void* message)
         day->items.clear();
         for (const qv::obj_itemcnt& award : entry.item()) day->items.append(award);
     }
-    m_listeners.invokeAll(rsp);
+    m_listeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerSevenDayManager::onRsqTakeSevenAward(void* message)
+bool PlayerSevenDayManager::onRsqTakeSevenAward(const qv::rsp_take_seven_award& message)
 {
-    m_takeCallback.invoke(message);
+    m_takeCallback.invoke(delegateArg(message));
     return true;
 }

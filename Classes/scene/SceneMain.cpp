@@ -222,8 +222,9 @@ bool SceneMain::initItem()
     m_dialogLayer->retain();
     addChild(m_dialogLayer, DIALOG_LAYER_Z);
 
-    m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
-    GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+    auto* profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
+    m_profileListener = profileListener;
+    GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -275,12 +276,10 @@ bool SceneMain::onRspMySeven(void*)
     return true;
 }
 
-bool SceneMain::onRspObjUser(void* objUser)
+bool SceneMain::onRspObjUser(const qv::obj_user& user)
 {
-    auto* user = static_cast<qv::obj_user*>(objUser);
-    if (!user) return true;
-    m_headItem->onRspData(objUser);
-    if (user->has_level()) createLevelMode();
+    m_headItem->onRspData(user);
+    if (user.has_level()) createLevelMode();
     return true;
 }
 

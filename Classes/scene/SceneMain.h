@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace qv {
+class obj_user;
+}  // namespace qv
+
 class GameDelegateBase;
 class HeadItem;
 class QuorGameObjWorldMsg;
@@ -58,7 +62,7 @@ public:
     void initChat(engine::Node* frame);
     engine::Node* createWorldMsgItem(const engine::Size& size, QuorGameObjWorldMsg* line);
     bool onRspWorldChat(void* line);
-    bool onRspObjUser(void* objUser);
+    bool onRspObjUser(const qv::obj_user& objUser);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
 

@@ -132,13 +132,13 @@ TEST_F(ChargeHelperAndroidTest, InitPayInfoKeepsTheFirstEntryPerId)
     addItem(first, 10, 600, "code-a", "60 diamonds");
     addItem(first, 11, 3000, "code-b", "300 diamonds");
     addItem(first, 10, 9900, "code-dup", "dup in the same list");
-    ChargeHelperAndroid::getInstance()->initPayInfo(&first);
+    ChargeHelperAndroid::getInstance()->initPayInfo(first);
 
     qv::rsp_charge_list second;
     second.set_userid(1);
     addItem(second, 11, 1, "code-new", "changed");
     addItem(second, 12, 100, "code-c", "10 diamonds");
-    ChargeHelperAndroid::initPayInfo(&second);
+    ChargeHelperAndroid::initPayInfo(second);
 
     PayInfo* ten = ChargeHelperAndroid::getPayInfo(10);
     ASSERT_NE(ten, nullptr);
@@ -160,7 +160,7 @@ TEST_F(ChargeHelperAndroidTest, OverlongTextsNeverPassTheirFields)
     list.set_userid(1);
     addItem(list, 20, 100, std::string(64, 'p'), "ok");
     addItem(list, 21, 100, std::string(63, 'p'), std::string(254, 'f') + "\xe4\xb8\xad");  // a 3-byte character
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
     EXPECT_EQ(ChargeHelperAndroid::getPayInfo(20), nullptr);
     EXPECT_EQ(capture.count("pay code of item 20"), 1);
     PayInfo* info = ChargeHelperAndroid::getPayInfo(21);
@@ -180,7 +180,7 @@ TEST_F(ChargeHelperAndroidTest, PaymentResultFromTheLibraryThreadReachesItsRecei
     qv::rsp_charge_list list;
     list.set_userid(1);
     addItem(list, 30, 1299, "code-30", "fee");
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
 
     int receiver = 0;
     ChargeHelperAndroid::doCharge(30, "order-1", onCharge, &receiver, "extra");
@@ -216,7 +216,7 @@ TEST_F(ChargeHelperAndroidTest, PaymentsThatMustNotStart)
     qv::rsp_charge_list list;
     list.set_userid(1);
     addItem(list, 40, 100, "code", "fee");
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
 
     // An item not in the price list.
     ChargeHelperAndroid::setUserIdSource(userId);
