@@ -21,7 +21,20 @@ const char* DesktopOptions::usage()
 {
     return "usage: qvclient [--headless] [--frames N] [--screenshots DIR] [--settings FILE]\n"
            "                [--resources DIR] [--writable DIR] [--credentials FILE] [--size WxH]\n"
-           "--screenshots writes a PNG of each new scene and last.png of the final frame.\n"
+           "                [--record FILE | --replay FILE]\n"
+           "  --headless         no window, draw offscreen (also without a display)\n"
+           "  --frames N         quit after N frames (default: run until the window closes or the game quits)\n"
+           "  --screenshots DIR  a PNG of each new scene, and last.png of the final frame\n"
+           "  --settings FILE    host settings (default: $XDG_CONFIG_HOME or ~/.config, then quorvane/host.conf)\n"
+           "  --resources DIR    the game's resources (default: the working folder)\n"
+           "  --writable DIR     where settings, databases and downloads go (default: $XDG_DATA_HOME or\n"
+           "                     ~/.local/share, then qvclient/)\n"
+           "  --credentials FILE stored passwords, owner-only (default: quorvane/credentials beside the settings)\n"
+           "  --size WxH         window size in pixels (default: 1334x750)\n"
+           "  --record FILE      write the taps, drags, keys and typed text given in the window to FILE\n"
+           "  --replay FILE      play FILE's steps (waits for frames, a scene tag or a node tag; taps, drags,\n"
+           "                     keys, text) as if a person gave them\n"
+           "In the window, Escape or Backspace is the back key.\n"
            "Server addresses and ports are host settings: login_server, login_port, update_server, update_port.\n";
 }
 
@@ -58,6 +71,10 @@ bool DesktopOptions::parse(int argc, char** argv, std::string* error)
             if (!value(&writableDir)) return false;
         } else if (arg == "--credentials") {
             if (!value(&credentialPath)) return false;
+        } else if (arg == "--record") {
+            if (!value(&recordPath)) return false;
+        } else if (arg == "--replay") {
+            if (!value(&replayPath)) return false;
         } else if (arg == "--size") {
             if (!value(&text)) return false;
             size_t x = text.find('x');
@@ -70,6 +87,10 @@ bool DesktopOptions::parse(int argc, char** argv, std::string* error)
             *error = "unknown option: " + arg;
             return false;
         }
+    }
+    if (!recordPath.empty() && !replayPath.empty()) {
+        *error = "--record and --replay cannot be used together";
+        return false;
     }
     return true;
 }

@@ -17,6 +17,9 @@ struct DesktopOptions {
     std::string writableDir;
     // Credential file (default: FileCredentialStore::defaultPath()).
     std::string credentialPath;
+    // Input script to write from the window's input (--record) or to play (--replay); empty for none.
+    std::string recordPath;
+    std::string replayPath;
     int width = 1334;
     int height = 750;
     bool help = false;

@@ -49,6 +49,25 @@ void DesktopRunner::maybeScreenshot(engine::GLView* view, int frame)
     if (view->saveFrameToPNG(name)) engine::log("screenshot %s (frame %d)", name, frame);
 }
 
+bool DesktopRunner::prepareInput(std::string* error)
+{
+    if (!m_options.replayPath.empty()) {
+        std::vector<InputStep> steps;
+        if (!loadInputScript(m_options.replayPath, &steps, error)) return false;
+        engine::log("replay: %zu steps from %s", steps.size(), m_options.replayPath.c_str());
+        m_player = std::make_unique<InputPlayer>(std::move(steps));
+    }
+    if (!m_options.recordPath.empty()) {
+        m_recorder = std::make_unique<InputRecorder>(m_options.recordPath);
+        if (!m_recorder->isOpen()) {
+            *error = "cannot write " + m_options.recordPath;
+            m_recorder.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
 int DesktopRunner::run(engine::GLView* view)
 {
     engine::Director* director = engine::Director::getInstance();
@@ -58,7 +77,13 @@ int DesktopRunner::run(engine::GLView* view)
         if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) break;
         auto start = std::chrono::steady_clock::now();
         view->pollEvents();
+        if (m_player) {
+            bool wasFinished = m_player->finished();
+            m_player->advance(view);
+            if (!wasFinished && m_player->finished()) engine::log("replay: done at frame %d", frames + 1);
+        }
         director->mainLoop();
+        if (m_recorder) m_recorder->frameDone();
         ++frames;
         maybeScreenshot(view, frames);
         auto spent = std::chrono::steady_clock::now() - start;

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "desktop/DesktopOptions.h"
+#include "desktop/InputPlayer.h"
+#include "desktop/InputRecorder.h"
+
+#include <memory>
 
 namespace engine {
 class GLView;
@@ -15,6 +19,8 @@ public:
     // A window unless headless or no display is available, else an offscreen view; null when neither
     // can be made. The view is handed to the director and the renderer is installed.
     engine::GLView* createView();
+    // Opens the --record file or reads the --replay script; false with `error` set when that fails.
+    bool prepareInput(std::string* error);
     // Frames until the application quits, the window closes or the frame limit is reached; returns
     // the number of frames run.
     int run(engine::GLView* view);
@@ -23,6 +29,8 @@ private:
     void maybeScreenshot(engine::GLView* view, int frame);
 
     DesktopOptions m_options;
+    std::unique_ptr<InputPlayer> m_player;
+    std::unique_ptr<InputRecorder> m_recorder;
     const void* m_lastScene = nullptr;
     int m_sceneFrames = 0;
     int m_shots = 0;

@@ -65,6 +65,10 @@ int main(int argc, char** argv)
     }
 
     DesktopRunner runner(options);
+    if (!runner.prepareInput(&error)) {
+        std::fprintf(stderr, "qvclient: %s\n", error.c_str());
+        return 2;
+    }
     engine::GLView* view = runner.createView();
     if (!view) {
         std::fprintf(stderr, "qvclient: no window and no offscreen GL context could be created\n");

@@ -39,7 +39,9 @@ engine::EditBox* makeRow(engine::Node* panel, float centreY, int captionId, int 
     caption->setAnchorPoint(engine::Vec2(0, 0.5f));
     caption->setPosition(kWidth / 2 - 215, centreY + 30 + 30);
     panel->addChild(caption);
-    engine::EditBox* box = engine::EditBox::create(engine::Size(390, 60), SceneUtil::frameSprite("comm_input_bg.png"));
+    // A nine-slice, so that the edit box stretches the field's picture to 390 x 60 with its corners kept.
+    engine::EditBox* box = engine::EditBox::create(
+        engine::Size(390, 60), engine::NineSliceSprite::createWithSpriteFrameName("comm_input_bg.png"));
     box->setFontName(SceneUtil::FONT);
     box->setFontSize(32);
     box->setFontColor(engine::Color3B(13, 113, 160));

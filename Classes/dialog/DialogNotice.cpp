@@ -48,7 +48,7 @@ bool DialogNotice::initItem(GameDelegateBase* enterCallback)
     engine::MenuItem* enter = SceneUtil::scaleButton(
         "comm_img_1.png", [this](engine::Node* sender) { onClickEnterGame(sender); }, enterLabel);
     enter->setPosition(WIDTH / 2, 56);
-    menu->addChild(enter);
+    menu->addChild(enter, 0, TAG_ENTER_BUTTON);
     background->addChild(menu);
 
     engine::Size innerSize = inner->getContentSize();

@@ -11,6 +11,8 @@ public:
     using engine::Layer::init;
     static constexpr float WIDTH = 550;
     static constexpr float HEIGHT = 680;
+    // The enter button, so that a replayed run can find and press it.
+    static constexpr int TAG_ENTER_BUTTON = 30100;
 
     DialogNotice() = default;
     // Deletes the callback.

@@ -41,6 +41,7 @@ bool SceneWelcome::init(bool loadSheets)
     engine::Size size0 = logo0->getContentSize();
     logo0->setScale(1.2f);
     logo0->setPosition(330 + size0.width / 2, win.height - 250 - size0.height / 2);
+    logo0->setName("logo_img_0");
     addChild(logo0);
     engine::Rect box0 = logo0->getBoundingBox();
 
@@ -49,6 +50,7 @@ bool SceneWelcome::init(bool loadSheets)
     engine::Rect box1 = logo1->getBoundingBox();
     logo1->setPosition(logo0->getPosition().x + box0.size.width / 2 + 20 + box1.size.width / 2,
                        logo0->getPosition().y - 25 + box1.size.height / 2);
+    logo1->setName("logo_img_1");
     addChild(logo1);
 
     engine::Sprite* logo2 = SceneUtil::frameSprite("logo_img_2.png");
@@ -56,6 +58,7 @@ bool SceneWelcome::init(bool loadSheets)
     engine::Rect box2 = logo2->getBoundingBox();
     logo2->setPosition(logo1->getPosition().x - box1.size.width / 2 + box2.size.width / 2,
                        logo0->getPosition().y - 35 - box2.size.height / 2);
+    logo2->setName("logo_img_2");
     addChild(logo2);
 
     // Stacked upwards from the bottom, 5 points apart whatever their heights.

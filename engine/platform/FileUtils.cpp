@@ -76,8 +76,11 @@ std::string FileUtils::normalizedSearchPath(const std::string& path) const
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
-    m_searchPaths.clear();
-    for (const std::string& p : paths) m_searchPaths.push_back(normalizedSearchPath(p));
+    // Built aside first: `paths` may be this very list (a caller that edits getSearchPaths()).
+    std::vector<std::string> entries;
+    entries.reserve(paths.size());
+    for (const std::string& p : paths) entries.push_back(normalizedSearchPath(p));
+    m_searchPaths = std::move(entries);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
@@ -93,7 +96,14 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
 void FileUtils::setResourceRoot(const std::string& root)
 {
     std::string old = m_resourceRoot;
-    m_resourceRoot = withTrailingSeparator(root);
+    // A relative root is taken from the working folder now, so that the search paths built from it
+    // are absolute and setting them again does not put the root in front a second time.
+    std::string absolute = root;
+    if (!root.empty() && !isAbsolute(root)) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof(cwd))) absolute = withTrailingSeparator(cwd) + root;
+    }
+    m_resourceRoot = withTrailingSeparator(absolute);
     for (std::string& p : m_searchPaths) {
         if (p == old) p = m_resourceRoot;
     }

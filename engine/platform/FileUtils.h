@@ -16,12 +16,14 @@ public:
     // --- Search paths ----------------------------------------------------------------------------
     // Relative names are looked up in each search path in order. Entries are kept with a trailing
     // separator whether or not they were given one; a relative entry is taken under the resource root.
+    // The list read back from getSearchPaths() may be given again as it is.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
     // Adds `path` at the end, or at the front when `front` is set.
     void addSearchPath(const std::string& path, bool front = false);
     // Folder under which relative search paths and the default search path lie (default: the working
-    // folder). Also the single default search path.
+    // folder). Also the single default search path. A relative root is made absolute against the
+    // working folder of the moment.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return m_resourceRoot; }
 

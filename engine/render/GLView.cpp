@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputObserver.h"
 #include "engine/render/GLError.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/Image.h"
@@ -79,12 +80,14 @@ void GLView::setScissorInPoints(float x, float y, float w, float h) const
 
 void GLView::handleTouch(EventTouch::EventCode code, int id, float px, float py) const
 {
+    if (InputObserver* observer = InputObserver::get()) observer->onTouch(code, id, px, py);
     Director* d = Director::getInstance();
     d->getEventDispatcher()->handleTouch(code, id, d->convertFrameToDesign(Vec2(px, py)));
 }
 
 void GLView::handleKey(KeyCode key, bool pressed) const
 {
+    if (InputObserver* observer = InputObserver::get()) observer->onKey(key, pressed);
     Director::getInstance()->getEventDispatcher()->handleKey(key, pressed);
 }
 

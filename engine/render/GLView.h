@@ -64,6 +64,10 @@ public:
     // line on failure.
     bool saveFrameToPNG(const std::string& path) const;
 
+    // Feeds input as a window would deliver it (frame pixels, origin top left): tests and replays.
+    void injectTouch(EventTouch::EventCode code, int id, float px, float py) const { handleTouch(code, id, px, py); }
+    void injectKey(KeyCode key, bool pressed) const { handleKey(key, pressed); }
+
 protected:
     explicit GLView(std::string viewName) : m_viewName(std::move(viewName)) {}
 

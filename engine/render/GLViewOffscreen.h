@@ -18,10 +18,6 @@ public:
     void swapBuffers() override;
     void pollEvents() override {}
 
-    // Lets tests feed input as a window would deliver it (frame pixels, origin top left).
-    void injectTouch(EventTouch::EventCode code, int id, float px, float py) const { handleTouch(code, id, px, py); }
-    void injectKey(KeyCode key, bool pressed) const { handleKey(key, pressed); }
-
 private:
     explicit GLViewOffscreen(const std::string& viewName) : GLView(viewName) {}
     bool initContext(int width, int height);

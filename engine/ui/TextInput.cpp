@@ -1,5 +1,6 @@
 #include "engine/ui/TextInput.h"
 
+#include "engine/input/InputObserver.h"
 #include "engine/ui/TextInputClient.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void TextInput::detach(TextInputClient* client)
 bool TextInput::insertText(const std::string& utf8)
 {
     if (!m_focused) return false;
+    if (InputObserver* observer = InputObserver::get()) observer->onText(utf8);
     m_focused->insertText(utf8);
     return true;
 }
@@ -37,6 +39,7 @@ bool TextInput::insertText(const std::string& utf8)
 bool TextInput::deleteBackward()
 {
     if (!m_focused) return false;
+    if (InputObserver* observer = InputObserver::get()) observer->onDeleteBackward();
     m_focused->deleteBackward();
     return true;
 }
@@ -44,6 +47,7 @@ bool TextInput::deleteBackward()
 bool TextInput::pressReturn()
 {
     if (!m_focused) return false;
+    if (InputObserver* observer = InputObserver::get()) observer->onReturn();
     m_focused->returnPressed();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -102,4 +103,28 @@ TEST_F(FileUtilsTest, WritablePathIsSettableAndEndsWithSeparator)
 {
     files()->setWritablePath(dir.path());
     EXPECT_EQ(files()->getWritablePath(), dir.path() + "/");
+}
+
+TEST_F(FileUtilsTest, SearchPathsSetAgainFromTheirOwnListStayAsTheyAre)
+{
+    ASSERT_TRUE(files()->createDirectory(dir.file("res/map"), 0755));
+    ASSERT_TRUE(files()->writeFileAtomic(dir.file("res/map/tile.jpg"), "tile"));
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    // A relative root, as a relative --resources gives it.
+    files()->setResourceRoot("res");
+    files()->setSearchPaths({"map", ""});
+    const std::vector<std::string> before = files()->getSearchPaths();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0], dir.file("res/map/"));
+    EXPECT_EQ(before[1], dir.file("res/"));
+
+    files()->setSearchPaths(files()->getSearchPaths());  // the very list it holds
+    EXPECT_EQ(files()->getSearchPaths(), before);
+    std::vector<std::string> edited = files()->getSearchPaths();
+    edited.insert(edited.begin(), dir.file("downloaded"));
+    files()->setSearchPaths(edited);
+    EXPECT_EQ(files()->getSearchPaths().back(), dir.file("res/"));
+    EXPECT_EQ(files()->getStringFromFile("tile.jpg"), "tile");
+    ASSERT_EQ(::chdir("/"), 0);
+    EXPECT_EQ(files()->getStringFromFile("tile.jpg"), "tile") << "the root does not follow the working folder";
 }
