@@ -134,14 +134,14 @@ void GamePresenceManager::makeGotoBattle(int spriteId)
 
 bool GamePresenceManager::onRspMatchGame(const qv::rsp_match_game& message)
 {
-    m_matchGame.invoke(delegateArg(message));
+    m_matchGame.invoke(message);
     return true;
 }
 
 bool GamePresenceManager::onRsqCancelMatch(const qv::rsp_cancel_match& msg)
 {
     const bool cancelled = msg.result() == 0;
-    m_cancelMatch.invoke(delegateArg(msg));
+    m_cancelMatch.invoke(msg);
     if (cancelled && alive(this)) {
         modelId = 0;
         roomId = 0;
@@ -164,7 +164,7 @@ bool GamePresenceManager::onRspNotiryMatchSucc(const qv::rsp_notiry_match_succes
     }
     // Every later request goes to the battle's server.
     user->targetServerId = msg.serverid();
-    m_matchSucc.invoke(delegateArg(msg));
+    m_matchSucc.invoke(msg);
     return true;
 }
 
@@ -187,20 +187,20 @@ bool GamePresenceManager::onRspChoseRoom(const qv::rsp_chose_room& msg)
         copyIf(entry.has_name(), seat->name, entry.name());
         copyIf(entry.has_spiriteid(), seat->spriteid, entry.spiriteid());
     }
-    m_choseRoom.invoke(delegateArg(msg));
+    m_choseRoom.invoke(msg);
     return true;
 }
 
 bool GamePresenceManager::onRspPresenceOutGame(const qv::rsp_presenceout_game& message)
 {
-    m_presenceOut.invoke(delegateArg(message));
+    m_presenceOut.invoke(message);
     return true;
 }
 
 bool GamePresenceManager::onRspChoseSprite(const qv::rsp_chose_spirite& msg)
 {
     if (QuorGameObjTeamChoseInfo* seat = getTeamChoseInfoByUserId(msg.choseuserid())) seat->spriteid = msg.spiriteid();
-    m_choseSprite.invoke(delegateArg(msg));
+    m_choseSprite.invoke(msg);
     return true;
 }
 
@@ -209,7 +209,7 @@ bool GamePresenceManager::onRspChoseInfo(const qv::rsp_chose_info& msg)
     for (const qv::obj_chose_info& entry : msg.info())
         if (QuorGameObjTeamChoseInfo* seat = getTeamChoseInfoByUserId(entry.choseuserid()))
             seat->spriteid = entry.spiriteid();
-    m_choseInfo.invoke(delegateArg(msg));
+    m_choseInfo.invoke(msg);
     return true;
 }
 
@@ -217,6 +217,6 @@ bool GamePresenceManager::onRspGotoBattle(const qv::rsp_goto_battle& msg)
 {
     GameComm::parseFightInfo(msg.info(), modelId, roomId, teamId);
     GameFightManager::getInstance()->initData(msg);
-    m_gotoBattle.invokeAll(delegateArg(msg));
+    m_gotoBattle.invokeAll(msg);
     return true;
 }

@@ -3,8 +3,8 @@
 // battle state before the screens hear of it.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjTeamChoseInfo.h"
 
@@ -31,16 +31,31 @@ class rsp_presenceout_game;
 class GamePresenceManager : public GameDataManager<GamePresenceManager> {
 public:
     // Callback setters: each deletes the callback it replaces; null clears.
-    void setMatchGameDelegate(GameDelegateBase* callback) { m_matchGame.set(callback); }
-    void setCancelMatchGameDelegate(GameDelegateBase* callback) { m_cancelMatch.set(callback); }
-    void setNotiryMatchSuccDelegate(GameDelegateBase* callback) { m_matchSucc.set(callback); }
-    void setChoseRoomDelegate(GameDelegateBase* callback) { m_choseRoom.set(callback); }
-    void setPresenceOutDelegate(GameDelegateBase* callback) { m_presenceOut.set(callback); }
-    void setChoseSpriteDelegate(GameDelegateBase* callback) { m_choseSprite.set(callback); }
-    void setChoseInfoDelegate(GameDelegateBase* callback) { m_choseInfo.set(callback); }
+    void setMatchGameDelegate(GameDelegateFor<const qv::rsp_match_game&>* callback) { m_matchGame.set(callback); }
+    void setCancelMatchGameDelegate(GameDelegateFor<const qv::rsp_cancel_match&>* callback)
+    {
+        m_cancelMatch.set(callback);
+    }
+    void setNotiryMatchSuccDelegate(GameDelegateFor<const qv::rsp_notiry_match_success&>* callback)
+    {
+        m_matchSucc.set(callback);
+    }
+    void setChoseRoomDelegate(GameDelegateFor<const qv::rsp_chose_room&>* callback) { m_choseRoom.set(callback); }
+    void setPresenceOutDelegate(GameDelegateFor<const qv::rsp_presenceout_game&>* callback)
+    {
+        m_presenceOut.set(callback);
+    }
+    void setChoseSpriteDelegate(GameDelegateFor<const qv::rsp_chose_spirite&>* callback)
+    {
+        m_choseSprite.set(callback);
+    }
+    void setChoseInfoDelegate(GameDelegateFor<const qv::rsp_chose_info&>* callback) { m_choseInfo.set(callback); }
     // Go-to-battle listeners, called in list order: appending hands the listener over; removing deletes
     // the first entry that is `callback` (nothing when it is not listed).
-    void appendGotoBattleDelegate(GameDelegateBase* callback) { m_gotoBattle.append(callback); }
+    void appendGotoBattleDelegate(GameDelegateFor<const qv::rsp_goto_battle&>* callback)
+    {
+        m_gotoBattle.append(callback);
+    }
     void removeGotoBattlDelegate(GameDelegateBase* callback) { m_gotoBattle.remove(callback); }
 
     int getModelId() const { return modelId; }
@@ -94,13 +109,13 @@ private:
     // False once a callback destroyed `self`; static, as `self` may be gone.
     static bool alive(const GamePresenceManager* self) { return hasInstance() && getInstance() == self; }
 
-    GameDelegateSlot m_matchGame;
-    GameDelegateSlot m_cancelMatch;
-    GameDelegateSlot m_matchSucc;
-    GameDelegateSlot m_choseRoom;
-    GameDelegateSlot m_presenceOut;
-    GameDelegateSlot m_choseSprite;
-    GameDelegateSlot m_choseInfo;
-    GameDelegateList m_gotoBattle;
+    GameTypedSlot<const qv::rsp_match_game&> m_matchGame;
+    GameTypedSlot<const qv::rsp_cancel_match&> m_cancelMatch;
+    GameTypedSlot<const qv::rsp_notiry_match_success&> m_matchSucc;
+    GameTypedSlot<const qv::rsp_chose_room&> m_choseRoom;
+    GameTypedSlot<const qv::rsp_presenceout_game&> m_presenceOut;
+    GameTypedSlot<const qv::rsp_chose_spirite&> m_choseSprite;
+    GameTypedSlot<const qv::rsp_chose_info&> m_choseInfo;
+    GameTypedList<const qv::rsp_goto_battle&> m_gotoBattle;
     std::vector<std::unique_ptr<QuorGameObjTeamChoseInfo>> m_seats;
 };

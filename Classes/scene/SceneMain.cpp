@@ -32,6 +32,7 @@
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
 #include "scene/SceneUtil.h"
@@ -63,6 +64,7 @@ SceneMain::~SceneMain()
     if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
     if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
+    if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -119,8 +121,11 @@ bool SceneMain::initItem()
     engine::NineSliceSprite* chatFrame =
         engine::NineSliceSprite::createWithSpriteFrameName("chat_bigbg.png", engine::Rect(40, 40, 10, 10));
     chatFrame->setContentSize(engine::Size(400, 150));
-    engine::MenuItem* chatItem =
-        engine::MenuItem::create([this](engine::Ref* s) { onMenuCallback(static_cast<engine::Node*>(s)); });
+    engine::MenuItem* chatItem = engine::MenuItem::create([this](engine::Ref* s) {
+        // A drag that scrolled the lines is not a press of the strip.
+        if (m_chatView && m_chatView->isTouchMoved()) return;
+        onMenuCallback(static_cast<engine::Node*>(s));
+    });
     chatItem->setContentSize(engine::Size(400, 150));
     chatItem->setTag(TAG_CHAT_STRIP);
     chatItem->setPosition(200 - 5, 75 - 5);
@@ -225,6 +230,8 @@ bool SceneMain::initItem()
     auto* profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
     m_profileListener = profileListener;
     GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
+    GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
+    m_matchListening = true;
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -273,6 +280,18 @@ bool SceneMain::onRspMyCharge(void*)
 bool SceneMain::onRspMySeven(void*)
 {
     placeSevenDayButton();
+    return true;
+}
+
+bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
+{
+    DialogWaiting::hide();
+    if (match.result()) {
+        engine::log("lobby: the matchmaking overlay is not part of this build");
+        return true;
+    }
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    user->targetServerId = user->hallServerId;
     return true;
 }
 
@@ -335,6 +354,9 @@ void SceneMain::initChat(engine::Node* frame)
     m_chatView = engine::TableView::create(this, m_chatViewSize);
     m_chatView->setDirection(engine::ScrollView::Direction::Vertical);
     m_chatView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    // The strip is also the button that opens the world chat: the lines scroll under a drag, and the
+    // touch still reaches the strip's item behind them.
+    m_chatView->setSwallowTouches(false);
     m_chatView->setPosition((fs.width - m_chatViewSize.width) / 2, (fs.height - m_chatViewSize.height) / 2);
     frame->addChild(m_chatView);
     m_chatView->reloadData();

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace qv {
+class rsp_match_game;
 class obj_user;
 }  // namespace qv
 
@@ -65,6 +66,8 @@ public:
     bool onRspObjUser(const qv::obj_user& objUser);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
+    // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
+    bool onRspMatch(const qv::rsp_match_game& reply);
 
     // Table-view data source of the chat strip.
     int numberOfCellsInTableView(engine::TableView* table) override;
@@ -92,6 +95,7 @@ private:
     GameDelegateBase* m_chargeListener = nullptr;
     GameDelegateBase* m_sevenListener = nullptr;
     GameDelegateBase* m_worldListener = nullptr;
+    bool m_matchListening = false;           // the match slot holds this layer's callback
     std::vector<engine::Node*> m_chatItems;  // retained
     float m_chatHeight = 0;
     engine::Size m_chatViewSize;

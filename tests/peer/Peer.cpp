@@ -3,6 +3,7 @@
 
 #include "proto/QuorProtoMgr.h"
 #include "tests/peer/PeerHandlers.h"
+#include "tests/peer/PeerRefusal.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -425,11 +426,22 @@ void Peer::handleFrame(Connection& conn, const std::string& frame)
 
     PeerHandler handler;
     auto found = m_handlers.find(record.typeName);
+    const std::string replyType = defaultReplyType(record.typeName);
     if (found != m_handlers.end()) {
         handler = found->second;
-    } else {
-        const std::string replyType = defaultReplyType(record.typeName);
-        if (!replyType.empty() && m_script.has(replyType)) handler = answerWith(replyType);
+    } else if (!replyType.empty() && m_script.has(replyType)) {
+        handler = answerWith(replyType);
+    } else if (!replyType.empty() && m_schema.find(replyType)) {
+        // As a server answers what it will not do, so that the client's waiting ends.
+        logLine("qvpeer " + who + " no reply scripted for " + record.typeName + ": refused");
+        handler = [this, replyType](PeerExchange& exchange) {
+            std::string why;
+            auto refusal = buildRefusal(m_schema, replyType, static_cast<int>(exchange.header().userId), &why);
+            if (refusal)
+                exchange.answer().push_back(std::move(refusal));
+            else
+                exchange.problem() = why;
+        };
     }
     if (!handler) {
         logLine("qvpeer " + who + " no reply scripted for " + record.typeName);

@@ -1,6 +1,6 @@
 // The peer's built-in request handlers. A request without a handler of its own is answered by the
-// scripted reply of the same name with "req_" turned into "rsp_", when the data folder has one; add
-// a handler here only where the answer needs more than its script.
+// scripted reply of the same name with "req_" turned into "rsp_", when the data folder has one, and
+// else refused (PeerRefusal.h); add a handler here only where the answer needs more than its script.
 #pragma once
 
 #include "tests/peer/Peer.h"

@@ -19,6 +19,7 @@
 #include "scene/SceneLogin.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
+#include "support/OffscreenView.h"
 #include "tests/peer/Peer.h"
 
 #include <algorithm>
@@ -61,12 +62,7 @@ const std::vector<std::vector<std::string>> kHallEntryLoads = {
 // One offscreen context for the whole program: GL objects belong to the context that made them.
 engine::GLViewOffscreen* sharedView()
 {
-    static engine::GLViewOffscreen* view = [] {
-        engine::GLViewOffscreen* v = engine::GLViewOffscreen::create("flow-test", 1334, 750);
-        if (v) v->retain();
-        return v;
-    }();
-    return view;
+    return testsupport::sharedOffscreenView("flow-test", 1334, 750);
 }
 
 // The login reply of the peer's script without its announcement.

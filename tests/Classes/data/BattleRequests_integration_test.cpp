@@ -327,12 +327,11 @@ TEST_F(BattleRequestsTest, LocalGoToBattleStartsASoloBattleAndTellsTheListeners)
     int listened = 0;
     struct Receiver {
         int* count;
-        bool on(void* arg)
+        bool on(const qv::rsp_goto_battle& msg)
         {
-            const auto* msg = static_cast<const qv::rsp_goto_battle*>(arg);
-            EXPECT_EQ(msg->members_size(), 1);
-            EXPECT_FALSE(msg->has_flog());
-            EXPECT_FALSE(msg->has_mapid());
+            EXPECT_EQ(msg.members_size(), 1);
+            EXPECT_FALSE(msg.has_flog());
+            EXPECT_FALSE(msg.has_mapid());
             ++*count;
             return true;
         }

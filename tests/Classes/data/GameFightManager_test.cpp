@@ -80,8 +80,8 @@ TEST_F(GameFightManagerTest, BattleStartKeepsOnlyRealMembersAndItsSettings)
 TEST_F(GameFightManagerTest, GoToBattleListenersMayRemoveThemselvesWhileCalled)
 {
     CallRecorder first, second, third;
-    GameDelegateBase* firstDelegate = first.make();
-    GameDelegateBase* secondDelegate = second.make();
+    GameDelegateFor<const qv::rsp_goto_battle&>* firstDelegate = first.make();
+    GameDelegateFor<const qv::rsp_goto_battle&>* secondDelegate = second.make();
     // Each sees the battle state already built.
     int modeSeen = 0;
     first.then = [&](void*) {

@@ -121,13 +121,13 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
     int targetAtFound = 0;
     found.then = [&](void*) { targetAtFound = user->targetServerId; };
     // The sprite-choice screen closes itself when the battle starts.
-    GameDelegateBase* battleListener = MakeDelegate(&battle, &Calls::onCall);
+    GameDelegateFor<const qv::rsp_goto_battle&>* battleListener = battle.make();
     battle.then = [&](void*) { presence()->removeGotoBattlDelegate(battleListener); };
-    presence()->setMatchGameDelegate(MakeDelegate(&matched, &Calls::onCall));
-    presence()->setNotiryMatchSuccDelegate(MakeDelegate(&found, &Calls::onCall));
-    presence()->setChoseRoomDelegate(MakeDelegate(&room, &Calls::onCall));
-    presence()->setChoseSpriteDelegate(MakeDelegate(&picked, &Calls::onCall));
-    presence()->setChoseInfoDelegate(MakeDelegate(&choices, &Calls::onCall));
+    presence()->setMatchGameDelegate(matched.make());
+    presence()->setNotiryMatchSuccDelegate(found.make());
+    presence()->setChoseRoomDelegate(room.make());
+    presence()->setChoseSpriteDelegate(picked.make());
+    presence()->setChoseInfoDelegate(choices.make());
     presence()->appendGotoBattleDelegate(battleListener);
 
     presence()->modelId = presence()->roomId = presence()->teamId = 0;
@@ -206,7 +206,7 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
 TEST_F(MatchLoopbackTest, CancelSendsTheTeamOnlyWhenThereIsOne)
 {
     Calls cancelled;
-    presence()->setCancelMatchGameDelegate(MakeDelegate(&cancelled, &Calls::onCall));
+    presence()->setCancelMatchGameDelegate(cancelled.make());
     struct Case {
         int mode;
         int team;
@@ -235,7 +235,7 @@ TEST_F(MatchLoopbackTest, CancelSendsTheTeamOnlyWhenThereIsOne)
 TEST_F(MatchLoopbackTest, BattlePushesReachTheirCallbacksAfterTheirMerge)
 {
     Calls started;
-    presence()->appendGotoBattleDelegate(MakeDelegate(&started, &Calls::onCall));
+    presence()->appendGotoBattleDelegate(started.make());
     peer.push(Role::Game, "qv.rsp_goto_battle");
     ASSERT_TRUE(stepUntil([&] { return !started.args.empty(); }));
     ASSERT_EQ(fight()->getMemberCount(), 2);
