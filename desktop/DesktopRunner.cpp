@@ -26,6 +26,9 @@ engine::GLView* DesktopRunner::createView()
     engine::GLView* view = nullptr;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!m_options.headless && display) view = engine::GLViewSDL::create(kViewName, m_options.width, m_options.height);
+    if (!view && !m_options.headless)
+        engine::log(display ? "qvclient: no window could be opened; running offscreen"
+                            : "qvclient: no display; running offscreen");
     if (!view) view = engine::GLViewOffscreen::create(kViewName, m_options.width, m_options.height);
     if (!view) return nullptr;
     engine::Director::getInstance()->setView(view);

@@ -12,8 +12,11 @@
 
 #include "app/AppStartHook.h"
 #include "app/GameFlowLinks.h"
+#include "core/GameAssetsManager.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/DesktopRunner.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -28,6 +31,9 @@ void applyServerSettings(const host::HostSettings& settings)
                                       settings.get("update_server", settings.get("login_server", "127.0.0.1")));
     GameFlowLinks::setLoginPortOverride(settings.getInt("login_port", 0));
     GameFlowLinks::setUpdatePortOverride(settings.getInt("update_port", 0));
+    // Packages come over HTTPS only; a download host that speaks nothing but plain HTTP needs this.
+    GameAssetsManager::setDefaultPlainHttpAllowed(settings.getInt("update_allow_http", 0) != 0);
+    GameAssetsManager::setDefaultCaFile(settings.get("update_ca_file"));
 }
 
 }  // namespace
@@ -58,7 +64,14 @@ int main(int argc, char** argv)
     applyServerSettings(desktopHost.settings());
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.resourceDir.empty()) files->setResourceRoot(options.resourceDir);
+    if (!options.resourceDir.empty()) {
+        struct stat st {};
+        if (::stat(options.resourceDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            std::fprintf(stderr,
+                         "qvclient: resources folder %s does not exist; pictures, texts and sounds will be missing\n",
+                         options.resourceDir.c_str());
+        files->setResourceRoot(options.resourceDir);
+    }
     if (!options.writableDir.empty()) {
         files->createDirectory(options.writableDir, 0700);
         files->setWritablePath(options.writableDir);

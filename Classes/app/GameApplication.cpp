@@ -14,6 +14,7 @@
 #include "Widget/DialogTip.h"
 #include "Widget/DialogWaiting.h"
 #include "app/GameFlowLinks.h"
+#include "core/GameAssetsManager.h"
 #include "core/GameDelegate.h"
 #include "core/GameHeartBeat.h"
 #include "core/GameManager.h"
@@ -76,6 +77,8 @@ void GameApplication::setupSearchPaths()
     paths.insert(paths.begin(), writable);
     std::string versioned = writable + std::to_string(NbxPhoneUtils::getApkVersion());
     engine::log("%s", versioned.c_str());
+    // Before anything is read from it: a package whose unpack was cut short is finished or dropped.
+    GameAssetsManager::recoverUnpack(versioned);
     paths.insert(paths.begin(), versioned);
     files->setSearchPaths(paths);
 }

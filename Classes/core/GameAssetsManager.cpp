@@ -3,6 +3,9 @@
 #include "core/GameAssetsEntryName.h"
 #include "core/GameAssetsManagerDelegateProtocol.h"
 #include "core/GameAssetsManagerHelper.h"
+#include "core/GameAssetsResponse.h"
+#include "core/GameAssetsStaging.h"
+#include "core/GameAssetsUnzip.h"
 #include "core/GameLogText.h"
 #include "engine/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -13,7 +16,6 @@
 #include <string_view>
 
 #include <curl/curl.h>
-#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,46 +24,18 @@ namespace {
 const char* const kUserAgent =
     "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/120.0.0.0 Safari/537.36";
-const long kConnectTimeoutSeconds = 60;
-const size_t kEntryNameBuffer = 512;
-const size_t kCopyBlock = 8192;
+const long kDefaultConnectTimeoutSeconds = 60;
 
 std::once_flag g_curlInit;
+std::mutex g_defaultsMutex;
+std::string g_defaultCaFile;
+bool g_defaultPlainHttpAllowed = false;
 
 long long fileSize(FILE* file)
 {
     struct stat info;
     if (fflush(file) != 0 || fstat(fileno(file), &info) != 0) return -1;
     return static_cast<long long>(info.st_size);
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-// The first byte position of a "Content-Range: bytes N-M/T" header, or -1.
-long long parseContentRangeStart(std::string_view line)
-{
-    line.remove_prefix(std::strlen("content-range:"));
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (!startsWithNoCase(line, "bytes")) return -1;
-    line.remove_prefix(5);
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    long long start = 0;
-    size_t digits = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9' && digits < 18) {
-        start = start * 10 + (line[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0 || digits >= line.size() || line[digits] != '-') return -1;
-    return start;
 }
 
 }  // namespace
@@ -71,11 +45,13 @@ struct GameAssetsManager::Transfer {
     CURL* curl = nullptr;
     FILE* file = nullptr;
     std::string path;
-    long long contentRangeStart = -1;
+    GameAssetsResponse response;
     bool checked = false;  // the final response's status was looked at
     long status = 0;
     bool refused = false;  // its body is not the package
     bool writeFailed = false;
+    bool tooLong = false;  // more arrived than the package's announced size
+    long long written = 0;
 
     // Decides from the status of the response whose body starts arriving whether it is the package.
     bool acceptResponse()
@@ -83,21 +59,24 @@ struct GameAssetsManager::Transfer {
         checked = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         long long before = static_cast<long long>(manager->m_downloadedBefore);
-        if (status == 206 && contentRangeStart == before) return true;
-        if (status == 206) {
-            engine::log("download refused: the server resumed at %lld instead of %lld", contentRangeStart, before);
-            return false;
-        }
-        if (status == 200) {
-            if (before > 0) {
-                // The server ignored the range and sends the whole package: start the file again.
-                engine::log("download restarts from the beginning: the server sent the whole package");
-                if (fflush(file) != 0 || ftruncate(fileno(file), 0) != 0) return false;
-                manager->m_downloadedBefore = 0;
-            }
+        switch (response.decide(status, before)) {
+        case GameAssetsResponse::TAKE:
             return true;
+        case GameAssetsResponse::RESTART:
+            // The server ignored the range and sends the whole package: start the file again.
+            engine::log("download restarts from the beginning: the server sent the whole package");
+            if (fflush(file) != 0 || ftruncate(fileno(file), 0) != 0) return false;
+            manager->m_downloadedBefore = 0;
+            return true;
+        case GameAssetsResponse::REFUSE:
+            break;
         }
-        engine::log("download refused: HTTP status %ld", status);
+        if (status == 206) {
+            engine::log("download refused: the server resumed at %lld instead of %lld", response.contentRangeStart(),
+                        before);
+        } else {
+            engine::log("download refused: HTTP status %ld", status);
+        }
         return false;
     }
 
@@ -105,21 +84,19 @@ struct GameAssetsManager::Transfer {
     {
         if (!checked) refused = !acceptResponse();
         if (refused) return 0;
+        // Refused as soon as it passes the announced size, so a lying server can't fill the disk.
+        long long total = manager->m_totalSize;
+        long long before = static_cast<long long>(manager->m_downloadedBefore);
+        if (total > 0 && static_cast<long long>(bytes) > total - before - written) {
+            tooLong = true;
+            return 0;
+        }
         if (fwrite(data, 1, bytes, file) != bytes) {
             writeFailed = true;
             return 0;
         }
+        written += static_cast<long long>(bytes);
         return bytes;
-    }
-
-    void onHeader(std::string_view line)
-    {
-        // A new status line starts a new response (a redirect, a 100 Continue).
-        if (startsWithNoCase(line, "http/")) {
-            contentRangeStart = -1;
-        } else if (startsWithNoCase(line, "content-range:")) {
-            contentRangeStart = parseContentRangeStart(line);
-        }
     }
 
     int onProgress(curl_off_t dltotal, curl_off_t dlnow)
@@ -146,7 +123,7 @@ struct GameAssetsManager::Transfer {
 
     static size_t GameAssetsManagerHeaderFunc(char* data, size_t size, size_t count, void* userdata)
     {
-        static_cast<Transfer*>(userdata)->onHeader(std::string_view(data, size * count));
+        static_cast<Transfer*>(userdata)->response.onHeader(std::string_view(data, size * count));
         return size * count;
     }
 
@@ -162,7 +139,41 @@ GameAssetsManager::GameAssetsManager(const char* packageUrl, const char* storage
 {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     setStoragePath(storagePath);
+    {
+        std::lock_guard<std::mutex> lock(g_defaultsMutex);
+        m_caFile = g_defaultCaFile;
+        m_plainHttpAllowed = g_defaultPlainHttpAllowed;
+    }
+    GameAssetsUnzip::Limits limits;
+    m_maxEntryBytes = limits.maxEntryBytes;
+    m_maxTotalBytes = limits.maxTotalBytes;
+    recoverUnpack(m_storagePath);
     m_helper = new Helper(this);
+}
+
+void GameAssetsManager::setDefaultCaFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_defaultsMutex);
+    g_defaultCaFile = path;
+}
+
+void GameAssetsManager::setDefaultPlainHttpAllowed(bool allowed)
+{
+    std::lock_guard<std::mutex> lock(g_defaultsMutex);
+    g_defaultPlainHttpAllowed = allowed;
+}
+
+void GameAssetsManager::recoverUnpack(const std::string& storagePath)
+{
+    std::string path = storagePath;
+    if (path.empty() || path.back() != '/') path += "/";
+    GameAssetsStaging::recover(path);
+}
+
+void GameAssetsManager::setUnpackLimits(uint64_t maxEntryBytes, uint64_t maxTotalBytes)
+{
+    m_maxEntryBytes = maxEntryBytes;
+    m_maxTotalBytes = maxTotalBytes;
 }
 
 GameAssetsManager::~GameAssetsManager()
@@ -187,6 +198,14 @@ void GameAssetsManager::update()
     bool apk = m_packageUrl.find(".apk") != std::string::npos;
     if (m_packageUrl.empty() || (!zip && !apk)) {
         engine::log("no version file url, or no package url, or the package is not a zip file");
+        return;
+    }
+    bool https = GameAssetsResponse::startsWithNoCase(m_packageUrl, "https://");
+    bool http = GameAssetsResponse::startsWithNoCase(m_packageUrl, "http://");
+    if (!https && !(http && m_plainHttpAllowed)) {
+        // Anyone on the way could replace a package fetched in the clear.
+        engine::log("download refused: %s is not an HTTPS URL", GameLogText::escape(m_packageUrl).c_str());
+        sendErrorMessage(INSECURE_URL);
         return;
     }
     m_apkMode = apk;
@@ -296,8 +315,10 @@ int GameAssetsManager::downLoad()
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // The system's store stays trusted through its folder; the file adds to it.
     if (!m_caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Redirects stay on HTTPS too, unless the host allows plain HTTP.
+    const char* protocols = m_plainHttpAllowed ? "http,https" : "https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_URL, m_packageUrl.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Transfer::GameAssetsManagerWriteFunc);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -310,7 +331,11 @@ int GameAssetsManager::downLoad()
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 5L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT,
+                     m_connectionTimeout > 0 ? static_cast<long>(m_connectionTimeout) : kDefaultConnectTimeoutSeconds);
+    // A response that announces more than the whole package is refused before its body; the body
+    // itself is counted as it arrives (onData).
+    if (m_totalSize > 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_totalSize));
 
     CURLcode res = curl_easy_perform(curl);
     if (res == CURLE_OK && !transfer.checked) {
@@ -323,8 +348,12 @@ int GameAssetsManager::downLoad()
     curl_easy_cleanup(curl);
 
     if (m_cancelled.load()) return 0;
+    if (res == CURLE_FILESIZE_EXCEEDED) transfer.tooLong = true;
     bool failed = res != CURLE_OK || transfer.refused;
-    if (res != CURLE_OK && !transfer.refused) {
+    if (transfer.tooLong) {
+        engine::log("error when download package: more than the announced %d bytes", m_totalSize);
+        failed = true;
+    } else if (res != CURLE_OK && !transfer.refused) {
         engine::log("error when download package: %s", curl_easy_strerror(res));
     } else if (transfer.refused) {
         engine::log("error when download package");
@@ -338,7 +367,8 @@ int GameAssetsManager::downLoad()
     if (failed) {
         // A file that can't be a part of the package (too long, or the server refuses to go on
         // from it) is dropped, so the next attempt starts from zero.
-        if ((m_totalSize > 0 && finalSize > m_totalSize) || transfer.status == 416) remove(path.c_str());
+        if (transfer.tooLong || (m_totalSize > 0 && finalSize > m_totalSize) || transfer.status == 416)
+            remove(path.c_str());
         sendErrorMessage(NETWORK);
         return 0;
     }
@@ -357,20 +387,6 @@ bool GameAssetsManager::isNativeLibrary(const std::string& name) const
     return false;
 }
 
-bool GameAssetsManager::createFolders(const std::string& relative, ErrorCode& out)
-{
-    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
-        if (slash == 0 || relative[slash - 1] == '/') continue;
-        std::string folder = m_storagePath + relative.substr(0, slash);
-        if (!createDirectory(folder.c_str())) {
-            engine::log("can not create directory %s", GameLogText::escape(folder).c_str());
-            out = CREATE_DIRECTORY;
-            return false;
-        }
-    }
-    return true;
-}
-
 bool GameAssetsManager::uncompress(ErrorCode& out)
 {
     std::string path = m_storagePath + m_zipFileName;
@@ -387,107 +403,25 @@ bool GameAssetsManager::uncompress(ErrorCode& out)
         out = ERROR_ZIP;
         return false;
     }
-    if (!((head[0] == 'P' || head[0] == 'p') && (head[1] == 'K' || head[2] == 'k'))) {
+    if (!GameAssetsUnzip::looksLikeZip(head, headLength)) {
         engine::log("downloaded a error zip pContent = %s", GameLogText::escape(head, headLength).c_str());
         out = ERROR_ZIP;
         return false;
     }
-    unzFile zip = unzOpen64(path.c_str());
-    if (!zip) {
-        engine::log("can not open downloaded zip file %s", GameLogText::escape(path).c_str());
-        out = OPEN_ZIP;
+    // Entries go to a staging folder first and join the searched folder only once all came out whole.
+    GameAssetsStaging staging(m_storagePath);
+    if (!staging.begin()) {
+        out = CREATE_DIRECTORY;
         return false;
     }
-    unz_global_info64 global;
-    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
-        engine::log("can not read file global info of %s", GameLogText::escape(path).c_str());
-        unzClose(zip);
-        out = READ_GLOBAL_INFO;
-        return false;
-    }
-    engine::log("start uncompressing");
-    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        if (m_cancelled.load()) {
-            unzClose(zip);
-            return false;
-        }
-        char name[kEntryNameBuffer];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            engine::log("can not read file info");
-            unzClose(zip);
-            out = READ_FILE_INFO;
-            return false;
-        }
-        size_t nameLength = info.size_filename < sizeof name ? info.size_filename : sizeof name;
-        if (info.size_filename >= sizeof name || !GameAssetsEntryName::isSafe(name, nameLength)) {
-            engine::log("can not read file info: unsafe entry name %s", GameLogText::escape(name, nameLength).c_str());
-            unzClose(zip);
-            out = READ_FILE_INFO;
-            return false;
-        }
-        std::string entry(name, nameLength);
-        if (isNativeLibrary(entry)) {
-            // Native code from a package would run unchecked: it is never installed.
-            engine::log("skipped native library %s", GameLogText::escape(entry).c_str());
-        } else if (!uncompressEntry(zip, entry, out)) {
-            unzClose(zip);
-            return false;
-        }
-        if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) {
-            engine::log("can not read next file");
-            unzClose(zip);
-            out = UNCOMPRESS_ENTRY;
-            return false;
-        }
-    }
-    engine::log("end uncompressing");
-    unzClose(zip);
-    return true;
-}
-
-bool GameAssetsManager::uncompressEntry(void* zipHandle, const std::string& entry, ErrorCode& out)
-{
-    unzFile zip = static_cast<unzFile>(zipHandle);
-    std::string fullPath = m_storagePath + entry;
-    std::string shown = GameLogText::escape(fullPath);
-    // Folders named by the entry's path are made even when the zip has no entries for them.
-    if (!createFolders(entry, out)) return false;
-    if (entry.back() == '/') return true;
-    if (unzOpenCurrentFile(zip) != UNZ_OK) {
-        engine::log("can not open file %s", shown.c_str());
-        out = UNCOMPRESS_ENTRY;
-        return false;
-    }
-    FILE* dest = fopen(fullPath.c_str(), "w+");
-    if (!dest) {
-        engine::log("can not open destination file %s", shown.c_str());
-        unzCloseCurrentFile(zip);
-        out = UNCOMPRESS_ENTRY;
-        return false;
-    }
-    char buffer[kCopyBlock];
-    int read = 0;
-    bool written = true;
-    while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0 && !m_cancelled.load()) {
-        if (fwrite(buffer, 1, static_cast<size_t>(read), dest) != static_cast<size_t>(read)) {
-            written = false;
-            break;
-        }
-    }
-    if (fclose(dest) != 0) written = false;
-    int closed = unzCloseCurrentFile(zip);
-    if (m_cancelled.load()) return false;
-    if (!written) {
-        engine::log("can not write destination file %s", shown.c_str());
-        out = UNCOMPRESS_ENTRY;
-        return false;
-    }
-    // A damaged entry shows as a read error, or as a CRC mismatch once it is read to its end.
-    int error = read < 0 ? read : closed;
-    if (error != UNZ_OK) {
-        engine::log("can not read zip file %s, error code is %d", shown.c_str(), error);
-        out = UNCOMPRESS_ENTRY;
+    GameAssetsUnzip::Limits limits;
+    limits.maxEntryBytes = m_maxEntryBytes;
+    limits.maxTotalBytes = m_maxTotalBytes;
+    // Native code from a package would run unchecked: it is never installed.
+    GameAssetsUnzip unzip(
+        limits, [this](const std::string& name) { return isNativeLibrary(name); }, &m_cancelled);
+    if (!unzip.unpackFile(path, &staging, out) || m_cancelled.load() || !staging.commit(out)) {
+        staging.discard();
         return false;
     }
     return true;

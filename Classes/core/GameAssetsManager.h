@@ -1,8 +1,10 @@
-// Downloads an update package over HTTP(S) on a worker thread, resuming from the local file,
-// and unpacks a resource package into the storage folder; notices reach a delegate on the main thread.
+// Downloads an update package over HTTPS on a worker thread, resuming from the local file, and
+// unpacks a resource package into the storage folder through a staging folder; notices reach a
+// delegate on the main thread.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -20,7 +22,9 @@ public:
         READ_GLOBAL_INFO = 6,  // the zip's global information cannot be read
         READ_FILE_INFO = 7,    // an entry's information cannot be read, or its name is unsafe
         CREATE_DIRECTORY = 8,  // a folder cannot be created
-        UNCOMPRESS_ENTRY = 9,  // an entry cannot be opened, read, written, or the next one reached
+        UNCOMPRESS_ENTRY = 9,  // an entry cannot be opened, read, written or moved into place, is
+                               // over the size limits, or differs in size from what the zip says
+        INSECURE_URL = 10,     // the package URL is not HTTPS (and plain HTTP is not allowed)
     };
 
     // One notice from the worker to the main thread.
@@ -42,6 +46,7 @@ public:
 
     // Starts a download (and, for a ".zip" URL, the unpacking) on a worker thread. Does nothing
     // while one runs, or when the URL names neither a ".zip" nor an ".apk" package (one log line).
+    // A URL that is not "https://" (nor "http://" with plain HTTP allowed) is refused with error 10.
     // Called again after a failure it retries, resuming from the local file.
     virtual void update();
 
@@ -66,7 +71,7 @@ public:
     // The receiver of the notices; not owned, and kept alive by the owner while notices may come.
     void setDelegate(GameAssetsManagerDelegateProtocol* delegate) { m_delegate = delegate; }
     GameAssetsManagerDelegateProtocol* getDelegate() const { return m_delegate; }
-    // Stored and returned only: the transfer always allows 60 seconds to connect.
+    // Seconds allowed to connect; 0 means 60.
     void setConnectionTimeout(unsigned int timeout) { m_connectionTimeout = timeout; }
     unsigned int getConnectionTimeout() const { return m_connectionTimeout; }
     int getCurPercent() const { return m_curPercent.load(); }
@@ -74,6 +79,21 @@ public:
     // A file of CA certificates trusted in addition to the system's store (empty: none).
     void setCaFile(const char* path) { m_caFile = path ? path : ""; }
     const std::string& getCaFile() const { return m_caFile; }
+    // Whether plain "http://" URLs and redirects to them are taken (for a download host that speaks
+    // nothing else); off unless the default says otherwise.
+    void setPlainHttpAllowed(bool allowed) { m_plainHttpAllowed = allowed; }
+    bool isPlainHttpAllowed() const { return m_plainHttpAllowed; }
+    // What unpacking may write (see GameAssetsUnzip::Limits).
+    void setUnpackLimits(uint64_t maxEntryBytes, uint64_t maxTotalBytes);
+
+    // Defaults of every downloader made afterwards, set once by the program that starts the
+    // application (from its host settings).
+    static void setDefaultCaFile(const std::string& path);
+    static void setDefaultPlainHttpAllowed(bool allowed);
+
+    // Finishes or removes what an interrupted unpack left beside `storagePath` (see
+    // GameAssetsStaging); run at start, before the storage folder is searched, and by the constructor.
+    static void recoverUnpack(const std::string& storagePath);
     // Whether native libraries were replaced. They are never installed from a package, so this
     // stays false; the owner reads it after success.
     bool isSoUpdated() const { return m_soUpdated.load(); }
@@ -97,8 +117,6 @@ private:
     // 0 failed (an error was posted, or the run was cancelled), 1 downloaded, 2 already complete.
     int downLoad();
     bool uncompress(ErrorCode& out);
-    bool uncompressEntry(void* zip, const std::string& name, ErrorCode& out);
-    bool createFolders(const std::string& relative, ErrorCode& out);
     bool isNativeLibrary(const std::string& name) const;
     std::string packagePath() const;
     void postMessage(int type, int value);
@@ -122,4 +140,7 @@ private:
     std::atomic<int> m_curPercent{0};
     int m_totalSize = 0;
     std::string m_caFile;
+    bool m_plainHttpAllowed = false;
+    uint64_t m_maxEntryBytes = 0;
+    uint64_t m_maxTotalBytes = 0;
 };

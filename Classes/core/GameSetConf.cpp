@@ -58,6 +58,8 @@ void GameSetConf::load()
 {
     // Kept, so that every write (the last one too) goes to the file that was read.
     m_path = engine::FileUtils::getInstance()->getWritablePath() + "setconf.dat";
+    // A process that died mid-write left its temporary file behind.
+    engine::FileUtils::getInstance()->removeStaleTemporaries(m_path);
     const bool exists = engine::FileUtils::getInstance()->isFileExist(m_path);
     // A malformed file reads as an empty dictionary (with a log line), so every key takes its default.
     if (exists) m_settings = engine::Plist::readDictionary(m_path);

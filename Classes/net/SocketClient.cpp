@@ -116,6 +116,7 @@ int SocketClient::connect(const char* host, int port, int timeout)
         MutualExclusion::Guard guard(m_network->clientListLock());
         m_fd = fd;
         m_deadlineMs = timeout >= 1 ? nowMs() + int64_t(timeout) * 1000 : 0;
+        m_address = std::string(host) + ":" + service;
         ++m_generation;
         if (m_readBuffer) m_readBuffer->clear();
         setState(STATE_CONNECTING);

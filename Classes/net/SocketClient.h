@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class SocketBuffer;
 class SocketClientHandler;
@@ -62,6 +63,7 @@ private:
     std::atomic<int> m_state{STATE_IDLE};
     int m_fd = -1;
     int64_t m_deadlineMs = 0;  // monotonic milliseconds, 0 for none
+    std::string m_address;     // "host:port" of the connect under way, for the transport's log lines
     // Bumped whenever the descriptor changes, so the network thread never acts on a readiness that
     // it saw for an earlier descriptor with the same number.
     unsigned m_generation = 0;

@@ -223,7 +223,7 @@ void SocketNetwork::serveClient(SocketClient* client, short revents)
         // A refused connect also wakes the writer: the socket's pending error says which it was.
         const int error = SocketSystem::pendingError(client->m_fd);
         if (error != 0) {
-            engine::log("SocketNetwork: connect failed: %s", std::strerror(error));
+            engine::log("SocketNetwork: connect to %s failed: %s", client->m_address.c_str(), std::strerror(error));
             fail(client, SocketEventJob::CODE_CONNECT_FAILED);
         } else {
             client->setState(SocketClient::STATE_CONNECTED);
@@ -294,7 +294,7 @@ void SocketNetwork::checkDeadlines()
     for (SocketClient* client : m_clients) {
         if (client->getState() != SocketClient::STATE_CONNECTING || client->m_fd < 0) continue;
         if (client->m_deadlineMs != 0 && now >= client->m_deadlineMs) {
-            engine::log("SocketNetwork: connect timed out");
+            engine::log("SocketNetwork: connect to %s timed out", client->m_address.c_str());
             fail(client, SocketEventJob::CODE_TIMEOUT);
         }
     }

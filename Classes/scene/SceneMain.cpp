@@ -32,6 +32,7 @@
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
@@ -64,6 +65,7 @@ SceneMain::~SceneMain()
     if (m_profileListener) GameHallManager::getInstance()->removeObjUserDelegate(m_profileListener);
     if (m_chargeListener) PlayerChargeManager::getInstance()->removeMyChargeDelegate(m_chargeListener);
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
+    if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
@@ -73,6 +75,12 @@ SceneMain::~SceneMain()
     if (m_lobbyMenu) m_lobbyMenu->release();
     if (GameApplication* app = GameApplication::getApp())
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+}
+
+bool SceneMain::onRspGotoBattle(void*)
+{
+    SceneFight::enterBattle(false);
+    return true;
 }
 
 engine::Scene* SceneMain::createScene()
@@ -174,6 +182,10 @@ bool SceneMain::initItem()
     engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
     engine::Rect fb = first->getBoundingBox();
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
+    // SceneFight::enterBattle never stacks a second one.
+    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());

@@ -66,6 +66,8 @@ public:
     bool onRspObjUser(const qv::obj_user& objUser);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
+    // The go-to-battle notice: pushes the battle over the lobby.
+    bool onRspGotoBattle(void*);
     // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
     bool onRspMatch(const qv::rsp_match_game& reply);
 
@@ -95,6 +97,7 @@ private:
     GameDelegateBase* m_chargeListener = nullptr;
     GameDelegateBase* m_sevenListener = nullptr;
     GameDelegateBase* m_worldListener = nullptr;
+    GameDelegateBase* m_battleListener = nullptr;
     bool m_matchListening = false;           // the match slot holds this layer's callback
     std::vector<engine::Node*> m_chatItems;  // retained
     float m_chatHeight = 0;

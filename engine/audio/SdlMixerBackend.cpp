@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -64,10 +66,30 @@ Mix_Chunk* chunkOf(AudioSample* sample)
     return chunkSample ? chunkSample->chunk() : nullptr;
 }
 
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether any sound output could be there: a sound card, a sound server's socket, or a driver the
+// user chose. Without one, opening the device only makes the sound library print its own errors.
+bool soundOutputMayExist()
+{
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (exists("/dev/snd")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && (exists(std::string(runtime) + "/pulse/native") || exists(std::string(runtime) + "/pipewire-0"));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& error)
 {
+    if (!soundOutputMayExist()) {
+        error = "no sound card or sound server";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,31 @@ bool writeAll(int fd, const char* data, size_t size)
         data += n;
         size -= static_cast<size_t>(n);
     }
+    return true;
+}
+
+// The folder part of `path` ("." when it has none).
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether `name` is `base` + ".tmp" + a process id + "." + a counter, as writeFileAtomic names its
+// temporaries; the process id goes to `pid`.
+bool isTemporaryOf(const std::string& name, const std::string& base, long* pid)
+{
+    const std::string prefix = base + ".tmp";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const char* at = name.c_str() + prefix.size();
+    char* end = nullptr;
+    if (*at < '0' || *at > '9') return false;
+    long id = std::strtol(at, &end, 10);
+    if (*end != '.' || end[1] < '0' || end[1] > '9') return false;
+    for (const char* c = end + 1; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    *pid = id;
     return true;
 }
 
@@ -210,8 +236,39 @@ bool FileUtils::writeFileAtomic(const std::string& path, const std::string& cont
     if (!ok) {
         log("FileUtils: writing %s failed; the previous file is kept", path.c_str());
         ::unlink(temp.c_str());
+        return false;
     }
-    return ok;
+    // The rename itself reaches the disk only with its folder.
+    int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& path) const
+{
+    std::string folder = folderOf(path);
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty()) return 0;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(d)) {
+        long pid = 0;
+        std::string name = entry->d_name;
+        if (!isTemporaryOf(name, base, &pid)) continue;
+        // Another running process may be writing its temporary; ours (writes run on the main thread,
+        // which is here) and those of ended processes are stale.
+        bool otherWriter = pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (otherWriter) continue;
+        if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    if (removed) log("FileUtils: removed %d stale temporary files of %s", removed, path.c_str());
+    return removed;
 }
 
 bool FileUtils::createDirectory(const std::string& path, unsigned mode) const

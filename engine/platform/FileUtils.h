@@ -46,8 +46,12 @@ public:
     // The whole file, or empty when it cannot be read.
     std::string getStringFromFile(const std::string& name) const;
     // Writes `contents` to `path` (not resolved) through a temporary file beside it, flushed and then
-    // renamed over the target, so the old file stays whole when anything fails. Mode 0644.
+    // renamed over the target, so the old file stays whole when anything fails; the folder is synced
+    // after the rename. Mode 0644.
     bool writeFileAtomic(const std::string& path, const std::string& contents) const;
+    // Removes the temporary files that writeFileAtomic(path, ...) left when its process died mid-write
+    // (those of processes still running are kept). Returns how many were removed; logs one line then.
+    int removeStaleTemporaries(const std::string& path) const;
     // Creates the folder and missing parents. `mode` is 0700 or 0755; any other mode is narrowed so
     // that nothing becomes group- or world-writable. True when the folder exists afterwards.
     bool createDirectory(const std::string& path, unsigned mode = 0700) const;

@@ -11,6 +11,13 @@
 #include "engine/render/Image.h"
 
 namespace engine {
+
+void GLView::noteRendererLimits()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0) Image::setMaxTextureSize(maxSize);
+}
 namespace {
 
 GLContextAttrs& contextAttrs()

@@ -71,6 +71,10 @@ public:
 protected:
     explicit GLView(std::string viewName) : m_viewName(std::move(viewName)) {}
 
+    // Called by implementations once their context is current: tells the picture decoder the
+    // largest texture this renderer takes, so larger pictures are refused before they are decoded.
+    static void noteRendererLimits();
+
     // Called by implementations with frame pixel positions (origin top left, as windows give them).
     void handleTouch(EventTouch::EventCode code, int id, float px, float py) const;
     void handleKey(KeyCode key, bool pressed) const;

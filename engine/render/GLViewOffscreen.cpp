@@ -73,6 +73,7 @@ bool GLViewOffscreen::initContext(int width, int height)
         log("GLViewOffscreen: eglMakeCurrent failed (0x%04X)", eglGetError());
         return false;
     }
+    noteRendererLimits();
     return true;
 }
 

@@ -57,6 +57,7 @@ bool GLViewSDL::initWindow(int width, int height)
     }
     m_context = context;
     SDL_GL_MakeCurrent(window, context);
+    noteRendererLimits();
     SDL_GL_SetSwapInterval(1);
     int w = width, h = height;
     SDL_GL_GetDrawableSize(window, &w, &h);

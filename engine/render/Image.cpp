@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,17 @@ namespace {
 
 // Pictures beyond this are refused rather than allocated: no texture of the game comes near it.
 constexpr long long kMaxPixels = 8192LL * 8192LL;
+// Until a renderer reports its own, the size every phone of the game's era takes.
+constexpr int kDefaultMaxTextureSize = 4096;
+std::atomic<int> g_maxTextureSize{kDefaultMaxTextureSize};
+
+// Whether a picture of `width` x `height` can become a texture.
+bool usableSize(unsigned long long width, unsigned long long height)
+{
+    const unsigned long long side = static_cast<unsigned long long>(g_maxTextureSize.load());
+    return width > 0 && height > 0 && width <= side && height <= side &&
+           width * height <= static_cast<unsigned long long>(kMaxPixels);
+}
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -34,6 +46,16 @@ void jpegErrorExit(j_common_ptr cinfo)
 void jpegSilence(j_common_ptr, int) {}
 
 }  // namespace
+
+void Image::setMaxTextureSize(int pixels)
+{
+    g_maxTextureSize.store(pixels > 0 ? pixels : kDefaultMaxTextureSize);
+}
+
+int Image::getMaxTextureSize()
+{
+    return g_maxTextureSize.load();
+}
 
 bool Image::initWithImageFile(const std::string& path)
 {
@@ -66,8 +88,9 @@ bool Image::decodePNG(const unsigned char* data, size_t size, const std::string&
         log("Image: bad PNG %s: %s", name.c_str(), img.message);
         return false;
     }
-    if (static_cast<long long>(img.width) * img.height > kMaxPixels || img.width == 0 || img.height == 0) {
-        log("Image: PNG %s has unusable size %u x %u", name.c_str(), img.width, img.height);
+    if (!usableSize(img.width, img.height)) {
+        log("Image: PNG %s has unusable size %u x %u (max %d)", name.c_str(), img.width, img.height,
+            Image::getMaxTextureSize());
         png_image_free(&img);
         return false;
     }
@@ -114,9 +137,16 @@ bool decodeJpegInto(const unsigned char* data, size_t size, const std::string& n
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    // Checked from the header: decompression itself allocates by the picture's size.
+    if (!usableSize(cinfo.image_width, cinfo.image_height)) {
+        log("Image: JPEG %s has unusable size %u x %u (max %d)", name.c_str(), cinfo.image_width, cinfo.image_height,
+            Image::getMaxTextureSize());
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    if (static_cast<long long>(cinfo.output_width) * cinfo.output_height > kMaxPixels || cinfo.output_components != 3) {
+    if (!usableSize(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 3) {
         log("Image: JPEG %s has unusable size %u x %u", name.c_str(), cinfo.output_width, cinfo.output_height);
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -26,6 +26,12 @@ public:
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     Format getFormat() const { return m_format; }
 
+    // The largest width and height a picture may have, the renderer's maximum texture size once a GL
+    // view has reported it (4096 before that). Larger pictures are refused from their header, before
+    // any pixel memory is allocated. Any thread.
+    static void setMaxTextureSize(int pixels);
+    static int getMaxTextureSize();
+
     // Writes rows of RGBA8 pixels, top row first. With keepAlpha false the file is RGB.
     static bool savePNG(const std::string& path, const unsigned char* rgba, int width, int height, bool keepAlpha);
 

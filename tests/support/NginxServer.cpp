@@ -90,7 +90,9 @@ bool NginxServer::start(const NginxCerts* certs)
         if (certs) {
             out << "  server {\n    listen 127.0.0.1:" << m_httpsPort << " ssl;\n    server_name localhost;\n"
                 << "    ssl_certificate " << certs->certFile() << ";\n    ssl_certificate_key " << certs->keyFile()
-                << ";\n    root " << m_root << ";\n  }\n";
+                << ";\n    root " << m_root << ";\n"
+                << "    rewrite ^/to-http/(.*)$ http://127.0.0.1:" << m_httpPort << "/$1 redirect;\n"
+                << "    rewrite ^/moved/(.*)$ https://localhost:" << m_httpsPort << "/$1 redirect;\n  }\n";
         }
         out << "}\n";
     }

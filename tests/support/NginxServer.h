@@ -12,7 +12,8 @@ class NginxCerts;
 class NginxServer {
 public:
     // Starts nginx serving the files of `root`; its configuration, logs and temporary files go
-    // to `workFolder`. With `certs`, a second port speaks HTTPS with the "localhost" certificate.
+    // to `workFolder`. With `certs`, a second port speaks HTTPS with the "localhost" certificate;
+    // there "/to-http/NAME" redirects to NAME over plain HTTP and "/moved/NAME" to NAME over HTTPS.
     NginxServer(const std::string& root, const std::string& workFolder, const NginxCerts* certs = nullptr);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;

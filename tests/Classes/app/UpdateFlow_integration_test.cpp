@@ -4,12 +4,14 @@
 #include "tests/Classes/app/AppTestFixture.h"
 
 #include "app/GameApplication.h"
+#include "core/GameAssetsManager.h"
 #include "dialog/DialogUpdate.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "scene/SceneLogin.h"
 #include "scene/SceneUtil.h"
+#include "support/NginxCerts.h"
 #include "support/NginxServer.h"
 #include "support/ZipMaker.h"
 #include "tests/peer/Peer.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -36,6 +39,11 @@ protected:
         GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("www")));
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("nginx")));
+        ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("certs")));
+        certs = std::make_unique<testsupport::NginxCerts>(dir.file("certs"));
+        ASSERT_TRUE(certs->ok());
+        // Packages come over HTTPS only; the test CA stands in for the system's store.
+        GameAssetsManager::setDefaultCaFile(certs->caFile());
     }
     void TearDown() override
     {
@@ -43,6 +51,7 @@ protected:
             for (const std::string& line : peer.logLines()) std::printf("peer: %s\n", line.c_str());
         AppTest::TearDown();
         peer.stop();
+        GameAssetsManager::setDefaultCaFile("");
     }
 
     template <class Pred> bool runUntil(Pred done, double seconds)
@@ -77,6 +86,7 @@ protected:
     }
 
     qvpeer::Peer peer;
+    std::unique_ptr<testsupport::NginxCerts> certs;
 };
 
 TEST_F(UpdateFlowTest, ResourcePackageIsUnpackedAndTheLoginGoesOnWithItsTexts)
@@ -86,9 +96,9 @@ TEST_F(UpdateFlowTest, ResourcePackageIsUnpackedAndTheLoginGoesOnWithItsTexts)
         ASSERT_TRUE(zip.ok());
         ASSERT_TRUE(zip.addFile("chs/str/comm_str.txt", "0:Updated login;"));
     }
-    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"));
+    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"), certs.get());
     ASSERT_TRUE(nginx.ok());
-    scriptUpdate(2, nginx.httpUrl("/res.zip"), fileSize(dir.file("www/res.zip")));
+    scriptUpdate(2, nginx.httpsUrl("res.zip"), fileSize(dir.file("www/res.zip")));
     GameApplication app;
 
     SceneLogin* login = runLogin();
@@ -108,9 +118,9 @@ TEST_F(UpdateFlowTest, ResourcePackageIsUnpackedAndTheLoginGoesOnWithItsTexts)
 TEST_F(UpdateFlowTest, InstallerPackageGoesToTheInstallerAndTheRoadStops)
 {
     std::ofstream(dir.file("www/game.apk"), std::ios::binary) << std::string(3000, 'a');
-    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"));
+    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"), certs.get());
     ASSERT_TRUE(nginx.ok());
-    scriptUpdate(1, nginx.httpUrl("/dl/../game.apk"), 3000);
+    scriptUpdate(1, nginx.httpsUrl("dl/../game.apk"), 3000);
     GameApplication app;
 
     SceneLogin* login = runLogin();
@@ -119,6 +129,27 @@ TEST_F(UpdateFlowTest, InstallerPackageGoesToTheInstallerAndTheRoadStops)
     runUntil([] { return false; }, 0.3);
     EXPECT_EQ(login->getLoginMenu(), nullptr);
     EXPECT_TRUE(app.isUpdateInProgress()) << "the break dialog stays off while the installer runs";
+}
+
+TEST_F(UpdateFlowTest, APlainHttpPackageIsAnUpdateErrorAndNothingIsFetched)
+{
+    {
+        testsupport::ZipMaker zip(dir.file("www/res.zip"));
+        ASSERT_TRUE(zip.addFile("chs/str/comm_str.txt", "0:Updated login;"));
+    }
+    testsupport::NginxServer nginx(dir.file("www"), dir.file("nginx"), certs.get());
+    ASSERT_TRUE(nginx.ok());
+    scriptUpdate(2, nginx.httpUrl("res.zip"), fileSize(dir.file("www/res.zip")));
+    GameApplication app;
+
+    SceneLogin* login = runLogin();
+    ASSERT_TRUE(runUntil([&] { return app.isUpdateInProgress(); }, 30)) << "the update did not start";
+    // The dialog hears the error and stops the road with its message.
+    ASSERT_TRUE(runUntil([&] { return !app.isUpdateInProgress(); }, 5));
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(login->getLoginMenu(), nullptr);
+    EXPECT_EQ(fileSize(dir.file("1001/res.zip")), -1);
+    EXPECT_EQ(fileSize(dir.file("1001/chs/str/comm_str.txt")), -1);
 }
 
 }  // namespace

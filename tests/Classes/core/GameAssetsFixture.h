@@ -91,9 +91,13 @@ protected:
     // the test's own so that anything escaping it lands where the test can look.
     std::string storage() const { return m_root.path() + "/store/"; }
 
-    std::unique_ptr<GameAssetsManager> makeManager(const std::string& url, const std::string& fileName, int size)
+    // Most tests talk to plain-HTTP servers, as a host that allows them would; `plainHttp` false keeps
+    // the downloader's own default (HTTPS only).
+    std::unique_ptr<GameAssetsManager> makeManager(const std::string& url, const std::string& fileName, int size,
+                                                   bool plainHttp = true)
     {
         auto manager = std::make_unique<GameAssetsManager>(url.c_str(), (m_root.path() + "/store").c_str());
+        if (plainHttp) manager->setPlainHttpAllowed(true);
         manager->setDelegate(&delegate);
         manager->setConnectionTimeout(3);
         manager->setZipFileName(fileName.c_str());

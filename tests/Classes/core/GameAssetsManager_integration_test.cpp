@@ -7,6 +7,11 @@
 #include "support/NginxServer.h"
 #include "support/ZipMaker.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using testsupport::HttpFaultPeer;
@@ -166,6 +171,94 @@ TEST_F(GameAssetsDownloadTest, RefusesWhatIsNotThePackage)
             EXPECT_EQ(readFile(storage() + "game.apk"), c.expectedFile);
         }
     }
+}
+
+TEST_F(GameAssetsDownloadTest, PlainHttpIsRefusedUnlessTheHostAllowsIt)
+{
+    const std::string package = packageBytes(1000);
+    struct Case {
+        const char* what;
+        std::string scheme;
+        bool allowed;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"http", "http://", false, {"error 10"}},
+        {"upper-case HTTP", "HTTP://", false, {"error 10"}},
+        {"no scheme", "", false, {"error 10"}},
+        {"another scheme", "ftp://", false, {"error 10"}},
+        {"http when allowed", "http://", true, {"unzip", "success"}},
+        {"another scheme when http is allowed", "ftp://", true, {"error 10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate = RecordingDelegate();
+        logs.clear();
+        HttpFaultPeer peer({HttpFaultReply::make(200, "OK", package)});
+        ASSERT_TRUE(peer.ok());
+        std::string url = c.scheme + "127.0.0.1:" + std::to_string(peer.port()) + "/game.apk";
+        auto manager = makeManager(url, "game.apk", 1000, c.allowed);
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, c.events);
+        if (c.events.front() == "error 10") {
+            EXPECT_TRUE(peer.requests().empty());
+            EXPECT_FALSE(fileExists(storage() + "game.apk"));
+            EXPECT_EQ(logs.count("is not an HTTPS URL"), 1);
+        }
+        ::remove((storage() + "game.apk").c_str());
+    }
+}
+
+TEST_F(GameAssetsDownloadTest, ABodyPastTheAnnouncedSizeIsCutOffAndDropped)
+{
+    // No Content-Length: only the bytes themselves show that the body is too long.
+    HttpFaultReply endless;
+    endless.head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    endless.body = std::string(64u << 20, 'x');
+    HttpFaultPeer peer({endless});
+    ASSERT_TRUE(peer.ok());
+    auto manager = makeManager(peer.url("game.apk"), "game.apk", 1000);
+    auto started = std::chrono::steady_clock::now();
+    manager->update();
+    ASSERT_TRUE(runFrames(*manager));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 2"}));
+    EXPECT_EQ(logs.count("more than the announced 1000 bytes"), 1);
+    EXPECT_FALSE(fileExists(storage() + "game.apk"));
+    EXPECT_LT(seconds, 3.0);
+}
+
+TEST_F(GameAssetsDownloadTest, TheConnectionTimeoutIsUsed)
+{
+    // A listener that never accepts, its queue filled: further connects hang in the handshake.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(fd);
+    }
+    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/game.apk";
+    auto manager = makeManager(url, "game.apk", 1000);
+    manager->setConnectionTimeout(1);
+    auto started = std::chrono::steady_clock::now();
+    manager->update();
+    ASSERT_TRUE(runFrames(*manager, 10));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 2"}));
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LT(seconds, 4.0);
+    for (int fd : fillers) close(fd);
+    close(listener);
 }
 
 TEST_F(GameAssetsDownloadTest, AServerThatIgnoresTheRangeRewritesTheFile)
@@ -335,12 +428,36 @@ protected:
 
 TEST_F(GameAssetsTlsTest, DownloadsWhenTheCertificateIsTrusted)
 {
-    auto manager = makeManager(nginx->httpsUrl("game.apk"), "game.apk", static_cast<int>(apkBytes.size()));
+    auto manager = makeManager(nginx->httpsUrl("game.apk"), "game.apk", static_cast<int>(apkBytes.size()), false);
     manager->setCaFile(certs->caFile().c_str());
     manager->update();
     ASSERT_TRUE(runFrames(*manager));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"unzip", "success"}));
     EXPECT_EQ(readFile(storage() + "game.apk"), apkBytes);
+}
+
+TEST_F(GameAssetsTlsTest, RedirectsAreFollowedOnlyToHttps)
+{
+    struct Case {
+        const char* what;
+        std::string path;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"to HTTPS", "moved/game.apk", {"unzip", "success"}},
+        {"to plain HTTP", "to-http/game.apk", {"error 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate = RecordingDelegate();
+        ::remove((storage() + "game.apk").c_str());
+        auto manager = makeManager(nginx->httpsUrl(c.path), "game.apk", static_cast<int>(apkBytes.size()), false);
+        manager->setCaFile(certs->caFile().c_str());
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, c.events);
+        EXPECT_EQ(readFile(storage() + "game.apk"), c.events.back() == "success" ? apkBytes : "");
+    }
 }
 
 TEST_F(GameAssetsTlsTest, RefusesAnUntrustedCertificateAndAWrongName)
@@ -358,7 +475,7 @@ TEST_F(GameAssetsTlsTest, RefusesAnUntrustedCertificateAndAWrongName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         delegate = RecordingDelegate();
-        auto manager = makeManager(c.url, "game.apk", static_cast<int>(apkBytes.size()));
+        auto manager = makeManager(c.url, "game.apk", static_cast<int>(apkBytes.size()), false);
         manager->setCaFile(c.caFile.c_str());
         manager->update();
         ASSERT_TRUE(runFrames(*manager));

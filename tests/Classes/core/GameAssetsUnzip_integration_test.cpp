@@ -1,7 +1,13 @@
 // Unpacking of resource packages that are already completely on disk, so no transfer runs.
 #include "GameAssetsFixture.h"
 
+#include "core/GameAssetsStaging.h"
+
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 #include "support/ZipMaker.h"
 
@@ -22,8 +28,174 @@ protected:
         return delegate.events;
     }
 
+    // Every path below the test's folder, relative to it, so that anything left behind shows.
+    std::vector<std::string> everything() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root.path()))
+            paths.push_back(entry.path().lexically_relative(m_root.path()).generic_string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
     std::unique_ptr<GameAssetsManager> manager;
 };
+
+// The little-endian 32-bit field at `at`.
+void putLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+uint32_t getLe32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Changes the uncompressed size that both headers of the zip's only entry give.
+std::string withDeclaredSize(std::string zip, int64_t delta)
+{
+    size_t local = zip.find("PK\x03\x04");
+    size_t central = zip.find("PK\x01\x02");
+    if (local == std::string::npos || central == std::string::npos) return zip;
+    putLe32(zip, local + 22, static_cast<uint32_t>(getLe32(zip, local + 22) + delta));
+    putLe32(zip, central + 24, static_cast<uint32_t>(getLe32(zip, central + 24) + delta));
+    return zip;
+}
+
+TEST_F(GameAssetsUnzipTest, AFailingPackageLeavesTheOldResourcesUntouched)
+{
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::ZipMaker&)> middle;
+        std::string event;
+    };
+    const Case cases[] = {
+        {"an unsafe name", [](testsupport::ZipMaker& zip) { zip.addFile("../b.txt", "escaped"); }, "error 7"},
+        {"a file too large", [](testsupport::ZipMaker& zip) { zip.addFile("b.txt", std::string(5000, 'b')); },
+         "error 9"},
+        {"a folder where a file is", [](testsupport::ZipMaker& zip) { zip.addFolder("c.txt/inner"); }, "error 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate = RecordingDelegate();
+        ASSERT_TRUE(writeFile(storage() + "a.txt", "old a"));
+        ASSERT_TRUE(writeFile(storage() + "c.txt", "old c"));
+        {
+            testsupport::ZipMaker zip(storage() + "res_2.zip");
+            zip.addFile("a.txt", "new a");
+            c.middle(zip);
+            zip.addFile("d.txt", "new d");
+        }
+        std::string zip = storage() + "res_2.zip";
+        manager = makeManager(kUrl, "res_2.zip", static_cast<int>(readFile(zip).size()));
+        manager->setUnpackLimits(4096, 1 << 20);
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"unzip", c.event}));
+        EXPECT_EQ(readFile(storage() + "a.txt"), "old a");
+        EXPECT_EQ(readFile(storage() + "c.txt"), "old c");
+        EXPECT_EQ(everything(), (std::vector<std::string>{"store", "store/a.txt", "store/c.txt"}));
+    }
+}
+
+TEST_F(GameAssetsUnzipTest, RefusesPackagesPastTheSizeLimitsWithNothingLeftBehind)
+{
+    struct Case {
+        const char* what;
+        uint64_t perEntry;
+        uint64_t total;
+        std::vector<std::pair<std::string, size_t>> entries;  // name, bytes of zeros
+    };
+    const Case cases[] = {
+        // The default limits, against one entry that deflates from 80 MiB to about 80 KiB.
+        {"a zip bomb", 0, 0, {{"pics/a.png", 80u << 20}}},
+        {"one entry past its limit", 1000, 100000, {{"a.bin", 999}, {"b.bin", 1001}}},
+        {"entries past the total", 1000, 2500, {{"a.bin", 1000}, {"b.bin", 1000}, {"c.bin", 1000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate = RecordingDelegate();
+        logs.clear();
+        {
+            testsupport::ZipMaker zip(storage() + "res_2.zip");
+            for (const auto& entry : c.entries) zip.addFile(entry.first, std::string(entry.second, '\0'));
+        }
+        std::string zip = storage() + "res_2.zip";
+        manager = makeManager(kUrl, "res_2.zip", static_cast<int>(readFile(zip).size()));
+        if (c.perEntry) manager->setUnpackLimits(c.perEntry, c.total);
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"unzip", "error 9"}));
+        EXPECT_EQ(logs.count("over the limit"), 1);
+        EXPECT_EQ(everything(), (std::vector<std::string>{"store"}));
+    }
+}
+
+TEST_F(GameAssetsUnzipTest, RefusesAnEntryWhoseSizeDiffersFromTheArchive)
+{
+    for (int64_t delta : {10, -10}) {
+        SCOPED_TRACE(delta);
+        delegate = RecordingDelegate();
+        logs.clear();
+        {
+            testsupport::ZipMaker zip(storage() + "res_2.zip");
+            zip.addFile("a.bin", packageBytes(3000));
+        }
+        std::string zip = withDeclaredSize(readFile(storage() + "res_2.zip"), delta);
+        ASSERT_TRUE(writeFile(storage() + "res_2.zip", zip));
+        manager = makeManager(kUrl, "res_2.zip", static_cast<int>(zip.size()));
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"unzip", "error 9"}));
+        EXPECT_EQ(everything(), (std::vector<std::string>{"store"}));
+    }
+    // A longer declared size is caught by the size check; a shorter one by the CRC at its end.
+    EXPECT_EQ(logs.count("can not read zip file"), 1);
+}
+
+TEST_F(GameAssetsUnzipTest, WhatAnInterruptedUnpackLeftIsDealtWithAtTheNextStart)
+{
+    const std::string staging = m_root.path() + "/store.unpack/";
+    const std::string marker = m_root.path() + "/store.unpack.whole";
+    struct Case {
+        const char* what;
+        bool marked;            // the unpack had come out whole and its move was under way
+        std::string expectedA;  // store/a.txt afterwards
+    };
+    const Case cases[] = {
+        {"cut short while unpacking", false, "old a"},
+        {"cut short while moving into place", true, "new a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs.clear();
+        ASSERT_TRUE(writeFile(storage() + "a.txt", "old a"));
+        ASSERT_TRUE(GameAssetsManager::createDirectory(staging.c_str()));
+        ASSERT_TRUE(GameAssetsManager::createDirectory((staging + "pics").c_str()));
+        ASSERT_TRUE(writeFile(staging + "a.txt", "new a"));
+        ASSERT_TRUE(writeFile(staging + "pics/b.png", "new b"));
+        if (c.marked) {
+            ASSERT_TRUE(writeFile(marker, ""));
+        }
+
+        GameAssetsManager::recoverUnpack(storage());
+        EXPECT_EQ(readFile(storage() + "a.txt"), c.expectedA);
+        EXPECT_EQ(fileExists(storage() + "pics/b.png"), c.marked);
+        EXPECT_FALSE(fileExists(staging));
+        EXPECT_FALSE(fileExists(marker));
+        EXPECT_EQ(logs.count(c.marked ? "finishing the move" : "removed the unfinished unpack"), 1);
+        std::filesystem::remove_all(storage() + "pics");
+    }
+    // A downloader made for the folder recovers it too, before its first unpack.
+    ASSERT_TRUE(GameAssetsManager::createDirectory(staging.c_str()));
+    ASSERT_TRUE(writeFile(staging + "a.txt", "half"));
+    manager = makeManager(kUrl, "res_2.zip", 100);
+    EXPECT_FALSE(fileExists(staging));
+    EXPECT_EQ(readFile(storage() + "a.txt"), "new a");
+}
 
 TEST_F(GameAssetsUnzipTest, UnpacksWithAndWithoutFolderEntries)
 {
@@ -71,8 +243,10 @@ TEST_F(GameAssetsUnzipTest, RefusesEveryEntryThatWouldLeaveTheFolder)
             zip.addFile(name, "escaped");
         }
         EXPECT_EQ(unpack(), (std::vector<std::string>{"unzip", "error 7"}));
-        // What came before the bad entry stays; the package is deleted for a fresh attempt.
-        EXPECT_TRUE(fileExists(storage() + "first.txt"));
+        // Nothing of the package is installed, not even what came before the bad entry; the package
+        // is deleted for a fresh attempt.
+        EXPECT_FALSE(fileExists(storage() + "first.txt"));
+        EXPECT_FALSE(fileExists(m_root.path() + "/store.unpack"));
         EXPECT_FALSE(fileExists(storage() + "res_2.zip"));
         EXPECT_FALSE(fileExists(m_root.path() + "/x"));
         EXPECT_FALSE(fileExists("/abs"));

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -18,6 +27,20 @@ const char* const kKeys[] = {
     "set_show_prop1",      "set_show_prop2",          "set_show_prop3",       "set_show_prop4",
     "set_show_prop5",      "set_effect_quality"};
 const int kDefaults[] = {1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class GameSetConfTest : public ::testing::Test {
 protected:
@@ -164,3 +187,33 @@ TEST_F(GameSetConfTest, RemoveSelfWritesOneLastTimeToTheFileItRead)
 }
 
 }  // namespace
+
+TEST_F(GameSetConfTest, TemporariesOfAWriterKilledMidWriteAreRemovedAtTheNextStart)
+{
+    GameSetConf::getInstance()->addSetConf("set_music", 0);
+    GameSetConf::removeSelf();
+    int stale = 0;
+    for (int kill = 0; kill < 10; ++kill) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            GameSetConf* conf = GameSetConf::getInstance();
+            for (int i = 0;; ++i) conf->addSetConf("set_effect_quality", i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * kill));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        stale = static_cast<int>(filesIn(m_dir.path()).size()) - 1;
+    }
+    // A live writer's temporary would be kept: this process's parent stands in for one.
+    const std::string live = path() + ".tmp" + std::to_string(getppid()) + ".0";
+    ASSERT_TRUE(files()->writeFileAtomic(live, "another writer"));
+    testsupport::LogCapture logs;
+    GameSetConf* conf = GameSetConf::getInstance();
+    EXPECT_EQ(filesIn(m_dir.path()),
+              (std::vector<std::string>{"setconf.dat", "setconf.dat.tmp" + std::to_string(getppid()) + ".0"}));
+    EXPECT_EQ(logs.count("stale temporary files"), stale > 0 ? 1 : 0);
+    // Every write was whole: the file reads with the values it had.
+    EXPECT_EQ(conf->getSetConf("set_music"), 0);
+    EXPECT_GE(conf->getSetConf("set_effect_quality"), 0);
+}

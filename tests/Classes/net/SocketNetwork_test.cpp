@@ -150,14 +150,17 @@ TEST(SocketNetwork, RefusedConnectIsAFailureNotAConnection)
 {
     SocketNetwork network;
     RecordingHandler handler;
+    testsupport::LogCapture log;
     SocketClient* client = network.createSocket(new TestFrameDecoder(), &handler);
-    const int fd = client->connect("127.0.0.1", LoopbackPeer::unusedPort(), 5);
+    const int port = LoopbackPeer::unusedPort();
+    const int fd = client->connect("127.0.0.1", port, 5);
     if (fd >= 0) {
         // Refused after the connect started: one failure event, never "connect".
         ASSERT_TRUE(pumpUntil(network, [&] { return !handler.events.empty(); }));
         pumpFor(network, 50);
         EXPECT_EQ(handler.events, (std::vector<std::string>{"error:4"}));
         EXPECT_EQ(client->getState(), SocketClient::STATE_FAILED);
+        EXPECT_EQ(log.count("connect to 127.0.0.1:" + std::to_string(port) + " failed"), 1) << "says where it tried";
     } else {
         EXPECT_TRUE(handler.events.empty());
     }

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/render/TestImages.h"
 #include "support/LogCapture.h"
@@ -87,4 +95,133 @@ TEST(Image, DamagedOrForeignDataFailsWithALogLine)
     Image img;
     EXPECT_FALSE(img.initWithImageFile(dir.file("missing.png")));
     EXPECT_EQ(log.count("missing.png"), 1);
+}
+
+namespace {
+
+void putBe32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+// A PNG that is nothing but a header saying `width` x `height` RGBA.
+std::string pngHeaderOnly(uint32_t width, uint32_t height)
+{
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string ihdr = "IHDR";
+    putBe32(ihdr, width);
+    putBe32(ihdr, height);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    putBe32(png, 13);
+    png += ihdr;
+    putBe32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), ihdr.size())));
+    // A few rows' worth of pixels, far fewer than the header promises.
+    unsigned char raw[64] = {0};
+    unsigned char packed[128];
+    uLongf packedSize = sizeof packed;
+    compress(packed, &packedSize, raw, sizeof raw);
+    std::string idat = "IDAT" + std::string(reinterpret_cast<const char*>(packed), packedSize);
+    putBe32(png, static_cast<uint32_t>(packedSize));
+    png += idat;
+    putBe32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(idat.data()), idat.size())));
+    png += std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return png;
+}
+
+// The JPEG's frame header made to say `width` x `height`.
+std::string jpegSaying(std::string jpeg, uint16_t width, uint16_t height)
+{
+    size_t sof = jpeg.find("\xff\xc0");
+    if (sof == std::string::npos) return jpeg;
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xff);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xff);
+    return jpeg;
+}
+
+bool decode(const std::string& bytes, const char* name)
+{
+    Image img;
+    return img.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), name);
+}
+
+// The growth of this process's peak resident memory while `work` runs in a child of it.
+long peakGrowthInChildKb(const std::function<void()>& work)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        work();
+        getrusage(RUSAGE_SELF, &after);
+        long growth = after.ru_maxrss - before.ru_maxrss;
+        ssize_t written = write(pipeFds[1], &growth, sizeof growth);
+        _exit(written == sizeof growth ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    long growth = -1;
+    if (read(pipeFds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return growth;
+}
+
+struct MaxTextureSize {
+    explicit MaxTextureSize(int pixels) : previous(Image::getMaxTextureSize()) { Image::setMaxTextureSize(pixels); }
+    ~MaxTextureSize() { Image::setMaxTextureSize(previous); }
+    int previous;
+};
+
+}  // namespace
+
+TEST(Image, PicturesPastTheMaxTextureSizeAreRefusedFromTheirHeader)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(rendertest::writePng(dir.file("a.png"), rendertest::solid(64, 64, 1, 2, 3, 255), 64, 64));
+    ASSERT_TRUE(rendertest::writePng(dir.file("wide.png"), rendertest::solid(65, 1, 1, 2, 3, 255), 65, 1));
+    std::vector<unsigned char> rgb(64 * 64 * 3, 100);
+    ASSERT_TRUE(rendertest::writeJpeg(dir.file("a.jpg"), rgb, 64, 64));
+    std::ifstream in(dir.file("a.jpg"), std::ios::binary);
+    std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    MaxTextureSize limit(64);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decodes;
+    };
+    std::ifstream pngIn(dir.file("a.png"), std::ios::binary), wideIn(dir.file("wide.png"), std::ios::binary);
+    const Case cases[] = {
+        {"png at the limit", std::string(std::istreambuf_iterator<char>(pngIn), {}), true},
+        {"png one pixel wider", std::string(std::istreambuf_iterator<char>(wideIn), {}), false},
+        {"png header of 5000 x 5000", pngHeaderOnly(5000, 5000), false},
+        {"png header of 1 x 70000", pngHeaderOnly(1, 70000), false},
+        {"jpeg at the limit", jpeg, true},
+        {"jpeg header of 65 x 64", jpegSaying(jpeg, 65, 64), false},
+        {"jpeg header of 60000 x 60000", jpegSaying(jpeg, 60000, 60000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        EXPECT_EQ(decode(c.bytes, c.name), c.decodes);
+        EXPECT_EQ(log.count("unusable size"), c.decodes ? 0 : 1);
+    }
+}
+
+TEST(Image, AHugeHeaderIsRefusedWithoutAllocatingItsPixels)
+{
+    const std::string png = pngHeaderOnly(8000, 8000);  // 244 MiB of RGBA
+    long refused = peakGrowthInChildKb([&] { decode(png, "huge"); });
+    // The measure itself: the same header, allowed through, allocates its pixels before failing.
+    long allowed = peakGrowthInChildKb([&] {
+        Image::setMaxTextureSize(8192);
+        decode(png, "huge");
+    });
+    ASSERT_GE(refused, 0);
+    EXPECT_LT(refused, 32 * 1024);
+    EXPECT_GT(allowed, 200 * 1024);
 }

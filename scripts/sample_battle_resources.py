@@ -1,0 +1,92 @@
+"""Placeholder resources of the battle for make_sample_resources: the battle sheets and pictures, the
+digit strips, the loading screen's backgrounds and four maps (scene files and tiles). Each tile bears its
+map, row and column; each map has buildings, bushes and pictures above and below the fighters."""
+import json
+
+BATTLE_TEXTS = {
+    12: "Leave the tutorial?", 181: "Attack", 182: "Defence", 183: "Health", 184: "Speed", 185: "Vision",
+    186: "Bullets", 187: "Reload", 189: "Crit", 190: "Dodge", 191: "Regen", 194: "Gold", 195: "Exp",
+    210: "Score", 259: "Loading", 268: "Exit", 375: "No bullets", 377: "Reviving",
+}
+
+BATTLE_SHEETS = {
+    "res/fight_res": ["fight_jsbg.png", "fight_jshandler.png", "fight_skill.png", "fight_death.png",
+                      "fight_bullet.png", "fight_desc_bg.png", "fight_blood_probg.png", "fight_blood_pro0.png",
+                      "fight_blood_pro1.png", "fight_blood_pro2.png"],
+    "res/skill_res": ["skill_btn_bg.png", "skill_btn_cd.png"],
+    "effect/nightComeEff": ["nightComeEff0.png"],
+    "effect/dayComeEff": ["dayComeEff0.png"],
+}
+BATTLE_SIZES = {
+    "fight_jsbg.png": (220, 220), "fight_jshandler.png": (90, 90), "fight_skill.png": (40, 40),
+    "fight_death.png": (40, 40), "fight_bullet.png": (30, 30), "fight_desc_bg.png": (60, 40),
+    "fight_blood_probg.png": (84, 14), "fight_blood_pro0.png": (80, 10), "fight_blood_pro1.png": (80, 10),
+    "fight_blood_pro2.png": (80, 10), "role1002.png": (96, 96), "role1003.png": (96, 96), "role1004.png": (96, 96),
+    "role1005.png": (96, 96),
+}
+ROLE_FRAMES = ["role1002.png", "role1003.png", "role1004.png", "role1005.png"]
+BATTLE_FILES = {
+    "other/change_probg.png": (600, 40), "other/change_pro.png": (590, 30), "other/fight_bulletbg.png": (44, 44),
+    "other/arrow.png": (40, 40), "other/arrow_enemy.png": (40, 40), "role/ball.png": (128, 128),
+}
+# Digit strips: ten equal cells 0 to 9.
+DIGIT_STRIPS = {"other/fight_downnum.png": (60, 80, (250, 220, 90)), "other/fight_downnum1.png": (60, 80, (240, 240, 240)),
+                "other/fight_num0.png": (24, 32, (230, 80, 80)), "other/fight_num1.png": (24, 32, (90, 220, 90)),
+                "other/fight_num2.png": (24, 32, (250, 210, 60))}
+# Map id -> size in points; 101 leaves strips beyond its last whole tiles uncovered.
+MAPS = {100: (1536, 1024), 101: (1300, 1100), 102: (1536, 1024), 103: (1024, 1536)}
+
+
+def node(tag, position, size, **extra):
+    entry = {"tag": tag, "position": list(position), "size": list(size)}
+    entry.update(extra)
+    return entry
+
+
+def area(tag, position, size, picture):
+    """A plain node of `size` (the rectangle the battle reads) showing `picture` stretched over it."""
+    return node(tag, position, size, children=[node(-1, (0, 0), size, spriteFile=picture, anchor=[0, 0])])
+
+
+def map_scene(map_id, width, height):
+    """The scene file: the size child, two buildings, two bushes, a picture over and one under the fighters."""
+    pic = "map/%d/deco.png" % map_id
+    children = [
+        {"tag": 5555, "name": "mapSize", "size": [width, height]},
+        area(10001, (width * 0.3, height * 0.4), (192, 64), "map/common/wall.png"),
+        area(10002, (width * 0.6, height * 0.6), (64, 192), "map/common/wall.png"),
+        area(40001, (width * 0.2, height * 0.7), (160, 96), "map/common/bush.png"),
+        area(40002, (width * 0.7, height * 0.25), (160, 96), "map/common/bush.png"),
+        node(20001, (width * 0.45, height * 0.5), (128, 128), spriteFile=pic, anchor=[0, 0], z=1),
+        node(30001, (width * 0.5, height * 0.3), (96, 96), spriteFile="map/common/floor.png", anchor=[0, 0], z=5),
+    ]
+    return {"format": "scene-file", "version": 1, "root": {"size": [width, height], "children": children}}
+
+
+def write_battle(write, png, encode_png, fill_panel, colour, sheet, texts, sheets, sizes):
+    """Adds the battle's texts, sheets and frame sizes to the tables the caller writes, and writes the
+    battle's own pictures and maps through the caller's helpers."""
+    texts.update(BATTLE_TEXTS)
+    sizes.update(BATTLE_SIZES)
+    sheets.update(BATTLE_SHEETS)
+    sheets["res/role_res"] = list(sheets.get("res/role_res", [])) + ROLE_FRAMES
+    for path, (w, h) in BATTLE_FILES.items():
+        write(path, png(w, h, colour(path), path.rsplit("/", 1)[1][:-4]))
+    for n in range(7):
+        write("other/changebg%d.png" % n, png(1334, 750, (30 + 20 * n, 50, 90), "LOADING %d" % n))
+    for path, (cw, ch, c) in DIGIT_STRIPS.items():
+        strip = bytearray(cw * 10 * ch * 3)
+        for d in range(10):
+            fill_panel(strip, cw * 10, d * cw, 0, cw, ch, c, str(d))
+        write(path, encode_png(cw * 10, ch, strip))
+    for name, c in (("wall", (120, 110, 100)), ("bush", (40, 140, 50)), ("floor", (150, 130, 90))):
+        write("map/common/%s.png" % name, png(64, 64, c, name))
+    for map_id, (width, height) in MAPS.items():
+        write("%d/map%d.csb" % (map_id, map_id), json.dumps(map_scene(map_id, width, height), indent=1), "w")
+        write("map/%d/deco.png" % map_id, png(128, 128, (200, 120, 200), "UP"))
+        for column in range(width // 512):
+            for row in range(height // 512):
+                shade = (60 + 25 * ((row + column) % 2), 90 + 10 * (map_id % 4), 60)
+                # Named .jpg as the map asks for them; the picture loader reads the data by its signature.
+                write("map/%d/__%02dx%02d.jpg" % (map_id, row, column),
+                      png(512, 512, shade, "%d R%d C%d" % (map_id, row, column)))
