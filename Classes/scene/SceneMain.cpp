@@ -77,7 +77,7 @@ SceneMain::~SceneMain()
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
 }
 
-bool SceneMain::onRspGotoBattle(void*)
+bool SceneMain::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
     SceneFight::enterBattle(false);
     return true;
@@ -184,8 +184,9 @@ bool SceneMain::initItem()
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
     // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
     // SceneFight::enterBattle never stacks a second one.
-    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
-    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
+    auto* battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    m_battleListener = battleListener;
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace qv {
+class rsp_goto_battle;
 class rsp_match_game;
 class obj_user;
 }  // namespace qv
@@ -67,7 +68,7 @@ public:
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
     // The go-to-battle notice: pushes the battle over the lobby.
-    bool onRspGotoBattle(void*);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& message);
     // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
     bool onRspMatch(const qv::rsp_match_game& reply);
 

@@ -240,7 +240,7 @@ TEST_F(SceneFightTest, TheResultStopsTheBattleAndLeavingTakesEveryCallbackBack)
     qv::rsp_notify_move move;
     move.set_moveuser(kRival);
     move.set_direction(90);
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     fight()->makeFightResult();
     fight()->makeNotifyTriggerEffect(kMe, 1, 1, 0, 0, engine::Vec2(10, 10));
 }
