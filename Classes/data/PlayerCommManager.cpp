@@ -81,7 +81,7 @@ bool PlayerCommManager::onRspGainItem(const qv::rsp_gain_item& message)
 
 bool PlayerCommManager::onRspLevelAward(const qv::rsp_level_award& message)
 {
-    m_levelAward.invoke(delegateArg(message));
+    m_levelAward.invoke(message);
     return true;
 }
 

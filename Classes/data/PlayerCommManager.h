@@ -4,6 +4,7 @@
 
 #include "core/GameDelegateList.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ public:
 
     // Single callbacks (owned; the previous one is deleted, null clears).
     void setSocketCloseDelegate(GameDelegateBase* callback) { m_socketClose.set(callback); }
-    void setLevelAwardDelegate(GameDelegateBase* callback) { m_levelAward.set(callback); }
+    void setLevelAwardDelegate(GameDelegateFor<const qv::rsp_level_award&>* callback) { m_levelAward.set(callback); }
     void setTakeLevelAwardDelegate(GameDelegateBase* callback) { m_takeLevelAward.set(callback); }
 
     // The game connection closed: false and nothing while a server restart was announced; otherwise
@@ -56,6 +57,6 @@ private:
     GameDelegateList m_gainListeners;
     bool m_serverRestart = false;
     GameDelegateSlot m_socketClose;
-    GameDelegateSlot m_levelAward;
+    GameTypedSlot<const qv::rsp_level_award&> m_levelAward;
     GameDelegateSlot m_takeLevelAward;
 };

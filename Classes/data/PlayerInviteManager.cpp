@@ -105,7 +105,7 @@ bool PlayerInviteManager::onRspTeamRoom(const qv::rsp_teamroom& rsp)
         if (entry.has_memtype()) member->memtype = entry.memtype();
     }
 
-    m_roomListeners.invokeAll(delegateArg(rsp));
+    m_roomListeners.invokeAll(rsp);
     if (!hasInstance()) return true;
 
     m_members.erase(

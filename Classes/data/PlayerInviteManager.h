@@ -1,8 +1,8 @@
 // The team room the player is in (room id and members), the room requests and the invitations.
 #pragma once
 
-#include "core/GameDelegateList.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjMemberInfo.h"
 
@@ -50,7 +50,7 @@ public:
 
     // Team-room listeners (owned once appended): each rsp_teamroom after the merge, before members
     // that left are removed.
-    void appendDelegate(GameDelegateBase* listener) { m_roomListeners.append(listener); }
+    void appendDelegate(GameDelegateFor<const qv::rsp_teamroom&>* listener) { m_roomListeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_roomListeners.remove(listener); }
     // The invitation callback (owned; the previous one is deleted, null clears): each rsp_beinvite_game.
     void setBeInviteDelegate(GameDelegateBase* callback) { m_inviteCallback.set(callback); }
@@ -67,6 +67,6 @@ private:
 
     int m_roomId = 0;
     std::vector<std::unique_ptr<QuorGameObjMemberInfo>> m_members;
-    GameDelegateList m_roomListeners;
+    GameTypedList<const qv::rsp_teamroom&> m_roomListeners;
     GameDelegateSlot m_inviteCallback;
 };

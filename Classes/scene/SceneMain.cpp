@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
+#include "Widget/DialogSetting.h"
 #include "Widget/DialogWaiting.h"
+#include "Widget/PublicMsgNode.h"
 #include "Widget/WidgetRichText.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
@@ -27,6 +31,7 @@
 #include "data/PlayerChargeManager.h"
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCommManager.h"
+#include "data/PlayerGuideManager.h"
 #include "data/PlayerInviteManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjModel.h"
@@ -67,6 +72,7 @@ SceneMain::~SceneMain()
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
     if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
+    removeListeners();
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -142,7 +148,7 @@ bool SceneMain::initItem()
     chatMenu->addChild(chatItem);
     initChat(chatFrame);
 
-    engine::MenuItem* settings = addButton(100017, "main_btn_set.png");
+    engine::MenuItem* settings = addButton(TAG_SETTINGS, "main_btn_set.png");
     engine::Size ss = settings->getContentSize();
     settings->setPosition(W - 25 - ss.width / 2, H - 5 - ss.height / 2);
     engine::MenuItem* mail = addButton(100012, "main_img_40.png");
@@ -245,6 +251,15 @@ bool SceneMain::initItem()
     GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
+    registerListeners();
+
+    for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
+    m_ticker = PublicMsgNode::create();
+    if (m_ticker) addChild(m_ticker, TICKER_Z);
+    PlayerGuideManager::getInstance()->setFirstGameDelegate(MakeDelegate(this, &SceneMain::onCreateFirstGameGuide));
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -425,6 +440,7 @@ bool SceneMain::onRspWorldChat(void* line)
     m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
     m_chatView->reloadData();
     applyChatOffset();
+    if (msg->type == 2 && m_ticker) m_ticker->appendMsg(msg);
     return true;
 }
 
@@ -468,6 +484,9 @@ void SceneMain::onMenuCallback(engine::Node* sender)
     switch (tag) {
     case 100007:
         SceneUtil::toast(SceneUtil::str(225));
+        return;
+    case TAG_SETTINGS:
+        if (DialogSetting* settings = DialogSetting::create()) GameComm::addDialogSceneToMainLayer(settings);
         return;
     case 100027:
         DialogWaiting::show();
