@@ -34,6 +34,7 @@
 #include "data/PlayerRankManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
+#include "dialog/LobbyScreenTable.h"
 
 #include <atomic>
 #include <set>
@@ -333,6 +334,5 @@ void GameFlowLinks::requestLevelAward()
 
 bool GameFlowLinks::openLobbyScreen(int buttonTag)
 {
-    engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
-    return false;
+    return LobbyScreenTable::open(buttonTag);
 }

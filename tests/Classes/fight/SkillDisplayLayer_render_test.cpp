@@ -178,6 +178,24 @@ TEST_F(SkillDisplayLayerTest, AMissingSheetShowsNothingAndLogsOneLine)
     }
 }
 
+TEST_F(SkillDisplayLayerTest, AMissingEffectIsReportedOnceAndTheShowKeepsItsPlacesAndTimes)
+{
+    ASSERT_EQ(std::remove(dir.file("particles/role_1001_atk0.p").c_str()), 0);
+    SkillDisplayLayer* layer = addLayer(engine::Size(600, 300));
+    testsupport::LogCapture log;
+    layer->showSkill(100101, 1001, 1.0f);
+    EXPECT_EQ(log.count("no particle effect role_1001_atk0"), 1);
+    engine::Node* standIn = layer->player().node(1);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(dynamic_cast<ParticleEffect*>(standIn), nullptr);
+    step(framesFor(1.0));
+    EXPECT_EQ(effectNode(layer, "role_1001_atk0_bz")->getPosition(), engine::Vec2(500, 150))
+        << "the burst still comes where the shot would have arrived";
+    step(framesFor(1.0) * 3);  // repeated twice
+    EXPECT_EQ(log.count("no particle effect"), 1) << "once per layer";
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(SkillDisplayLayerTest, SheetsAreLoadedOnceHeldAcrossRepeatsAndReleasedByTheNextShowAndTheLayer)
 {
     SkillDisplayLayer* layer = addLayer();
