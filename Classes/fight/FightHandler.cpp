@@ -130,7 +130,9 @@ bool FightHandler::onRspStopMoveSkill(const qv::rsp_stop_moveskill& msg)
     if (!map) return true;
     if (FightMember* member = map->getMemberByUid(msg.fromuserid(), false)) {
         member->stopAllActions();
+        // The fighter is drawn at its real point, so both move there.
         const engine::Vec2 point = GameComm::parseFightPt(msg.pt());
+        member->realPt = point;
         member->setPosition(point);
         member->clearMoveeffectList(msg.skillid());
     }
