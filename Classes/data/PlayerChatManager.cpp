@@ -142,9 +142,10 @@ bool PlayerChatManager::onRspChat(const qv::rsp_chat& rsp)
         chat->msg = obj.msg();
         newMessages.push_back(getMessageByTwoUId(obj.fromuid(), obj.touid())->append(std::move(chat)));
     }
+    const AliveToken alive = aliveToken();
     m_chatListeners.invokeAll(delegateArg(rsp));
     // A listener may have ended the session (and this manager) while it ran.
-    if (hasInstance()) newMessages.clear();
+    if (alive) newMessages.clear();
     return true;
 }
 
