@@ -316,8 +316,7 @@ void ChargeHelperAndroid::chargeCallback(void* userData, int code, void* data)
         if (s_instance) callback = s_instance->m_chargeCallback;
     }
     if (!callback) return;
-    std::optional<std::string> text = copyOf(data);
-    host::MainThreadQueue::shared().post([callback, userData, code, text] {
-        callback(userData, code, text ? const_cast<char*>(text->c_str()) : nullptr);
-    });
+    // The data is the library's and opaque (no length, not necessarily text): it is handed on as it came, and
+    // stays valid as long as the library keeps it.
+    host::MainThreadQueue::shared().post([callback, userData, code, data] { callback(userData, code, data); });
 }

@@ -22,6 +22,10 @@ public:
     GameDataManagerBase(const GameDataManagerBase&) = delete;
     GameDataManagerBase& operator=(const GameDataManagerBase&) = delete;
 
+    // Unique to this manager among all managers made in the run: one made again after this one was
+    // destroyed (even at the same address) has another.
+    unsigned long long generation() const { return m_generation; }
+
     // True while this manager holds a registration for `typeName`.
     bool holdsHandler(const char* typeName) const;
 
@@ -32,7 +36,7 @@ public:
     }
 
 protected:
-    GameDataManagerBase() = default;
+    GameDataManagerBase();
 
     // Registers `handler` (owned) with the hub for `typeName`, replacing one registered before; it
     // stays until unregisterHandler or the manager's destruction.
@@ -58,4 +62,5 @@ protected:
 
 private:
     std::vector<std::string> m_registered;
+    unsigned long long m_generation;
 };

@@ -369,9 +369,10 @@ bool GameFightManager::onRspFightScene(const qv::rsp_fight_scene& msg)
         }
         member->setSceneData(entry);
     }
+    const AliveToken alive = aliveToken();
     m_fightScene.invoke(msg);
     // The screens saw the leaving members once; now they go.
-    if (!alive(this)) return true;
+    if (!alive) return true;
     for (const qv::obj_fightuser& entry : msg.members()) {
         if (entry.opt() != 2) continue;
         for (auto it = m_members.begin(); it != m_members.end(); ++it) {

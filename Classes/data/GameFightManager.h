@@ -164,8 +164,6 @@ private:
     ~GameFightManager() override;
 
     int fightInfo() const;
-    // False once a callback destroyed `self`; static, as `self` may be gone.
-    static bool alive(const GameFightManager* self) { return hasInstance() && getInstance() == self; }
 
     std::vector<std::unique_ptr<QuorGameObjFightUser>> m_members;
     std::vector<std::unique_ptr<QuorGameObjFightRank>> m_ranks;

@@ -141,8 +141,9 @@ bool GamePresenceManager::onRspMatchGame(const qv::rsp_match_game& message)
 bool GamePresenceManager::onRsqCancelMatch(const qv::rsp_cancel_match& msg)
 {
     const bool cancelled = msg.result() == 0;
+    const AliveToken alive = aliveToken();
     m_cancelMatch.invoke(msg);
-    if (cancelled && alive(this)) {
+    if (cancelled && alive) {
         modelId = 0;
         roomId = 0;
         teamId = 0;

@@ -106,9 +106,6 @@ private:
     GamePresenceManager();
     ~GamePresenceManager() override = default;
 
-    // False once a callback destroyed `self`; static, as `self` may be gone.
-    static bool alive(const GamePresenceManager* self) { return hasInstance() && getInstance() == self; }
-
     GameTypedSlot<const qv::rsp_match_game&> m_matchGame;
     GameTypedSlot<const qv::rsp_cancel_match&> m_cancelMatch;
     GameTypedSlot<const qv::rsp_notiry_match_success&> m_matchSucc;

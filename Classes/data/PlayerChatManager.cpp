@@ -124,14 +124,6 @@ void PlayerChatManager::appendUnderLimit(std::unique_ptr<QuorGameObjWorldMsg> li
     m_worldLines.push_back(std::move(line));
 }
 
-void PlayerChatManager::onAppendForLogChat(const char* text)
-{
-    auto line = std::make_unique<QuorGameObjWorldMsg>(0, text, "logcat", 1001, 0, 1, nowSeconds());
-    QuorGameObjWorldMsg* raw = line.get();
-    appendUnderLimit(std::move(line));
-    m_worldListeners.invokeAll(raw);
-}
-
 bool PlayerChatManager::onRspChat(const qv::rsp_chat& rsp)
 {
     newMessages.clear();
@@ -142,9 +134,10 @@ bool PlayerChatManager::onRspChat(const qv::rsp_chat& rsp)
         chat->msg = obj.msg();
         newMessages.push_back(getMessageByTwoUId(obj.fromuid(), obj.touid())->append(std::move(chat)));
     }
+    const AliveToken alive = aliveToken();
     m_chatListeners.invokeAll(delegateArg(rsp));
     // A listener may have ended the session (and this manager) while it ran.
-    if (hasInstance()) newMessages.clear();
+    if (alive) newMessages.clear();
     return true;
 }
 

@@ -51,9 +51,6 @@ public:
     void appendWorldDelegate(GameDelegateBase* listener) { m_worldListeners.append(listener); }
     void removeWorldDelegate(GameDelegateBase* listener) { m_worldListeners.remove(listener); }
 
-    // Appends a local "logcat" line under the push limit and tells the world-chat listeners.
-    void onAppendForLogChat(const char* text);
-
     // Handlers (the message as void*, valid during the call).
     bool onRspChat(const qv::rsp_chat& message);
     bool onRspWorldChat(const qv::rsp_world_chat& message);

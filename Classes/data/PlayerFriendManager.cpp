@@ -102,8 +102,9 @@ bool PlayerFriendManager::onRspOptFriend(const qv::rsp_opt_friend& rsp)
     record->merge(rsp.friend_());
     record->lastOpt = rsp.opt();
 
+    const AliveToken alive = aliveToken();
     m_friendListeners.invokeAll(delegateArg(rsp));
-    if (!hasInstance()) return true;
+    if (!alive) return true;
 
     m_friends.erase(
         std::remove_if(m_friends.begin(), m_friends.end(), [](const auto& r) { return removesEntry(r->lastOpt); }),

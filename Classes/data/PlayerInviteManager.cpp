@@ -105,8 +105,9 @@ bool PlayerInviteManager::onRspTeamRoom(const qv::rsp_teamroom& rsp)
         if (entry.has_memtype()) member->memtype = entry.memtype();
     }
 
+    const AliveToken alive = aliveToken();
     m_roomListeners.invokeAll(rsp);
-    if (!hasInstance()) return true;
+    if (!alive) return true;
 
     m_members.erase(
         std::remove_if(m_members.begin(), m_members.end(), [](const auto& m) { return m->opt == kMemberLeft; }),

@@ -37,23 +37,6 @@ QuorGameObjSevenItem* PlayerSevenDayManager::getItemByDayIndex(int day) const
     return m_days.find([day](const QuorGameObjSevenItem& d) { return d.dayindex == day; });
 }
 
-void PlayerSevenDayManager::forTest()
-{
-    qv::rsp_myseven rsp;
-    rsp.set_userid(userId());
-    rsp.set_isfinish(0);
-    rsp.set_dayindex(2);
-    for (int day = 1; day <= 7; ++day) {
-        qv::obj_seven_item* item = rsp.add_item();
-        item->set_dayindex(day);
-        item->set_status(day == 1 ? 1 : 0);
-        qv::obj_itemcnt* award = item->add_item();
-        award->set_itemid(800001);
-        award->set_itemcount(1);
-    }
-    onRspMySeven(rsp);
-}
-
 bool PlayerSevenDayManager::onRspMySeven(const qv::rsp_myseven& rsp)
 {
     sevenArrived = true;

@@ -31,9 +31,6 @@ public:
     void appendMySevenDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
     void removeMySevenDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
-    // Feeds onRspMySeven a local calendar (no request): day 2 of seven, day 1 taken, 800001 x 1 each.
-    void forTest();
-
     bool onRspMySeven(const qv::rsp_myseven& message);
     bool onRsqTakeSevenAward(const qv::rsp_take_seven_award& message);
 

@@ -64,6 +64,12 @@ struct Received {
 };
 Received g_received;
 
+void* g_rawData = nullptr;
+void onChargeRaw(void*, int, void* data)
+{
+    g_rawData = data;
+}
+
 void onCharge(void* userData, int code, void* data)
 {
     g_received.thread = std::this_thread::get_id();
@@ -209,6 +215,26 @@ TEST_F(ChargeHelperAndroidTest, PaymentResultFromTheLibraryThreadReachesItsRecei
     EXPECT_EQ(p.orderExt, "ext-30");
     EXPECT_EQ(p.orderId, "order-1");
     EXPECT_EQ(p.ext, "extra");
+}
+
+TEST_F(ChargeHelperAndroidTest, PaymentResultDataReachesTheReceiverAsItCame)
+{
+    ChargeHelperAndroid::setUserIdSource(userId);
+    qv::rsp_charge_list list;
+    list.set_userid(1);
+    addItem(list, 31, 600, "code-31", "fee");
+    ChargeHelperAndroid::initPayInfo(list);
+    ChargeHelperAndroid::doCharge(31, "order-2", onChargeRaw, nullptr, "");
+    ASSERT_TRUE(waitForPosted(1));
+    engine::Director::getInstance()->step(1.0f / 60);
+
+    // Opaque bytes with no terminator: the very pointer arrives, nothing is read from it.
+    static const unsigned char opaque[4] = {0xff, 0x00, 0x7f, 0x80};
+    g_rawData = nullptr;
+    std::thread library([] { ChargeHelperAndroid::chargeCallback(nullptr, 2, const_cast<unsigned char*>(opaque)); });
+    library.join();
+    engine::Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(g_rawData, static_cast<const void*>(opaque));
 }
 
 TEST_F(ChargeHelperAndroidTest, PaymentsThatMustNotStart)
