@@ -11,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text(reinterpret_cast<const char*>(data), size);
     engine::Value root;
     std::string error;
-    if (!engine::Plist::parse(text, &root, &error)) return 0;
+    if (!engine::Plist::parse(text, &root, &error)) {
+        // A refusal always says why, and leaves nothing behind.
+        if (error.empty() || !root.isNull()) std::abort();
+        return 0;
+    }
     engine::Value again;
     if (!engine::Plist::parse(engine::Plist::toXml(root), &again, &error)) std::abort();
     return 0;

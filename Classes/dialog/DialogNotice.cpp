@@ -76,10 +76,10 @@ void DialogNotice::createContent(engine::Node* container)
         engine::Label* title = SceneUtil::label(notice.title, 28);
         title->setTextColor(engine::Color4B(13, 113, 160, 255));
         elements.push_back(title);
-        engine::Label* content =
-            engine::Label::createWithTTF(notice.content, SceneUtil::FONT, 24, engine::Size(width, 0));
-        content->setTextColor(engine::Color4B(86, 173, 214, 255));
-        elements.push_back(content);
+        // Rich text: the announcement may carry colour and picture markup.
+        if (WidgetRichText* content = WidgetRichText::create(notice.content.c_str(), engine::Size(width, 0), 7,
+                                                             SceneUtil::FONT, 24, engine::Color3B(86, 173, 214), 1))
+            elements.push_back(content);
     }
     float height = 10;
     for (engine::Node* e : elements) height += e->getContentSize().height + 10;

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/TableViewCell.h"
 
 #include "Widget/DialogWaiting.h"
+#include "Widget/PublicMsgNode.h"
 #include "Widget/WidgetRichText.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
@@ -27,11 +30,14 @@
 #include "data/PlayerChargeManager.h"
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCommManager.h"
+#include "data/PlayerGuideManager.h"
 #include "data/PlayerInviteManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
 #include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
@@ -67,6 +73,7 @@ SceneMain::~SceneMain()
     if (m_sevenListener) PlayerSevenDayManager::getInstance()->removeMySevenDelegate(m_sevenListener);
     if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
+    removeListeners();
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -142,7 +149,7 @@ bool SceneMain::initItem()
     chatMenu->addChild(chatItem);
     initChat(chatFrame);
 
-    engine::MenuItem* settings = addButton(100017, "main_btn_set.png");
+    engine::MenuItem* settings = addButton(TAG_SETTINGS, "main_btn_set.png");
     engine::Size ss = settings->getContentSize();
     settings->setPosition(W - 25 - ss.width / 2, H - 5 - ss.height / 2);
     engine::MenuItem* mail = addButton(100012, "main_img_40.png");
@@ -243,6 +250,15 @@ bool SceneMain::initItem()
     GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
+    registerListeners();
+
+    for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
+    m_ticker = PublicMsgNode::create();
+    if (m_ticker) addChild(m_ticker, TICKER_Z);
+    PlayerGuideManager::getInstance()->setFirstGameDelegate(MakeDelegate(this, &SceneMain::onCreateFirstGameGuide));
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     GameComm::savePlayerInfoTo3rd();
     if (GameManager::getInstance()->getGameUser()->newUser) onSubmitCreateData();
@@ -427,6 +443,7 @@ bool SceneMain::onRspWorldChat(void* line)
     m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
     m_chatView->reloadData();
     applyChatOffset();
+    if (msg->type == 2 && m_ticker) m_ticker->appendMsg(msg);
     return true;
 }
 
@@ -457,45 +474,7 @@ engine::TableViewCell* SceneMain::tableCellAtIndex(engine::TableView* table, int
 
 void SceneMain::onMenuCallback(engine::Node* sender)
 {
-    GameFlowLinks::playEffect(0);
+    GameFlowLinks::playEffect(SOUND_CLICK);
     if (!sender) return;
-    int tag = sender->getTag();
-    if (tag == 100014 || tag == 100016) return;
-    GamePresenceManager* presence = GamePresenceManager::getInstance();
-    auto clearPresence = [presence] {
-        presence->modelId = 0;
-        presence->roomId = 0;
-        presence->teamId = 0;
-    };
-    switch (tag) {
-    case 100007:
-        SceneUtil::toast(SceneUtil::str(225));
-        return;
-    case 100027:
-        DialogWaiting::show();
-        PlayerCommManager::getInstance()->onReqTakeLevelAward();
-        return;
-    case 101000:
-    case 101001:
-    case 101002: {
-        int mode = tag == 101000 ? 41 : (tag == 101001 ? 11 : 21);
-        if (!GameComm::canEnterMode(mode)) return;
-        DialogWaiting::show();
-        clearPresence();
-        presence->onReqMatchGame(mode, -1);
-        return;
-    }
-    case 101004:
-    case 101005: {
-        int mode = tag == 101004 ? 51 : 61;
-        if (!GameComm::canEnterMode(mode)) return;
-        DialogWaiting::show();
-        clearPresence();
-        PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, mode);
-        return;
-    }
-    default:
-        GameFlowLinks::openLobbyScreen(tag);
-        return;
-    }
+    LobbyScreenTable::open(sender->getTag());
 }

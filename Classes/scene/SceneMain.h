@@ -11,8 +11,11 @@
 
 class GameDelegateBase;
 class HeadItem;
+class PublicMsgNode;
 class QuorGameObjWorldMsg;
 namespace engine {
+class Event;
+enum class KeyCode : int;
 class Menu;
 class MenuItem;
 class Scene;
@@ -34,6 +37,18 @@ public:
     static constexpr int TAG_STONE_LABEL = 200004;
     static constexpr int DIALOG_LAYER_Z = 500;
     static constexpr int TICKER_Z = 1000;
+    static constexpr int TAG_SETTINGS = 100017;
+    static constexpr int TAG_LEVEL_GIFT = 100027;
+    static constexpr int TAG_TEAM_61 = 101005;
+    // Lobby dialogs looked up in dialogLayer.
+    static constexpr int TAG_TEAM_ROOM = 9100004;
+    static constexpr int TAG_INVITATION = 9100007;
+    static constexpr int TAG_MODE_PICKER = 9100012;
+    static constexpr int TAG_WORLD_CHAT = 9100017;
+    static constexpr int TAG_RECONNECT = 9100018;
+
+    // The pop-ups the lobby may open as it starts, in the order it checks them.
+    enum class StartupPopUp { Rejoin, ChooseName, SevenDay };
 
     // Becomes the application's main layer.
     SceneMain();
@@ -59,6 +74,25 @@ public:
     engine::Node* createWorldMsgItem(const engine::Size& size, QuorGameObjWorldMsg* line);
     bool onRspWorldChat(void* line);
     bool onRspObjUser(void* objUser);
+    // Listeners of the lobby's managers (registered by initItem, taken back by the destructor).
+    bool onRspTeamRoom(void* reply);
+    bool onRspBeinviteGame(void* reply);
+    bool onRspMyArticles(void*);
+    bool onRspGainItem(void* reply);
+    bool onRspServerRestart(void*);
+    bool onRspLevelAward(void* reply);
+    bool onRspTakeLevelAward(void*);
+    bool onServerOver(void*);
+    // The back key: the exit question (or the platform's logout) while no lobby dialog is open.
+    void onKeyReleased(engine::KeyCode code, engine::Event* event);
+    bool onClickSureToExitGame(void* result);
+    static void LoginOutCallBack(int result, void* context);
+    // After the first tutorial game: a mask on the team-61 button that starts a real match.
+    bool onCreateFirstGameGuide(void*);
+    bool onClickRealMatch(void* guideLayer);
+    // Which start-up pop-ups are due now (rejoin, else name choice and seven-day), and opening one.
+    std::vector<StartupPopUp> dueStartupPopUps() const;
+    void openStartupPopUp(StartupPopUp popUp);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
     // The go-to-battle notice: pushes the battle over the lobby.
@@ -79,11 +113,14 @@ public:
     engine::Menu* getLobbyMenu() const { return m_lobbyMenu; }
     HeadItem* getHeadItem() const { return m_headItem; }
     size_t getChatItemCount() const { return m_chatItems.size(); }
+    PublicMsgNode* getTicker() const { return m_ticker; }
 
 private:
     engine::MenuItem* addButton(int tag, const char* frame, float scale = 1.0f);
     void placeSevenDayButton();
     void applyChatOffset();
+    void registerListeners();
+    void removeListeners();
 
     engine::Layer* m_dialogLayer = nullptr;
     engine::Menu* m_lobbyMenu = nullptr;
@@ -92,6 +129,11 @@ private:
     GameDelegateBase* m_chargeListener = nullptr;
     GameDelegateBase* m_sevenListener = nullptr;
     GameDelegateBase* m_worldListener = nullptr;
+    GameDelegateBase* m_roomListener = nullptr;
+    GameDelegateBase* m_articlesListener = nullptr;
+    GameDelegateBase* m_gainListener = nullptr;
+    GameDelegateBase* m_restartListener = nullptr;
+    PublicMsgNode* m_ticker = nullptr;
     GameDelegateBase* m_battleListener = nullptr;
     bool m_matchListening = false;           // the match slot holds this layer's callback
     std::vector<engine::Node*> m_chatItems;  // retained

@@ -4,179 +4,166 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <pugixml.hpp>
+
 #include "engine/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
 
-// Nesting deeper than this is refused rather than recursed into.
+// Nesting deeper than this is refused.
 constexpr int kMaxDepth = 256;
 
-class Parser {
-public:
-    Parser(const std::string& text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+// The library builds the element tree; the property-list rules are checked here. References are
+// left undecoded by the library (it would pass unknown or out-of-range ones through) and decoded
+// below, strictly. Line ends are kept as written, so values read back exactly as they were stored;
+// blank text is kept only where it is an element's whole content (a string of spaces), not between
+// elements.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
 
-    bool document(Value* root)
-    {
-        skipMisc();
-        std::string name;
-        bool selfClosing = false;
-        if (!openTag(&name, &selfClosing)) return false;
-        if (name == "plist") {
-            if (selfClosing) return true;  // an empty list: null root
-            skipMisc();
-            if (!peekEndTag("plist")) {
-                std::string valueName;
-                bool valueClosing = false;
-                if (!openTag(&valueName, &valueClosing)) return false;
-                if (!value(valueName, valueClosing, root, 0)) return false;
-                skipMisc();
-            }
-            if (!endTag("plist")) return false;
-        } else if (!value(name, selfClosing, root, 0)) {
+bool isBlank(const char* s)
+{
+    // The C locale's blanks: space, tab, line feed, vertical tab, form feed, carriage return.
+    for (; *s; ++s) {
+        if (*s != ' ' && (*s < '\t' || *s > '\r')) return false;
+    }
+    return true;
+}
+
+// Blank text between elements carries nothing.
+bool isBlankText(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata && isBlank(node.value());
+}
+
+void appendUtf8(std::string* out, unsigned long cp)
+{
+    if (cp < 0x80) {
+        out->push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+bool decodeBase64(const std::string& in, std::string* out)
+{
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : in) {
+        int v;
+        if (c >= 'A' && c <= 'Z') {
+            v = c - 'A';
+        } else if (c >= 'a' && c <= 'z') {
+            v = c - 'a' + 26;
+        } else if (c >= '0' && c <= '9') {
+            v = c - '0' + 52;
+        } else if (c == '+') {
+            v = 62;
+        } else if (c == '/') {
+            v = 63;
+        } else if (c == '=' || std::isspace(static_cast<unsigned char>(c))) {
+            continue;
+        } else {
             return false;
         }
-        skipMisc();
-        if (m_p != m_end) return fail("text after the end of the document");
-        return true;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out->push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return true;
+}
+
+enum class Element { Dict, Array, True, False, String, Date, Data, Integer, Real, Key, Other };
+
+// One comparison per element rather than one per candidate name.
+Element elementOf(const char* name)
+{
+    auto is = [name](const char* candidate, Element e) {
+        return std::strcmp(name, candidate) == 0 ? e : Element::Other;
+    };
+    switch (name[0]) {
+    case 'a':
+        return is("array", Element::Array);
+    case 'd':
+        if (Element e = is("dict", Element::Dict); e != Element::Other) return e;
+        if (Element e = is("data", Element::Data); e != Element::Other) return e;
+        return is("date", Element::Date);
+    case 'f':
+        return is("false", Element::False);
+    case 'i':
+        return is("integer", Element::Integer);
+    case 'k':
+        return is("key", Element::Key);
+    case 'r':
+        return is("real", Element::Real);
+    case 's':
+        return is("string", Element::String);
+    case 't':
+        return is("true", Element::True);
+    default:
+        return Element::Other;
+    }
+}
+
+class Converter {
+public:
+    bool document(const pugi::xml_document& doc, Value* root)
+    {
+        pugi::xml_node top;
+        for (pugi::xml_node n : doc.children()) {
+            if (isBlankText(n)) continue;
+            if (n.type() != pugi::node_element)
+                return fail(top ? "text after the end of the document" : "expected an element", n);
+            if (top) return fail("text after the end of the document", n);
+            top = n;
+        }
+        if (!top) return fail("no document element", doc);
+        if (std::strcmp(top.name(), "plist") != 0) return value(top, root, 0);
+        pugi::xml_node content;
+        for (pugi::xml_node n : top.children()) {
+            if (isBlankText(n)) continue;
+            if (content || n.type() != pugi::node_element) return fail("expected a closing tag", n);
+            content = n;
+        }
+        if (!content) return true;  // an empty list: null root
+        return value(content, root, 0);
     }
 
     const std::string& error() const { return m_error; }
 
 private:
-    bool fail(const char* what)
+    bool fail(const char* what, const pugi::xml_node& at)
     {
-        if (m_error.empty()) m_error = what;
+        if (m_error.empty()) {
+            m_error = what;
+            ptrdiff_t offset = at.offset_debug();
+            if (offset >= 0) m_error += " at byte " + std::to_string(offset);
+        }
         return false;
     }
 
-    bool startsWith(const char* s) const
+    // One "&...;" reference at `p` (just past the '&'); advances `p` past the ';'.
+    bool reference(const char*& p, std::string* out, const pugi::xml_node& at)
     {
-        size_t n = std::strlen(s);
-        return static_cast<size_t>(m_end - m_p) >= n && std::memcmp(m_p, s, n) == 0;
-    }
-
-    void skipSpace()
-    {
-        while (m_p < m_end && std::isspace(static_cast<unsigned char>(*m_p))) ++m_p;
-    }
-
-    // Skips blanks, comments, processing instructions and document type declarations.
-    bool skipMisc()
-    {
-        for (;;) {
-            skipSpace();
-            if (startsWith("<!--")) {
-                const char* close = find("-->", m_p + 4);
-                if (!close) return fail("unterminated comment");
-                m_p = close + 3;
-            } else if (startsWith("<?")) {
-                const char* close = find("?>", m_p + 2);
-                if (!close) return fail("unterminated declaration");
-                m_p = close + 2;
-            } else if (startsWith("<!DOCTYPE")) {
-                int brackets = 0;
-                const char* q = m_p + 9;
-                for (; q < m_end; ++q) {
-                    if (*q == '[') ++brackets;
-                    if (*q == ']') --brackets;
-                    if (*q == '>' && brackets <= 0) break;
-                }
-                if (q >= m_end) return fail("unterminated document type");
-                m_p = q + 1;
-            } else {
-                return true;
-            }
-        }
-    }
-
-    const char* find(const char* needle, const char* from) const
-    {
-        size_t n = std::strlen(needle);
-        for (const char* q = from; q + n <= m_end; ++q) {
-            if (std::memcmp(q, needle, n) == 0) return q;
-        }
-        return nullptr;
-    }
-
-    static bool isNameChar(char c)
-    {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.';
-    }
-
-    // Reads "<name attributes>" or "<name attributes/>".
-    bool openTag(std::string* name, bool* selfClosing)
-    {
-        if (m_p >= m_end || *m_p != '<') return fail("expected an element");
-        ++m_p;
-        const char* start = m_p;
-        while (m_p < m_end && isNameChar(*m_p)) ++m_p;
-        if (m_p == start) return fail("expected an element name");
-        name->assign(start, m_p);
-        // Attributes are not used; skip them, respecting quotes.
-        char quote = 0;
-        for (; m_p < m_end; ++m_p) {
-            char c = *m_p;
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                *selfClosing = m_p > start && m_p[-1] == '/';
-                ++m_p;
-                return true;
-            } else if (c == '<') {
-                break;
-            }
-        }
-        return fail("unterminated element tag");
-    }
-
-    bool peekEndTag(const char* name) const
-    {
-        if (!startsWith("</")) return false;
-        size_t n = std::strlen(name);
-        return static_cast<size_t>(m_end - m_p) >= n + 2 && std::memcmp(m_p + 2, name, n) == 0 &&
-               (m_p + 2 + n == m_end || !isNameChar(m_p[2 + n]));
-    }
-
-    bool endTag(const char* name)
-    {
-        if (!peekEndTag(name)) return fail("expected a closing tag");
-        m_p += 2 + std::strlen(name);
-        skipSpace();
-        if (m_p >= m_end || *m_p != '>') return fail("malformed closing tag");
-        ++m_p;
-        return true;
-    }
-
-    static void appendUtf8(std::string* out, unsigned long cp)
-    {
-        if (cp < 0x80) {
-            out->push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
-    bool entity(std::string* out)
-    {
-        const char* semi = m_p;
-        while (semi < m_end && semi - m_p < 12 && *semi != ';') ++semi;
-        if (semi >= m_end || *semi != ';') return fail("malformed character reference");
-        std::string ref(m_p + 1, semi);
-        m_p = semi + 1;
+        const char* semi = p;
+        while (*semi && semi - p < 12 && *semi != ';') ++semi;
+        if (*semi != ';') return fail("malformed character reference", at);
+        std::string ref(p, semi);
+        p = semi + 1;
         if (ref == "lt") return out->push_back('<'), true;
         if (ref == "gt") return out->push_back('>'), true;
         if (ref == "amp") return out->push_back('&'), true;
@@ -185,163 +172,136 @@ private:
         if (ref.size() >= 2 && ref[0] == '#') {
             bool hex = ref[1] == 'x' || ref[1] == 'X';
             const char* digits = ref.c_str() + (hex ? 2 : 1);
-            if (*digits == '\0') return fail("malformed character reference");
+            if (*digits == '\0') return fail("malformed character reference", at);
             char* stop = nullptr;
             unsigned long cp = std::strtoul(digits, &stop, hex ? 16 : 10);
             if (*stop != '\0' || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                return fail("invalid character reference");
+                return fail("invalid character reference", at);
             }
             appendUtf8(out, cp);
             return true;
         }
-        return fail("unknown entity");
+        // Entities a document type declares are not expanded either.
+        return fail("unknown entity", at);
     }
 
-    // The text up to the closing tag of `name`, with references decoded and CDATA kept as it is.
-    bool text(const char* name, std::string* out)
+    // The text of a leaf element: references decoded, CDATA kept as it is, no child elements.
+    bool text(const pugi::xml_node& element, std::string* out)
     {
-        for (;;) {
-            if (m_p >= m_end) return fail("unterminated text");
-            char c = *m_p;
-            if (c == '&') {
-                if (!entity(out)) return false;
-            } else if (c == '<') {
-                if (startsWith("<![CDATA[")) {
-                    const char* close = find("]]>", m_p + 9);
-                    if (!close) return fail("unterminated CDATA section");
-                    out->append(m_p + 9, close);
-                    m_p = close + 3;
-                } else if (startsWith("<!--")) {
-                    const char* close = find("-->", m_p + 4);
-                    if (!close) return fail("unterminated comment");
-                    m_p = close + 3;
-                } else {
-                    return endTag(name);
+        for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+            if (n.type() == pugi::node_cdata) {
+                out->append(n.value());
+            } else if (n.type() == pugi::node_pcdata) {
+                const char* p = n.value();
+                while (*p) {
+                    const char* amp = std::strchr(p, '&');
+                    if (!amp) {
+                        out->append(p);
+                        break;
+                    }
+                    out->append(p, amp);
+                    p = amp + 1;
+                    if (!reference(p, out, n)) return false;
                 }
             } else {
-                out->push_back(c);
-                ++m_p;
-            }
-        }
-    }
-
-    static bool decodeBase64(const std::string& in, std::string* out)
-    {
-        unsigned buffer = 0;
-        int bits = 0;
-        for (char c : in) {
-            int v;
-            if (c >= 'A' && c <= 'Z') {
-                v = c - 'A';
-            } else if (c >= 'a' && c <= 'z') {
-                v = c - 'a' + 26;
-            } else if (c >= '0' && c <= '9') {
-                v = c - '0' + 52;
-            } else if (c == '+') {
-                v = 62;
-            } else if (c == '/') {
-                v = 63;
-            } else if (c == '=' || std::isspace(static_cast<unsigned char>(c))) {
-                continue;
-            } else {
-                return false;
-            }
-            buffer = (buffer << 6) | static_cast<unsigned>(v);
-            bits += 6;
-            if (bits >= 8) {
-                bits -= 8;
-                out->push_back(static_cast<char>((buffer >> bits) & 0xFF));
+                return fail("expected a closing tag", n);
             }
         }
         return true;
     }
 
-    bool value(const std::string& name, bool selfClosing, Value* out, int depth)
+    bool value(const pugi::xml_node& element, Value* out, int depth)
     {
-        if (depth > kMaxDepth) return fail("nesting too deep");
-        if (name == "dict") return dict(selfClosing, out, depth);
-        if (name == "array") return array(selfClosing, out, depth);
-        if (name == "true" || name == "false") {
-            if (!selfClosing) {
-                skipSpace();
-                if (!endTag(name.c_str())) return false;
+        if (depth > kMaxDepth) return fail("nesting too deep", element);
+        Element kind = elementOf(element.name());
+        switch (kind) {
+        case Element::Dict:
+            return dict(element, out, depth);
+        case Element::Array:
+            return array(element, out, depth);
+        case Element::True:
+        case Element::False:
+            for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+                if (!isBlankText(n)) return fail("expected a closing tag", n);
             }
-            *out = Value(name == "true");
+            *out = Value(kind == Element::True);
             return true;
+        case Element::String:
+        case Element::Date:
+        case Element::Data:
+        case Element::Integer:
+        case Element::Real:
+            break;
+        default:
+            return fail("unknown element", element);
         }
-        if (name == "string" || name == "date" || name == "data" || name == "integer" || name == "real") {
-            std::string content;
-            if (!selfClosing && !text(name.c_str(), &content)) return false;
-            if (name == "integer") {
-                *out = Value(leadingInteger(content));
-            } else if (name == "real") {
-                *out = Value(std::strtod(content.c_str(), nullptr));
-            } else if (name == "data") {
-                std::string bytes;
-                if (!decodeBase64(content, &bytes)) return fail("malformed data element");
-                *out = Value(std::move(bytes));
-            } else {
-                *out = Value(std::move(content));
-            }
-            return true;
+        std::string content;
+        if (!text(element, &content)) return false;
+        if (kind == Element::Integer) {
+            *out = Value(leadingInteger(content));
+        } else if (kind == Element::Real) {
+            *out = Value(std::strtod(content.c_str(), nullptr));
+        } else if (kind == Element::Data) {
+            std::string bytes;
+            if (!decodeBase64(content, &bytes)) return fail("malformed data element", element);
+            *out = Value(std::move(bytes));
+        } else {
+            *out = Value(std::move(content));
         }
-        return fail("unknown element");
+        return true;
     }
 
-    bool dict(bool selfClosing, Value* out, int depth)
+    // The next element among `n` and its following siblings, skipping blank text; null at the end.
+    bool nextElement(pugi::xml_node& n, const char* textFault)
+    {
+        while (n && isBlankText(n)) n = n.next_sibling();
+        if (n && n.type() != pugi::node_element) return fail(textFault, n);
+        return true;
+    }
+
+    bool dict(const pugi::xml_node& element, Value* out, int depth)
     {
         ValueMap map;
-        if (!selfClosing) {
-            for (;;) {
-                if (!skipMisc()) return false;
-                if (peekEndTag("dict")) {
-                    if (!endTag("dict")) return false;
-                    break;
-                }
-                std::string tag;
-                bool closing = false;
-                if (!openTag(&tag, &closing)) return false;
-                if (tag != "key") return fail("expected a key in a dictionary");
-                std::string key;
-                if (!closing && !text("key", &key)) return false;
-                if (!skipMisc()) return false;
-                std::string valueTag;
-                bool valueClosing = false;
-                if (peekEndTag("dict")) return fail("a key without a value");
-                if (!openTag(&valueTag, &valueClosing)) return false;
-                Value v;
-                if (!value(valueTag, valueClosing, &v, depth + 1)) return false;
+        pugi::xml_node n = element.first_child();
+        for (;;) {
+            if (!nextElement(n, "expected an element")) return false;
+            if (!n) break;
+            if (elementOf(n.name()) != Element::Key) return fail("expected a key in a dictionary", n);
+            std::string key;
+            if (!text(n, &key)) return false;
+            pugi::xml_node keyNode = n;
+            n = n.next_sibling();
+            if (!nextElement(n, "expected an element")) return false;
+            if (!n) return fail("a key without a value", keyNode);
+            Value v;
+            if (!value(n, &v, depth + 1)) return false;
+            // Keys mostly come sorted (the writer sorts them): appending then costs no search.
+            // A repeated key keeps the last value.
+            if (map.empty() || map.rbegin()->first < key) {
+                map.emplace_hint(map.end(), std::move(key), std::move(v));
+            } else {
                 map[key] = std::move(v);
             }
+            n = n.next_sibling();
         }
         *out = Value(std::move(map));
         return true;
     }
 
-    bool array(bool selfClosing, Value* out, int depth)
+    bool array(const pugi::xml_node& element, Value* out, int depth)
     {
         ValueVector vector;
-        if (!selfClosing) {
-            for (;;) {
-                if (!skipMisc()) return false;
-                if (peekEndTag("array")) {
-                    if (!endTag("array")) return false;
-                    break;
-                }
-                std::string tag;
-                bool closing = false;
-                if (!openTag(&tag, &closing)) return false;
-                Value v;
-                if (!value(tag, closing, &v, depth + 1)) return false;
-                vector.push_back(std::move(v));
-            }
+        for (pugi::xml_node n = element.first_child();; n = n.next_sibling()) {
+            if (!nextElement(n, "expected an element")) return false;
+            if (!n) break;
+            Value v;
+            if (!value(n, &v, depth + 1)) return false;
+            vector.push_back(std::move(v));
         }
         *out = Value(std::move(vector));
         return true;
     }
 
-    const char* m_p;
-    const char* m_end;
     std::string m_error;
 };
 
@@ -430,10 +390,22 @@ bool readRoot(const std::string& name, Value* root)
 
 bool Plist::parse(const std::string& xml, Value* root, std::string* error)
 {
-    Parser parser(xml);
     Value result;
-    if (!parser.document(&result)) {
-        if (error) *error = parser.error();
+    std::string fault;
+    // The library would stop at a NUL byte and take what came before as the whole document.
+    const void* nul = std::memchr(xml.data(), '\0', xml.size());
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed;
+    if (nul) {
+        fault = "NUL character at byte " + std::to_string(static_cast<const char*>(nul) - xml.data());
+    } else if (!(parsed = doc.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8))) {
+        fault = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    } else {
+        Converter converter;
+        if (!converter.document(doc, &result)) fault = converter.error();
+    }
+    if (!fault.empty()) {
+        if (error) *error = fault;
         if (root) *root = Value();
         return false;
     }

@@ -1,300 +1,216 @@
 #include "engine/scene_file/JsonReader.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include <rapidjson/error/error.h>
+#include <rapidjson/reader.h>
 
 namespace engine {
 namespace {
 
-class Parser {
+// Builds JsonValues straight from the library's event stream: no intermediate document, members
+// kept in file order with repeated keys (the library's own document would fold them), and the
+// nesting limit checked as containers open. Numbers arrive as their text and are converted here,
+// exactly rounded, with out-of-range ones refused.
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
-    explicit Parser(const std::string& text) : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size())
+    bool Null() { return put(JsonValue()); }
+    bool Bool(bool b) { return put(JsonValue(b)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
+        double n = 0.0;
+        auto result = std::from_chars(text, text + length, n);
+        if (result.ec != std::errc() || result.ptr != text + length || !std::isfinite(n))
+            return fail("number out of range");
+        return put(JsonValue(n));
     }
-
-    bool run(JsonValue& out)
+    bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        skipSpace();
-        if (!value(out, 0)) return false;
-        skipSpace();
-        if (m_p != m_end) return fail("unexpected text after the value");
+        if (!wellFormed(text, length)) return fail("bad surrogate pair");
+        return put(JsonValue(std::string(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        if (!wellFormed(text, length)) return fail("bad surrogate pair");
+        m_key.assign(text, length);
         return true;
     }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
 
-    const std::string& error() const { return m_error; }
-    size_t offset() const { return static_cast<size_t>(m_p - m_begin); }
+    JsonValue& root() { return m_root; }
+    // The reason when a handler call stopped the reading.
+    const char* error() const { return m_error; }
 
 private:
     bool fail(const char* why)
     {
-        if (m_error.empty()) m_error = why;
+        m_error = why;
         return false;
     }
 
-    void skipSpace()
+    // The library decodes a lone "\udc00" escape into the bytes of a surrogate, which no UTF-8
+    // text may hold.
+    static bool wellFormed(const char* text, size_t length)
     {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')) ++m_p;
-    }
-
-    bool literal(const char* word)
-    {
-        size_t n = std::strlen(word);
-        if (static_cast<size_t>(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0) return fail("unknown literal");
-        m_p += n;
-        return true;
-    }
-
-    bool value(JsonValue& out, int depth)
-    {
-        if (m_p == m_end) return fail("unexpected end of text");
-        switch (*m_p) {
-        case '{':
-            return object(out, depth + 1);
-        case '[':
-            return array(out, depth + 1);
-        case '"': {
-            std::string s;
-            if (!string(s)) return false;
-            out = JsonValue(std::move(s));
-            return true;
-        }
-        case 't':
-            if (!literal("true")) return false;
-            out = JsonValue(true);
-            return true;
-        case 'f':
-            if (!literal("false")) return false;
-            out = JsonValue(false);
-            return true;
-        case 'n':
-            if (!literal("null")) return false;
-            out = JsonValue();
-            return true;
-        default:
-            return number(out);
-        }
-    }
-
-    bool object(JsonValue& out, int depth)
-    {
-        if (depth > JsonReader::kMaxDepth) return fail("nesting too deep");
-        ++m_p;  // '{'
-        out = JsonValue::object();
-        skipSpace();
-        if (m_p != m_end && *m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            if (m_p == m_end || *m_p != '"') return fail("expected a member name");
-            std::string key;
-            if (!string(key)) return false;
-            skipSpace();
-            if (m_p == m_end || *m_p != ':') return fail("expected ':'");
-            ++m_p;
-            skipSpace();
-            JsonValue member;
-            if (!value(member, depth)) return false;
-            out.addMember(std::move(key), std::move(member));
-            skipSpace();
-            if (m_p == m_end) return fail("unexpected end of text");
-            if (*m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            return fail("expected ',' or '}'");
-        }
-    }
-
-    bool array(JsonValue& out, int depth)
-    {
-        if (depth > JsonReader::kMaxDepth) return fail("nesting too deep");
-        ++m_p;  // '['
-        out = JsonValue::array();
-        skipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            JsonValue element;
-            if (!value(element, depth)) return false;
-            out.append(std::move(element));
-            skipSpace();
-            if (m_p == m_end) return fail("unexpected end of text");
-            if (*m_p == ',') {
-                ++m_p;
-                continue;
-            }
-            if (*m_p == ']') {
-                ++m_p;
-                return true;
-            }
-            return fail("expected ',' or ']'");
-        }
-    }
-
-    bool hex4(unsigned& code)
-    {
-        if (m_end - m_p < 4) return fail("truncated \\u escape");
-        code = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = *m_p++;
-            code <<= 4;
-            if (c >= '0' && c <= '9') {
-                code |= static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                code |= static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                code |= static_cast<unsigned>(c - 'A' + 10);
-            } else {
-                return fail("bad \\u escape");
-            }
+        for (const char* p = static_cast<const char*>(std::memchr(text, '\xED', length)); p;
+             p = static_cast<const char*>(std::memchr(p + 1, '\xED', length - (p + 1 - text)))) {
+            if (p + 1 < text + length && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0) return false;
         }
         return true;
     }
 
-    static void putUtf8(std::string& s, unsigned code)
+    // Values of the open containers wait on one stack and move into their container, sized once,
+    // when it closes: no container grows element by element.
+    bool put(JsonValue value)
     {
-        if (code < 0x80) {
-            s += static_cast<char>(code);
-        } else if (code < 0x800) {
-            s += static_cast<char>(0xC0 | (code >> 6));
-            s += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            s += static_cast<char>(0xE0 | (code >> 12));
-            s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (code & 0x3F));
+        if (m_open.empty()) {
+            m_root = std::move(value);
         } else {
-            s += static_cast<char>(0xF0 | (code >> 18));
-            s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (code & 0x3F));
+            if (m_open.back().isObject) m_keys.push_back(std::move(m_key));
+            m_values.push_back(std::move(value));
         }
-    }
-
-    bool escape(std::string& s)
-    {
-        if (m_p == m_end) return fail("truncated escape");
-        char c = *m_p++;
-        switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            s += c;
-            return true;
-        case 'b':
-            s += '\b';
-            return true;
-        case 'f':
-            s += '\f';
-            return true;
-        case 'n':
-            s += '\n';
-            return true;
-        case 'r':
-            s += '\r';
-            return true;
-        case 't':
-            s += '\t';
-            return true;
-        case 'u': {
-            unsigned code = 0;
-            if (!hex4(code)) return false;
-            if (code >= 0xDC00 && code <= 0xDFFF) return fail("lone low surrogate");
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                unsigned low = 0;
-                if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u') return fail("lone high surrogate");
-                m_p += 2;
-                if (!hex4(low)) return false;
-                if (low < 0xDC00 || low > 0xDFFF) return fail("bad surrogate pair");
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            putUtf8(s, code);
-            return true;
-        }
-        default:
-            return fail("unknown escape");
-        }
-    }
-
-    bool string(std::string& s)
-    {
-        ++m_p;  // opening quote
-        for (;;) {
-            if (m_p == m_end) return fail("unterminated string");
-            char c = *m_p;
-            if (c == '"') {
-                ++m_p;
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
-            ++m_p;
-            if (c == '\\') {
-                if (!escape(s)) return false;
-            } else {
-                s += c;
-            }
-        }
-    }
-
-    bool number(JsonValue& out)
-    {
-        // Check the JSON grammar first; from_chars accepts forms JSON doesn't (leading '+', "inf").
-        const char* start = m_p;
-        const char* p = m_p;
-        if (p != m_end && *p == '-') ++p;
-        if (p == m_end || *p < '0' || *p > '9') return fail("unexpected character");
-        if (*p == '0') {
-            ++p;
-        } else {
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (p != m_end && *p == '.') {
-            ++p;
-            if (p == m_end || *p < '0' || *p > '9') return fail("bad number");
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (p != m_end && (*p == 'e' || *p == 'E')) {
-            ++p;
-            if (p != m_end && (*p == '+' || *p == '-')) ++p;
-            if (p == m_end || *p < '0' || *p > '9') return fail("bad number");
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
-        }
-        double n = 0.0;
-        auto result = std::from_chars(start, p, n);
-        if (result.ec != std::errc() || result.ptr != p || !std::isfinite(n)) return fail("number out of range");
-        m_p = p;
-        out = JsonValue(n);
         return true;
     }
 
-    const char* m_p;
-    const char* m_begin;
-    const char* m_end;
-    std::string m_error;
+    bool open(bool isObject)
+    {
+        if (static_cast<int>(m_open.size()) >= JsonReader::kMaxDepth) return fail("nesting too deep");
+        if (!m_open.empty() && m_open.back().isObject) m_keys.push_back(std::move(m_key));
+        m_open.push_back({isObject, m_values.size(), m_keys.size()});
+        return true;
+    }
+
+    bool close()
+    {
+        Open open = m_open.back();
+        m_open.pop_back();
+        JsonValue container = open.isObject ? JsonValue::object() : JsonValue::array();
+        size_t count = m_values.size() - open.firstValue;
+        if (open.isObject) {
+            container.reserveMembers(count);
+            for (size_t i = 0; i < count; ++i)
+                container.addMember(std::move(m_keys[open.firstKey + i]), std::move(m_values[open.firstValue + i]));
+            m_keys.resize(open.firstKey);
+        } else {
+            container.reserveElements(count);
+            for (size_t i = 0; i < count; ++i) container.append(std::move(m_values[open.firstValue + i]));
+        }
+        m_values.resize(open.firstValue);
+        // The container's own key (when its parent is an object) was stacked when it opened.
+        if (m_open.empty()) {
+            m_root = std::move(container);
+        } else {
+            m_values.push_back(std::move(container));
+        }
+        return true;
+    }
+
+    struct Open {
+        bool isObject;
+        size_t firstValue;
+        size_t firstKey;
+    };
+
+    JsonValue m_root;
+    std::vector<Open> m_open;
+    std::vector<JsonValue> m_values;
+    std::vector<std::string> m_keys;
+    std::string m_key;
+    const char* m_error = "";
 };
+
+// The engine's wording for the library's fault `code` found at byte `at` of `text` (`at` moves to
+// the start of a misspelt literal).
+const char* describe(rapidjson::ParseErrorCode code, const std::string& text, size_t& at)
+{
+    bool atEnd = at >= text.size();
+    switch (code) {
+    case rapidjson::kParseErrorDocumentEmpty:
+        return "unexpected end of text";
+    case rapidjson::kParseErrorDocumentRootNotSingular:
+        return "unexpected text after the value";
+    case rapidjson::kParseErrorValueInvalid: {
+        size_t word = std::min(at, text.size());
+        while (word > 0 && std::isalpha(static_cast<unsigned char>(text[word - 1]))) --word;
+        char c = word < text.size() ? text[word] : '\0';
+        if (c == 't' || c == 'f' || c == 'n') {
+            at = word;
+            return "unknown literal";
+        }
+        return atEnd ? "unexpected end of text" : "unexpected character";
+    }
+    case rapidjson::kParseErrorObjectMissName:
+        return "expected a member name";
+    case rapidjson::kParseErrorObjectMissColon:
+        return "expected ':'";
+    case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+        return atEnd ? "unexpected end of text" : "expected ',' or '}'";
+    case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+        return atEnd ? "unexpected end of text" : "expected ',' or ']'";
+    case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+        return "bad \\u escape";
+    case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        return "bad surrogate pair";
+    case rapidjson::kParseErrorStringEscapeInvalid:
+        // Also what the library reports for a raw control character.
+        return !atEnd && static_cast<unsigned char>(text[at]) < 0x20 ? "control character in string" : "unknown escape";
+    case rapidjson::kParseErrorStringMissQuotationMark:
+        return "unterminated string";
+    case rapidjson::kParseErrorStringInvalidEncoding:
+        return "invalid UTF-8 in string";
+    case rapidjson::kParseErrorNumberTooBig:
+        return "number out of range";
+    case rapidjson::kParseErrorNumberMissFraction:
+    case rapidjson::kParseErrorNumberMissExponent:
+        return "bad number";
+    default:
+        return "syntax error";
+    }
+}
+
+// Read in place, numbers as text, nothing beyond RFC 8259. The library recurses per nesting level,
+// which the builder bounds: it stops the reading when a container opens past the limit. (Its
+// non-recursive mode does pointer arithmetic on a null stack in this version.)
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
 
 }  // namespace
 
 bool JsonReader::parse(const std::string& text, JsonValue& out, std::string& error, size_t& offset)
 {
-    Parser parser(text);
-    JsonValue value;
-    if (!parser.run(value)) {
-        out = JsonValue();
-        error = parser.error();
-        offset = parser.offset();
+    out = JsonValue();
+    // A leading byte-order mark is allowed and skipped; offsets still count from the file's start.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // The library reads up to the first NUL byte, so a NUL is the last fault it could see.
+    const void* nulByte = std::memchr(text.data() + start, '\0', text.size() - start);
+    size_t nul = nulByte ? static_cast<size_t>(static_cast<const char*>(nulByte) - text.data()) : text.size();
+
+    // Read in place from a copy: strings and numbers are then handed over where they lie, not
+    // copied first into the library's own buffer.
+    std::vector<char> buffer(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+    buffer.push_back('\0');
+    Builder builder;
+    rapidjson::Reader reader;
+    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, builder);
+    if (!result && (!nulByte || start + result.Offset() < nul)) {
+        offset = start + result.Offset();
+        error = result.Code() == rapidjson::kParseErrorTermination ? builder.error()
+                                                                   : describe(result.Code(), text, offset);
         return false;
     }
-    out = std::move(value);
+    if (nul < text.size()) {
+        offset = nul;
+        error = "unexpected NUL byte";
+        return false;
+    }
+    out = std::move(builder.root());
     error.clear();
     offset = 0;
     return true;

@@ -2,6 +2,7 @@
 // Objects keep their members in file order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // Array elements (empty for a non-array). append() turns a null into an array.
     const std::vector<JsonValue>& elements() const { return m_elements; }
     JsonValue& append(JsonValue value);
+    // Room for `count` elements or members, for readers that know how many follow.
+    void reserveElements(size_t count) { m_elements.reserve(count); }
+    void reserveMembers(size_t count) { m_members.reserve(count); }
 
     // Object members in order (empty for a non-object). find() returns the last member with
     // that key, or null. set() turns a null into an object and replaces an existing key.

@@ -125,6 +125,52 @@ TEST(Plist, BadFilesGiveAnEmptyDictionaryAndOneLogLine)
     EXPECT_EQ(Plist::readArray(dir.file("array.plist")).size(), 1u);
 }
 
+TEST(Plist, XmlFaultsAreLoggedOnceWithTheFileAndWhere)
+{
+    testsupport::TempDir dir;
+    auto* files = engine::FileUtils::getInstance();
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* expect;  // the fault and where it was found
+    };
+    const Case cases[] = {
+        {"truncated.plist", "<plist version=\"1.0\"><dict><key>a</key><string>1", "Start-end tags mismatch at byte 47"},
+        {"closing.plist", "<plist><string>a</strin></plist>", "Start-end tags mismatch at byte 18"},
+        {"lt.plist", "<plist><string>a < b</string></plist>", "Could not determine tag type at byte 18"},
+        {"attribute.plist", "<plist><string x=1>1</string></plist>", "Error parsing element attribute at byte 17"},
+        {"cdata.plist", "<plist><string><![CDATA[x</string></plist>", "Error parsing CDATA section"},
+        // Entities a document type declares are not expanded (nor fetched).
+        {"entity.plist", "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>",
+         "unknown entity at byte 49"},
+        // The library would stop at a NUL and keep what came before it.
+        {"nul.plist", std::string("<plist><dict/></plist>\0<x/>", 27), "NUL character at byte 22"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(files->writeFileAtomic(dir.file(c.name), c.contents));
+        testsupport::LogCapture capture;
+        EXPECT_TRUE(Plist::readDictionary(dir.file(c.name)).empty()) << c.name;
+        auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(std::string("Plist: ") + dir.file(c.name) + " is not a valid property list ("),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+    }
+}
+
+TEST(Plist, ByteOrderMarkAndBlankContentAreKept)
+{
+    // A leading byte-order mark is skipped; a value of blanks keeps them, blank text between
+    // elements is dropped.
+    const char* xml = "\xEF\xBB\xBF<plist>\n<dict>\n\t<key>pad</key>\n\t<string>  </string>\n"
+                      "\t<key>line</key><string>a\r\nb</string>\n</dict>\n</plist>\n";
+    Value root;
+    std::string error;
+    ASSERT_TRUE(Plist::parse(xml, &root, &error)) << error;
+    EXPECT_EQ(root, Value(ValueMap{{"pad", Value("  ")}, {"line", Value("a\r\nb")}}));
+}
+
 TEST(Value, StringsConvertToIntegersByTheirLeadingDigits)
 {
     struct Case {

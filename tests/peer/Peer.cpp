@@ -196,6 +196,9 @@ std::unique_ptr<google::protobuf::Message> Peer::buildReply(const std::string& t
 bool Peer::push(Role role, const std::string& typeName, const std::string& text)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // A client whose connect already completed may still wait in the listen queue for the peer's
+    // thread: it is the newest connection all the same.
+    if (m_running && m_listeners[static_cast<int>(role)] >= 0) acceptOn(role);
     Connection* target = nullptr;
     for (auto& conn : m_connections) {
         if (conn->role == role && !conn->closing) target = conn.get();

@@ -4,11 +4,16 @@
 // and writes its picture to the gallery.
 #include "tests/Classes/app/AppTestFixture.h"
 
+#include "Widget/DialogCommon.h"
+#include "Widget/DialogSetting.h"
+#include "Widget/PublicMsgNode.h"
 #include "app/GameApplication.h"
 #include "app/WidgetLoading.h"
 #include "dialog/DialogChoseAccount.h"
 #include "dialog/DialogNotice.h"
 #include "dialog/DialogUpdate.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -223,6 +228,59 @@ TEST_F(MainRoadScreens, AccountPopUpAndUpdateProgressKeepTheirLayout)
                     {left + 645.0f / 2 + 30 + kButtonW / 2, bottom + 56},
                     {kButtonW, kButtonH}}});
     screen.screenshot("main-road-2-account");
+}
+
+TEST_F(MainRoadScreens, LobbyTickerBackKeySettingsAndServerRestart)
+{
+    launch();
+    DialogNotice* board = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (board = childOfRoot<DialogNotice>()) != nullptr; }, 30));
+    board->onClickEnterGame(nullptr);
+    ASSERT_TRUE(runUntil([] { return SceneUtil::runningSceneTag() == SceneMain::TAG_SCENE; }, 60));
+    auto* lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
+    engine::Node* dialogs = lobby->getDialogLayer();
+    ASSERT_NE(lobby->getTicker(), nullptr);
+    EXPECT_EQ(lobby->getTicker()->getLocalZOrder(), SceneMain::TICKER_Z);
+
+    // A system line (type 2) runs on the ticker as well as in the chat strip; a player's line only
+    // in the strip.
+    size_t lines = lobby->getChatItemCount();
+    ASSERT_TRUE(peer.push(qvpeer::Role::Game, "qv.rsp_world_chat",
+                          "msg { fromuid: 20002 msg: \"hello all\" nick: \"Fox\" type: 0 }"));
+    ASSERT_TRUE(runUntil([&] { return lobby->getChatItemCount() == lines + 1; }, 5));
+    EXPECT_TRUE(lobby->getTicker()->getRunningLabels().empty());
+    ASSERT_TRUE(peer.push(qvpeer::Role::Game, "qv.rsp_world_chat",
+                          "msg { fromuid: 0 msg: \"Season two starts\" nick: \"System\" type: 2 }"));
+    ASSERT_TRUE(runUntil([&] { return !lobby->getTicker()->getRunningLabels().empty(); }, 5));
+    EXPECT_NE(lobby->getTicker()->getRunningLabels().front()->getString().find("Season two starts"), std::string::npos);
+    runUntil([] { return false; }, 0.5);
+    screen.screenshot("main-road-6-lobby-ticker");
+
+    // Escape on the desktop is the back key: the exit question opens in dialogLayer, 790 x 430;
+    // pressed again, the box takes the key and closes, and the lobby ignores it.
+    screen.view()->injectKey(engine::KeyCode::Back, true);
+    screen.view()->injectKey(engine::KeyCode::Back, false);
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);
+    auto* exitBox = dynamic_cast<DialogCommon*>(dialogs->getChildren().front());
+    ASSERT_NE(exitBox, nullptr);
+    director()->step(0);
+    screen.expect({{"exit question", exitBox->getPanel(), {W / 2, H / 2}, {790, kAny}}});
+    screen.screenshot("main-road-7-lobby-exit");
+    screen.view()->injectKey(engine::KeyCode::Back, true);
+    screen.view()->injectKey(engine::KeyCode::Back, false);
+    director()->step(0);
+    EXPECT_EQ(dialogs->getChildrenCount(), 0u);
+
+    lobby->onMenuCallback(lobby->getLobbyMenu()->getChildByTag(SceneMain::TAG_SETTINGS));
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<DialogSetting*>(dialogs->getChildren().front()), nullptr);
+    screen.screenshot("main-road-8-settings");
+    dialogs->removeAllChildren();
+
+    // The server going down for a restart leaves a box whose button quits.
+    ASSERT_TRUE(peer.push(qvpeer::Role::Game, "qv.rsp_server_restart", "userid: 10001 serverid: 12"));
+    ASSERT_TRUE(runUntil([&] { return dialogs->getChildrenCount() == 1; }, 5));
+    EXPECT_NE(dynamic_cast<DialogCommon*>(dialogs->getChildren().front()), nullptr);
 }
 
 }  // namespace

@@ -161,6 +161,45 @@ TEST(SceneFile, StringEscapesAreDecoded)
     EXPECT_EQ(node->name, "a\"b\\c/d\n\xc3\xa9\xe6\xa0\x91\xf0\x9f\x98\x80");
 }
 
+TEST(SceneFile, ByteFaultsAreLoggedWithTheirOffset)
+{
+    const std::string head = R"({"format": "scene-file", "version": 1, "root": {"name": ")";
+    struct Case {
+        std::string text;
+        const char* expect;  // the fault and where it was found
+    };
+    const Case cases[] = {
+        // Cut off inside a string, and after a whole member.
+        {head + "wa", "unterminated string at byte 59"},
+        {head + "wall\"", "unexpected end of text at byte 62"},
+        // A NUL would otherwise end the text early: the reader sees it, inside a string or after the value.
+        {head + std::string("wa\0ll\"}}", 8), "unexpected NUL byte at byte 59"},
+        {head + std::string("wall\"}}\0", 8), "unexpected NUL byte at byte 64"},
+        // A low surrogate escape with no high one before it.
+        {head + R"(\udc00"}})", "bad surrogate pair"},
+        // A byte-order mark cut short is no mark.
+        {"\xEF\xBB{}", "unexpected character at byte 0"},
+        {head + R"(\q"}})", "unknown escape at byte 57"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(SceneFileReader::parse(c.text, "bad.csb"));
+        auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << c.expect;
+        EXPECT_NE(lines[0].find("scene file \"bad.csb\": "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+    }
+}
+
+TEST(SceneFile, LeadingByteOrderMarkIsSkipped)
+{
+    testsupport::LogCapture log;
+    auto node = SceneFileReader::parse("\xEF\xBB\xBF" + SceneFileWriter::write(sampleMap()), "bom.csb");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->name, "map100");
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(SceneFile, MissingFileLogsOnce)
 {
     testsupport::TempDir dir;

@@ -1,0 +1,275 @@
+// The lobby's listeners, start-up pop-ups, first-game guide and back key.
+#include "scene/SceneMain.h"
+
+#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+#include "Widget/DialogCommon.h"
+#include "Widget/DialogCommonResult.h"
+#include "Widget/DialogGuideLayer.h"
+#include "Widget/DialogWaiting.h"
+#include "Widget/PublicMsgNode.h"
+#include "Widget/WidgetNum.h"
+#include "app/GameFlowLinks.h"
+#include "core/ChargeHelperAndroid.h"
+#include "core/GameComm.h"
+#include "core/GameDelegate.h"
+#include "core/GameManager.h"
+#include "data/GameArticleManager.h"
+#include "data/GameHallManager.h"
+#include "data/GamePresenceManager.h"
+#include "data/GameUser.h"
+#include "data/PlayerCommManager.h"
+#include "data/PlayerGuideManager.h"
+#include "data/PlayerInviteManager.h"
+#include "data/PlayerSevenDayManager.h"
+#include "data/QuorGameObjMyArticle.h"
+#include "data/QuorGameObjSevenItem.h"
+#include "data/QuorGameObjUser.h"
+#include "msg_invite.pb.h"
+#include "msg_leveltask.pb.h"
+#include "scene/HeadItem.h"
+#include "scene/SceneUtil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kStarStone = 840001;
+const engine::Color4B kOkColour(198, 96, 0, 255);
+const engine::Color4B kCancelColour(21, 117, 0, 255);
+
+void removeFromDialogLayer(engine::Node* dialogLayer, int tag)
+{
+    if (engine::Node* node = dialogLayer ? dialogLayer->getChildByTag(tag) : nullptr) node->removeFromParent();
+}
+
+// A nickname that is the user id itself was never chosen.
+bool nameNeverChosen()
+{
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    const QuorGameObjUser* own = user->getGameUserdata();
+    if (!own || own->nickname.empty()) return false;
+    char* end = nullptr;
+    long value = std::strtol(own->nickname.c_str(), &end, 10);
+    return *end == '\0' && value == own->userid;
+}
+
+}  // namespace
+
+void SceneMain::registerListeners()
+{
+    m_roomListener = MakeDelegate(this, &SceneMain::onRspTeamRoom);
+    PlayerInviteManager::getInstance()->appendDelegate(m_roomListener);
+    PlayerInviteManager::getInstance()->setBeInviteDelegate(MakeDelegate(this, &SceneMain::onRspBeinviteGame));
+    m_articlesListener = MakeDelegate(this, &SceneMain::onRspMyArticles);
+    GameArticleManager::getInstance()->appendDelegate(m_articlesListener);
+    PlayerCommManager* comm = PlayerCommManager::getInstance();
+    m_gainListener = MakeDelegate(this, &SceneMain::onRspGainItem);
+    comm->appendGainItemDelegate(m_gainListener);
+    m_restartListener = MakeDelegate(this, &SceneMain::onRspServerRestart);
+    comm->appendServerRestartDelegate(m_restartListener);
+    comm->setLevelAwardDelegate(MakeDelegate(this, &SceneMain::onRspLevelAward));
+    comm->setTakeLevelAwardDelegate(MakeDelegate(this, &SceneMain::onRspTakeLevelAward));
+}
+
+void SceneMain::removeListeners()
+{
+    if (m_roomListener) {
+        PlayerInviteManager::getInstance()->removeDelegate(m_roomListener);
+        PlayerInviteManager::getInstance()->setBeInviteDelegate(nullptr);
+    }
+    if (m_articlesListener) GameArticleManager::getInstance()->removeDelegate(m_articlesListener);
+    if (m_gainListener) {
+        PlayerCommManager* comm = PlayerCommManager::getInstance();
+        comm->removeGainItemDelegate(m_gainListener);
+        comm->removeServerRestartDelegate(m_restartListener);
+        comm->setLevelAwardDelegate(nullptr);
+        comm->setTakeLevelAwardDelegate(nullptr);
+        PlayerGuideManager::getInstance()->setFirstGameDelegate(nullptr);
+    }
+    m_roomListener = m_articlesListener = m_gainListener = m_restartListener = nullptr;
+}
+
+bool SceneMain::onRspTeamRoom(void* reply)
+{
+    DialogWaiting::hide();
+    auto* room = static_cast<qv::rsp_teamroom*>(reply);
+    if (!room) return true;
+    removeFromDialogLayer(m_dialogLayer, TAG_INVITATION);
+    removeFromDialogLayer(m_dialogLayer, TAG_WORLD_CHAT);
+    removeFromDialogLayer(m_dialogLayer, TAG_MODE_PICKER);
+    if (room->action() == 1) {
+        removeFromDialogLayer(m_dialogLayer, TAG_TEAM_ROOM);
+        if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(89));
+        return true;
+    }
+    engine::log("lobby: the team room is not part of this build");
+    return true;
+}
+
+bool SceneMain::onRspBeinviteGame(void*)
+{
+    engine::log("lobby: the invitation pop-up is not part of this build");
+    return true;
+}
+
+bool SceneMain::onRspMyArticles(void*)
+{
+    const QuorGameObjMyArticle* stones = GameArticleManager::getInstance()->getMyArticleById(kStarStone);
+    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(TAG_STONE_LABEL)))
+        label->setString(std::to_string(stones ? stones->itemcount : 0));
+    return true;
+}
+
+bool SceneMain::onRspGainItem(void*)
+{
+    engine::log("lobby: the gained-items pop-up is not part of this build");
+    return true;
+}
+
+bool SceneMain::onRspServerRestart(void*)
+{
+    removeFromDialogLayer(m_dialogLayer, TAG_RECONNECT);
+    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
+    DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(55),
+                                             engine::Size(500, 350), engine::Node::create());
+    if (!box) return true;
+    box->delegate = MakeDelegate(this, &SceneMain::onServerOver);
+    box->setGlobalZOrder(50000);
+    GameComm::addDialogSceneToMainLayer(box);
+    return true;
+}
+
+bool SceneMain::onServerOver(void*)
+{
+    GameComm::exitApp();
+    return true;
+}
+
+bool SceneMain::onRspLevelAward(void* reply)
+{
+    if (engine::Node* old = m_lobbyMenu->getChildByTag(TAG_LEVEL_GIFT)) old->removeFromParent();
+    auto* award = static_cast<qv::rsp_level_award*>(reply);
+    if (!award || !award->has_awardname() || award->awardname().empty()) return true;
+    engine::MenuItem* gift = SceneUtil::scaleButton(
+        "main_libaoBtn.png", [this](engine::Node* s) { onMenuCallback(s); }, nullptr, "main_libaoBtn_un.png");
+    engine::Size gs = gift->getContentSize();
+    engine::Rect badge = m_headItem->getBoundingBox();
+    gift->setPosition(m_headItem->getPositionX() + badge.size.width / 2 + gs.width / 2 - 5,
+                      m_headItem->getPositionY() - 5);
+    m_lobbyMenu->addChild(gift, 0, TAG_LEVEL_GIFT);
+    // The level digits, "level" and "gift", left to right, centred as a group at y 35.
+    engine::Node* parts[3] = {
+        WidgetNum::create("comm/num_lv.png", std::atoi(award->awardname().c_str()), 1.0f, false, false, 0),
+        SceneUtil::frameSprite("main_txt_ji.png"), SceneUtil::frameSprite("main_txt_libao.png")};
+    float total = 0;
+    for (engine::Node* part : parts)
+        if (part) total += part->getBoundingBox().size.width;
+    float x = gs.width / 2 - total / 2;
+    for (engine::Node* part : parts) {
+        if (!part) continue;
+        engine::Rect box = part->getBoundingBox();
+        engine::Vec2 anchor = part->getAnchorPoint();
+        part->setPosition(x + box.size.width * anchor.x, 35 + box.size.height * (anchor.y - 0.5f));
+        gift->addChild(part);
+        x += box.size.width;
+    }
+    if (award->has_status() && award->status() != 1) gift->setEnabled(false);
+    return true;
+}
+
+bool SceneMain::onRspTakeLevelAward(void*)
+{
+    DialogWaiting::hide();
+    return true;
+}
+
+void SceneMain::onKeyReleased(engine::KeyCode code, engine::Event* event)
+{
+    (void)event;
+    if (code != engine::KeyCode::Back) return;
+    if ((m_dialogLayer && m_dialogLayer->getChildrenCount() > 0) || GameComm::isExistWaitDialog()) return;
+    char cls[256] = {}, method[256] = {};
+    if (ChargeHelperAndroid::needLogout3rdAccont(cls, sizeof(cls), method, sizeof(method))) {
+        ChargeHelperAndroid::logout3rdAccount(cls, method, &SceneMain::LoginOutCallBack, 0, this);
+        return;
+    }
+    engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(53), 28, kCancelColour);
+    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
+    DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok, SceneUtil::str(102),
+                                             engine::Size(790, 430), nullptr);
+    if (!box) return;
+    box->delegate = MakeDelegate(this, &SceneMain::onClickSureToExitGame);
+    GameComm::addDialogSceneToMainLayer(box);
+}
+
+bool SceneMain::onClickSureToExitGame(void* result)
+{
+    auto* choice = static_cast<DialogCommonResult*>(result);
+    if (choice && choice->button == 1) GameComm::exitApp();
+    return true;
+}
+
+void SceneMain::LoginOutCallBack(int result, void*)
+{
+    if (result == 1) GameComm::exitApp();
+}
+
+bool SceneMain::onCreateFirstGameGuide(void*)
+{
+    engine::Node* button = m_lobbyMenu->getChildByTag(TAG_TEAM_61);
+    if (!button) return true;
+    engine::Rect box = button->getBoundingBox();
+    engine::Vec2 corner = m_lobbyMenu->convertToWorldSpace(box.origin);
+    DialogGuideLayer* mask =
+        DialogGuideLayer::create(corner, box.size, nullptr, MakeDelegate(this, &SceneMain::onClickRealMatch));
+    if (!mask) return true;
+    mask->addTip(SceneUtil::str(402), engine::Vec2(1, 0));
+    GameComm::addDialogSceneToMainLayer(mask);
+    return true;
+}
+
+bool SceneMain::onClickRealMatch(void* guideLayer)
+{
+    PlayerGuideManager::getInstance()->isGuiding = false;
+    if (auto* mask = static_cast<engine::Node*>(guideLayer)) mask->removeFromParent();
+    if (!GameComm::canEnterMode(61)) return true;
+    DialogWaiting::show();
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    presence->modelId = 0;
+    presence->roomId = 0;
+    presence->teamId = 0;
+    PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 61);
+    return true;
+}
+
+std::vector<SceneMain::StartupPopUp> SceneMain::dueStartupPopUps() const
+{
+    if (GameHallManager::getInstance()->getGameInfo()) return {StartupPopUp::Rejoin};
+    std::vector<StartupPopUp> due;
+    if (GameComm::isApply()) return due;
+    if (nameNeverChosen()) due.push_back(StartupPopUp::ChooseName);
+    engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
+    PlayerSevenDayManager* days = PlayerSevenDayManager::getInstance();
+    const QuorGameObjSevenItem* today = days->getItemByDayIndex(days->curDayIndex);
+    if (seven && seven->isVisible() && today && today->status == 0) due.push_back(StartupPopUp::SevenDay);
+    return due;
+}
+
+void SceneMain::openStartupPopUp(StartupPopUp popUp)
+{
+    // The rejoin overlay, the name choice and the seven-day rewards are screens of their own; each
+    // opens here once it is part of the build.
+    static const char* const kNames[] = {"battle rejoin overlay", "name choice", "seven-day rewards"};
+    engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
+}
