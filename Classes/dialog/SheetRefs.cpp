@@ -9,9 +9,14 @@
 
 namespace {
 
-std::map<std::string, int>& counts()
+struct Use {
+    int users = 0;
+    bool ours = false;  // loaded here, so removed here; a sheet kept elsewhere is left loaded
+};
+
+std::map<std::string, Use>& counts()
 {
-    static std::map<std::string, int> table;
+    static std::map<std::string, Use> table;
     return table;
 }
 
@@ -19,8 +24,11 @@ std::map<std::string, int>& counts()
 
 void SheetRefs::acquire(const std::string& base)
 {
-    int& n = counts()[base];
-    if (n++ == 0) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(base + ".plist", base + ".png");
+    Use& use = counts()[base];
+    if (use.users++ > 0) return;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    use.ours = !cache->isSpriteFramesWithFileLoaded(base + ".plist");
+    if (use.ours) cache->addSpriteFramesWithFile(base + ".plist", base + ".png");
 }
 
 void SheetRefs::release(const std::string& base, bool removeTexture)
@@ -30,8 +38,10 @@ void SheetRefs::release(const std::string& base, bool removeTexture)
         engine::log("SheetRefs: %s released but not held", base.c_str());
         return;
     }
-    if (--it->second > 0) return;
+    if (--it->second.users > 0) return;
+    const bool ours = it->second.ours;
     counts().erase(it);
+    if (!ours) return;
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(base + ".plist");
     if (removeTexture) engine::TextureCache::getInstance()->removeTextureForKey(base + ".png");
 }
@@ -39,7 +49,7 @@ void SheetRefs::release(const std::string& base, bool removeTexture)
 int SheetRefs::users(const std::string& base)
 {
     auto it = counts().find(base);
-    return it == counts().end() ? 0 : it->second;
+    return it == counts().end() ? 0 : it->second.users;
 }
 
 void SheetRefs::reset()

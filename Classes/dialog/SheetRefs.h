@@ -1,7 +1,8 @@
 // Reference-counted loading of a screen's own sprite sheet ("<base>.plist" / "<base>.png"): the first
 // user loads its frames into the sprite-frame cache, the last one to let go removes them (and, when
 // asked, the picture), so a sheet that two open screens use stays until the second one closes.
-// The lobby's common sheets are kept for the run elsewhere and never pass through here.
+// A sheet that was already loaded when its first user came (the lobby's common sheets, kept for the
+// run) is counted but never removed here.
 //
 // How a screen uses it: DialogBase::useSheet(base) in its initialiser (released with the screen), or
 // a SheetUse member for anything that is not a dialog.

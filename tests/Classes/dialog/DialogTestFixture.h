@@ -14,6 +14,7 @@
 #include "dialog/SheetRefs.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/render/Label.h"
 #include "msg_articles.pb.h"
 #include "obj_user.pb.h"
 #include "support/LogCapture.h"
