@@ -65,6 +65,9 @@ public:
     // Erases and deletes the handler of `typeName`; false when there was none. A handler may remove
     // itself while it runs.
     virtual bool removeAndDestroyMsgHandler(const char* typeName);
+    // Hands one received message (still the caller's) to the handler of its type name; false when
+    // none is registered and it is dropped.
+    bool dispatch(google::protobuf::MessageLite* message);
 
     // The typed forms: the type name comes from the message class, and the handler (made by MakeDelegate
     // from a member taking `const Message&`) receives the message typed. Both use the two calls above.

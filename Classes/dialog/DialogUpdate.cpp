@@ -19,6 +19,7 @@
 #include "app/GameFlowLinks.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/CommStr.h"
+#include "core/GameAssetsEntryName.h"
 #include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
@@ -154,8 +155,7 @@ bool DialogUpdate::onRspUpdate(const qv::rsp_update& rsp)
     if (m_updateKind != 0) {
         if (rsp.has_downurl()) {
             m_downloadUrl = rsp.downurl();
-            size_t slash = m_downloadUrl.rfind('/');
-            m_fileName = slash == std::string::npos ? m_downloadUrl : m_downloadUrl.substr(slash + 1);
+            m_fileName = GameAssetsEntryName::fileNameOfUrl(m_downloadUrl);
         }
         if (rsp.has_size()) m_totalSize = rsp.size();
         if (m_totalSize > 0 && !m_downloadUrl.empty()) {
