@@ -19,7 +19,7 @@ inline void loadConsoleSkills()
     sprite->set_maxbulletcnt(3);
     sprite->set_activeskill1(101);
     sprite->set_activeskill2(102);
-    GameRoleManager::getInstance()->onRspSprite(&sprites);
+    GameRoleManager::getInstance()->onRspSprite(sprites);
 
     qv::rsp_active_skill skills;
     auto add = [&skills](int id, int cdtype, int cd, int continuetime, int effect) {
@@ -45,7 +45,7 @@ inline void loadConsoleSkills()
     charge->mutable_appear()->set_maxdis(300);
     add(104, 0, 500, 0, 12)->set_skilltype(1);
     add(101911, 0, 500, 0, 13);
-    GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+    GameSkillManager::getInstance()->onRspActiveSkill(skills);
 
     qv::rsp_skill_effect effects;
     for (int id : {11, 12, 13}) {
@@ -55,5 +55,5 @@ inline void loadConsoleSkills()
         row->set_long_(id == 13 ? 150 : 300);
         row->set_wide(60);
     }
-    GameSkillManager::getInstance()->onRspSkillEffect(&effects);
+    GameSkillManager::getInstance()->onRspSkillEffect(effects);
 }
