@@ -48,6 +48,7 @@ public:
     void setFightRankDelegate(GameDelegateBase* callback) { m_fightRank.set(callback); }
     // Gets rsp_re_connect, or null when there was no battle to rejoin.
     void setReconnectDelegate(GameDelegateBase* callback) { m_reconnect.set(callback); }
+    const GameDelegateBase* getReconnectDelegate() const { return m_reconnect.get(); }
     void setChangeSkillDirectionDelegate(GameDelegateBase* callback) { m_skillDirection.set(callback); }
     void setStopMoveSkillDelegate(GameDelegateBase* callback) { m_stopMoveSkill.set(callback); }
     void setFightTipDelegate(GameDelegateBase* callback) { m_fightTip.set(callback); }

@@ -24,6 +24,7 @@ public:
     void setCancelMatchGameDelegate(GameDelegateBase* callback) { m_cancelMatch.set(callback); }
     void setNotiryMatchSuccDelegate(GameDelegateBase* callback) { m_matchSucc.set(callback); }
     void setChoseRoomDelegate(GameDelegateBase* callback) { m_choseRoom.set(callback); }
+    const GameDelegateBase* getChoseRoomDelegate() const { return m_choseRoom.get(); }
     void setPresenceOutDelegate(GameDelegateBase* callback) { m_presenceOut.set(callback); }
     void setChoseSpriteDelegate(GameDelegateBase* callback) { m_choseSprite.set(callback); }
     void setChoseInfoDelegate(GameDelegateBase* callback) { m_choseInfo.set(callback); }
