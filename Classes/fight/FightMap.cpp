@@ -19,6 +19,7 @@
 #include "data/QuorGameObjActiveSkill.h"
 #include "data/QuorGameObjSkillEffect.h"
 #include "fight/FightBlood.h"
+#include "fight/FightGuideHandler.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMapMath.h"
 #include "fight/FightPlayer.h"
@@ -303,11 +304,9 @@ void FightMap::onMemberMove(int uid, int direction, int pt, int)
     }
 }
 
-void FightMap::onReviseTime(void* push)
+void FightMap::onReviseTime(const qv::rsp_revise_time& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_revise_time*>(push);
-    if (!msg) return;
-    for (const qv::obj_fightmember_pt& entry : msg->members()) {
+    for (const qv::obj_fightmember_pt& entry : msg.members()) {
         const engine::Vec2 point = GameComm::parseFightPt(entry.pt());
         if (!FightPushRules::isInsideMap(point, mapSize)) return;
         if (FightMember* member = getMemberByUid(entry.userid(), false)) member->setRealPt(point);
@@ -366,6 +365,8 @@ void FightMap::DeleteEffect(FightSkillEffect* effect)
     effect->batchParticle = nullptr;
     effect->removeFromParent();
     eraseRef<FightSkillEffect>(effects, effect);
+    if (GameFightManager::getInstance()->tutorialBattle)
+        if (auto* tutorial = dynamic_cast<FightGuideHandler*>(handler)) tutorial->removeTemp(effect);
 }
 
 void FightMap::DeleteEffect(int index)

@@ -12,6 +12,7 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/rejoin/RejoinSteps.h"
 #include "msg_fight.pb.h"
+#include "msg_presentgame.pb.h"
 #include "scene/SceneUtil.h"
 
 DialogReconnect* DialogReconnect::create()
@@ -57,15 +58,15 @@ void DialogReconnect::onSendMsg()
     GamePresenceManager* presence = GamePresenceManager::getInstance();
     presence->setChoseRoomDelegate(MakeDelegate(this, &DialogReconnect::onRspChoseRoom));
     if (!m_battleListener) {
-        m_battleListener = MakeDelegate(this, &DialogReconnect::onRspGotoBattle);
-        presence->appendGotoBattleDelegate(m_battleListener);
+        auto* listener = MakeDelegate(this, &DialogReconnect::onRspGotoBattle);
+        m_battleListener = listener;
+        presence->appendGotoBattleDelegate(listener);
     }
     RejoinSteps::sendRejoin();
 }
 
-bool DialogReconnect::onRspReconnect(void* reply)
+bool DialogReconnect::onRspReconnect(const qv::rsp_re_connect* rsp)
 {
-    auto* rsp = static_cast<qv::rsp_re_connect*>(reply);
     if (!rsp) return true;
     if (rsp->has_msg() && !rsp->msg().empty()) SceneUtil::toast(rsp->msg());
     GameFightManager::getInstance()->setReconnectDelegate(nullptr);
@@ -76,7 +77,7 @@ bool DialogReconnect::onRspReconnect(void* reply)
     return true;
 }
 
-bool DialogReconnect::onRspChoseRoom(void*)
+bool DialogReconnect::onRspChoseRoom(const qv::rsp_chose_room&)
 {
     GamePresenceManager::getInstance()->setChoseRoomDelegate(nullptr);
     RejoinSteps::openSpriteChoice();
@@ -84,7 +85,7 @@ bool DialogReconnect::onRspChoseRoom(void*)
     return true;
 }
 
-bool DialogReconnect::onRspGotoBattle(void*)
+bool DialogReconnect::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
     // Over the lobby only, and never a second battle.
     RejoinSteps::enterOrContinueBattle(false);

@@ -7,6 +7,12 @@
 #include "dialog/ModalLayer.h"
 
 class GameDelegateBase;
+namespace qv {
+class rsp_chose_room;
+class rsp_goto_battle;
+class rsp_presence_hall;
+class rsp_re_connect;
+}  // namespace qv
 namespace engine {
 class Label;
 class Sprite;
@@ -26,9 +32,10 @@ public:
     ~DialogReconnect() override;
 
     void onSendMsg();
-    bool onRspReconnect(void* reply);
-    bool onRspChoseRoom(void* reply);
-    bool onRspGotoBattle(void* reply);
+    // Null when there was no battle to rejoin.
+    bool onRspReconnect(const qv::rsp_re_connect* reply);
+    bool onRspChoseRoom(const qv::rsp_chose_room& reply);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& reply);
 
     engine::Label* getLabel() const { return m_label; }
     engine::Sprite* getSpinner() const { return m_spinner; }

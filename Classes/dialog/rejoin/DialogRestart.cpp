@@ -20,6 +20,7 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/rejoin/RejoinSteps.h"
 #include "msg_fight.pb.h"
+#include "msg_presentgame.pb.h"
 #include "msg_quorhall.pb.h"
 #include "net/GameSocketNotifyParam.h"
 #include "scene/SceneUtil.h"
@@ -86,11 +87,9 @@ bool DialogRestart::onConnectGameBack(void* event)
     return true;
 }
 
-bool DialogRestart::onRspPresenceHall(void* reply)
+bool DialogRestart::onRspPresenceHall(const qv::rsp_presence_hall& reply)
 {
-    auto* rsp = static_cast<qv::rsp_presence_hall*>(reply);
-    if (!rsp) return true;
-    if (!rsp->result()) {
+    if (!reply.result()) {
         createServerdown();
         return true;
     }
@@ -112,15 +111,15 @@ void DialogRestart::onSendMsg()
     GamePresenceManager* presence = GamePresenceManager::getInstance();
     presence->setChoseRoomDelegate(MakeDelegate(this, &DialogRestart::onRspChoseRoom));
     if (!m_battleListener) {
-        m_battleListener = MakeDelegate(this, &DialogRestart::onRspGotoBattle);
-        presence->appendGotoBattleDelegate(m_battleListener);
+        auto* listener = MakeDelegate(this, &DialogRestart::onRspGotoBattle);
+        m_battleListener = listener;
+        presence->appendGotoBattleDelegate(listener);
     }
     RejoinSteps::sendRejoin();
 }
 
-bool DialogRestart::onRspReconnect(void* reply)
+bool DialogRestart::onRspReconnect(const qv::rsp_re_connect* rsp)
 {
-    auto* rsp = static_cast<qv::rsp_re_connect*>(reply);
     if (!rsp) return true;
     if (rsp->has_msg() && !rsp->msg().empty()) SceneUtil::toast(rsp->msg());
     if (rsp->result()) {
@@ -134,7 +133,7 @@ bool DialogRestart::onRspReconnect(void* reply)
     return true;
 }
 
-bool DialogRestart::onRspChoseRoom(void*)
+bool DialogRestart::onRspChoseRoom(const qv::rsp_chose_room&)
 {
     GamePresenceManager::getInstance()->setChoseRoomDelegate(nullptr);
     if (RejoinSteps::runningSceneTag() == TAG_SCENE_MAIN) {
@@ -145,7 +144,7 @@ bool DialogRestart::onRspChoseRoom(void*)
     return true;
 }
 
-bool DialogRestart::onRspGotoBattle(void*)
+bool DialogRestart::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
     if (RejoinSteps::runningSceneTag() == TAG_SCENE_MAIN) RejoinSteps::removeMatchDialogs(true);
     RejoinSteps::enterOrContinueBattle(true);

@@ -8,6 +8,12 @@
 
 class DialogCommon;
 class GameDelegateBase;
+namespace qv {
+class rsp_chose_room;
+class rsp_goto_battle;
+class rsp_presence_hall;
+class rsp_re_connect;
+}  // namespace qv
 namespace engine {
 class Sprite;
 }
@@ -27,12 +33,13 @@ public:
     ~DialogRestart() override;
 
     bool onConnectGameBack(void* event);
-    bool onRspPresenceHall(void* reply);
+    bool onRspPresenceHall(const qv::rsp_presence_hall& reply);
     // Asks to rejoin the battle the hall holds for the player.
     void onSendMsg();
-    bool onRspReconnect(void* reply);
-    bool onRspChoseRoom(void* reply);
-    bool onRspGotoBattle(void* reply);
+    // Null when there was no battle to rejoin.
+    bool onRspReconnect(const qv::rsp_re_connect* reply);
+    bool onRspChoseRoom(const qv::rsp_chose_room& reply);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& reply);
     // Replaces everything on the overlay by the quit box.
     void createServerdown();
     bool onServerOver(void*);

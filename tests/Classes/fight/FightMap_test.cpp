@@ -3,9 +3,12 @@
 // remove themselves from inside their own update.
 #include "tests/Classes/fight/FightTestFixture.h"
 
+#include "Widget/DialogCommon.h"
+#include "Widget/DialogCommonResult.h"
 #include "Widget/WidgetNum.h"
 #include "Widget/WidgetTimeDown.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "fight/FightBlood.h"
 #include "fight/FightHandler.h"
@@ -14,6 +17,7 @@
 #include "fight/FightMember.h"
 #include "fight/FightPlayer.h"
 #include "fight/FightSkillEffect.h"
+#include "fight/FightUtil.h"
 
 #include "msg_fight.pb.h"
 #include "msg_skill.pb.h"
@@ -46,7 +50,7 @@ protected:
             row->set_skilldesc("d");
             row->set_effectid(id - 90);
         }
-        GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+        GameSkillManager::getInstance()->onRspActiveSkill(skills);
         qv::rsp_skill_effect effects;
         for (int id : {11, 12}) {
             qv::obj_skill_effect* row = effects.add_effects();
@@ -54,7 +58,7 @@ protected:
             row->set_showfile("fx" + std::to_string(id));
             row->set_count(id == 11 ? 1 : 3);
         }
-        GameSkillManager::getInstance()->onRspSkillEffect(&effects);
+        GameSkillManager::getInstance()->onRspSkillEffect(effects);
     }
 
     static qv::obj_trigger_effect* addTrigger(qv::rsp_notify_trigger_effect& msg, int caster, int skill, int effect,
@@ -118,7 +122,7 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     move.set_moveuser(kRival);
     move.set_direction(90);
     move.set_pt(GameComm::makeFightPt(640, 360));
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     EXPECT_FALSE(rival->isStop);
     EXPECT_EQ(rival->direction, 90);
     EXPECT_EQ(rival->realPt, engine::Vec2(640, 360));
@@ -129,13 +133,13 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     for (int stop : {-1, 400}) {
         move.set_direction(stop);
         move.set_pt(GameComm::makeFightPt(100, 100));
-        fight()->onRspNotifyMove(&move);
+        fight()->onRspNotifyMove(move);
         EXPECT_TRUE(rival->isStop) << stop;
         EXPECT_EQ(rival->realPt, engine::Vec2(640, 360)) << stop;
     }
     move.set_direction(180);
     move.clear_pt();
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     EXPECT_EQ(rival->direction, 180);
     EXPECT_EQ(rival->realPt, engine::Vec2(640, 360));
 
@@ -151,7 +155,7 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     auto* after = revise.add_members();
     after->set_userid(kThird);
     after->set_pt(GameComm::makeFightPt(200, 200));
-    fight()->onRspReviseTime(&revise);
+    fight()->onRspReviseTime(revise);
     EXPECT_EQ(rival->realPt, engine::Vec2(800, 600));
     EXPECT_EQ(map()->getMemberByUid(kThird, false)->realPt, engine::Vec2(300, 300));
     EXPECT_EQ(fight()->battleTime, 4321);
@@ -167,7 +171,11 @@ TEST_F(FightMapTest, AScenePushAddsRefreshesAndRemovesFightersWithTheirBars)
     scene.set_synchtime(10);
     addMemberTo(scene, 40004, 1004, 0);
     addMemberTo(scene, kThird, 1003, 2);
-    fight()->onRspFightScene(&scene);
+    addMemberTo(scene, kRival, 1002, 0);
+    FightMember* rivalClone = map()->AddMember(fight()->getMemberByUserId(kRival), true);
+    ASSERT_NE(rivalClone, nullptr);
+    fight()->onRspFightScene(scene);
+    EXPECT_EQ(rivalClone->getRecord(), fight()->getMemberByUserId(kRival)) << "the clone shows its member's data";
     EXPECT_NE(map()->getMemberByUid(40004, false), nullptr);
     EXPECT_EQ(map()->getMemberByUid(kThird, false), nullptr);
     EXPECT_EQ(map()->getMemberByUid(kThird, true), nullptr) << "the clone stayed";
@@ -184,14 +192,14 @@ TEST_F(FightMapTest, ABrokenEffectChainDropsTheRestOfThePush)
     chained->set_touserid(kMe);
     chained->set_fromeffectindex(99);  // no effect 99 exists
     addTrigger(push, kRival, 102, 12, 0, 9);
-    fight()->onRspNotifyTriggerEffect(&push);
+    fight()->onRspNotifyTriggerEffect(push);
     ASSERT_EQ(map()->getEffects().size(), 3u) << "count 3 puts three effects of index 7";
     for (const auto& effect : map()->getEffects()) EXPECT_EQ(effect->index, 7);
     EXPECT_EQ(map()->getEffectByIndex(9), nullptr);
 
     qv::rsp_notify_trigger_effect remove;
     addTrigger(remove, kRival, 102, 12, 1, 7);
-    fight()->onRspNotifyTriggerEffect(&remove);
+    fight()->onRspNotifyTriggerEffect(remove);
     EXPECT_EQ(map()->getEffects().size(), 2u) << "a removal takes the first effect of that index";
 }
 
@@ -201,7 +209,7 @@ TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChan
     build();
     qv::rsp_notify_trigger_effect start;
     addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(&start);
+    fight()->onRspNotifyTriggerEffect(start);
     ASSERT_EQ(handler()->getControlledSkill(), 101);
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_TRUE(map()->getMyself()->isImmobile);
@@ -216,7 +224,7 @@ TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChan
 
     qv::rsp_notify_trigger_effect end;
     addTrigger(end, kMe, 101, 11, 1, 5);
-    fight()->onRspNotifyTriggerEffect(&end);
+    fight()->onRspNotifyTriggerEffect(end);
     EXPECT_EQ(handler()->getControlledSkill(), 0);
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_FALSE(map()->getMyself()->isImmobile);
@@ -271,7 +279,7 @@ TEST_F(FightMapTest, AMapWithoutTheOwnFighterCarriesOn)
     scene.set_info(0);
     scene.set_synchtime(0);
     addMemberTo(scene, kMe, 1001, 0);
-    fight()->onRspFightScene(&scene);
+    fight()->onRspFightScene(scene);
 }
 
 // A fighter that removes itself from the map in its own update and then reads its own fields.
@@ -309,7 +317,7 @@ TEST_F(FightMapTest, AFighterRemovingItselfInItsUpdateStaysValidToTheEndOfTheCal
     loadSkills();
     qv::rsp_notify_trigger_effect push;
     addTrigger(push, kThird, 102, 12, 0, 3);
-    fight()->onRspNotifyTriggerEffect(&push);
+    fight()->onRspNotifyTriggerEffect(push);
     ASSERT_FALSE(map()->getEffects().empty());
     FightSkillEffect* effect = map()->getEffects().front().get();
     effect->runAction(engine::CallFunc::create([effect] {
@@ -318,6 +326,92 @@ TEST_F(FightMapTest, AFighterRemovingItselfInItsUpdateStaysValidToTheEndOfTheCal
     }));
     stepFrames(3);
     EXPECT_EQ(map()->getEffects().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class FightHudTest : public FightMapTest {};
+
+int countNumbers(engine::Node* root)
+{
+    int n = 0;
+    for (engine::Node* child : root->getChildren())
+        if (dynamic_cast<WidgetNum*>(child)) ++n;
+    return n;
+}
+
+TEST_F(FightHudTest, RisingNumbersTeamColoursScoreAndBullets)
+{
+    build();
+    engine::Node* root = map()->getMapRoot();
+    const int before = countNumbers(root);
+    map()->AddJumpNum(engine::Vec2(100, 100), 0, false);
+    EXPECT_EQ(countNumbers(root), before) << "a zero shows nothing";
+    map()->AddJumpNum(engine::Vec2(100, 100), -120, false);
+    ASSERT_EQ(countNumbers(root), before + 1);
+    WidgetNum* shown = nullptr;
+    for (engine::Node* child : root->getChildren())
+        if (auto* n = dynamic_cast<WidgetNum*>(child)) shown = n;
+    EXPECT_EQ(shown->getValue(), 120);
+    stepFrames(70);
+    EXPECT_EQ(countNumbers(root), before) << "the number goes after rising for a second";
+
+    // Teams 5 (own), 7 and 9: colour 0 for the own team, 1 for the first other seen, 2 for the next.
+    fight()->teamId = 5;
+    for (int team : {7, 5, 9, 7}) map()->addTeamSign(team, team * 10);
+    EXPECT_EQ(map()->getTeamBloodIndex(5), 0);
+    EXPECT_EQ(map()->getTeamBloodIndex(7), 1);
+    EXPECT_EQ(map()->getTeamBloodIndex(9), 2);
+    EXPECT_EQ(map()->getTeamSign(9), 90);
+    EXPECT_EQ(map()->getTeamSign(11), 0);
+
+    // The score: a rise shows a number at the own fighter, a lower value only changes the label.
+    const int numbers = countNumbers(root);
+    layer->refreshMyScore(30);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "30");
+    EXPECT_EQ(countNumbers(root), numbers + 1);
+    layer->refreshMyScore(30);
+    layer->refreshMyScore(10);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "10");
+    EXPECT_EQ(countNumbers(root), numbers + 1);
+}
+
+TEST_F(FightHudTest, ASpriteWithoutBulletsShowsTheNoBulletText)
+{
+    build();
+    QuorGameObjFightUser* me = fight()->getMySelf();
+    ASSERT_NE(me, nullptr);
+    me->getFightSprite()->spiriteid = 1005;  // no bullets in its row
+    layer->refreshBullet(me);
+    bool text = false;
+    for (engine::Node* child : layer->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(inner))
+                if (label->getString() == FightUtil::str(375)) text = true;
+    EXPECT_TRUE(text);
+}
+
+TEST_F(FightHudTest, TheTutorialHasNoLatencyDisplayAndAsksBeforeLeaving)
+{
+    startBattle();
+    layer = enterAndLoad(true);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPing(), nullptr);
+    EXPECT_TRUE(fight()->tutorialBattle);
+    EXPECT_EQ(fight()->onReqMove(1, 0, false), 0) << "the tutorial sends nothing";
+    layer->onClickExitGuide(nullptr);
+    DialogCommon* box = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* d = dynamic_cast<DialogCommon*>(child)) box = d;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), SceneFight::TAG_SCENE_FIGHT);
+    DialogCommonResult ok;
+    ok.button = 1;
+    layer->onClickSureToExitGame(&ok);
+    stepFrames(2);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), 9100021);
 }
 
 }  // namespace

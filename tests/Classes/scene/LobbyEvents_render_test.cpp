@@ -152,7 +152,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              t.placeholder(TAG_DIALOG_INVITE);
              t.placeholder(TAG_DIALOG_MODEL_CHOSE);
              qv::rsp_teamroom room = leftRoom(1);
-             PlayerInviteManager::getInstance()->onRspTeamRoom(&room);
+             PlayerInviteManager::getInstance()->onRspTeamRoom(room);
          },
          [](LobbyEventsTest& t) {
              EXPECT_EQ(t.dialogs->getChildrenCount(), 0u);
@@ -162,7 +162,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
          [](LobbyEventsTest& t) {
              t.placeholder(TAG_DIALOG_TEAM);
              qv::rsp_teamroom room = leftRoom(PlayerInviteManager::kCaptain);
-             PlayerInviteManager::getInstance()->onRspTeamRoom(&room);
+             PlayerInviteManager::getInstance()->onRspTeamRoom(room);
          },
          [](LobbyEventsTest& t) {
              EXPECT_EQ(t.dialogs->getChildByTag(TAG_DIALOG_TEAM), nullptr);
@@ -173,7 +173,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              GameManager::getInstance()->getGameUser()->targetServerId = 9412;
              qv::rsp_match_game match;
              match.set_result(false);
-             GamePresenceManager::getInstance()->onRspMatchGame(&match);
+             GamePresenceManager::getInstance()->onRspMatchGame(match);
          },
          [](LobbyEventsTest&) {
              GameUser* user = GameManager::getInstance()->getGameUser();
@@ -184,7 +184,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              GameManager::getInstance()->getGameUser()->targetServerId = 9412;
              qv::rsp_match_game match;
              match.set_result(true);
-             GamePresenceManager::getInstance()->onRspMatchGame(&match);
+             GamePresenceManager::getInstance()->onRspMatchGame(match);
          },
          [](LobbyEventsTest&) { EXPECT_EQ(GameManager::getInstance()->getGameUser()->targetServerId, 9412); }},
         {"gained items open the rewards list",
@@ -194,7 +194,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              qv::obj_itemcnt* item = gain.add_items();
              item->set_itemid(840001);
              item->set_itemcount(3);
-             PlayerCommManager::getInstance()->onRspGainItem(&gain);
+             PlayerCommManager::getInstance()->onRspGainItem(gain);
          },
          [](LobbyEventsTest& t) {
              EXPECT_EQ(t.count([](engine::Node* n) { return dynamic_cast<DialogShowAwards*>(n) != nullptr; }), 1);
@@ -214,7 +214,7 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              qv::rsp_server_restart restart;
              restart.set_userid(kUserId);
              restart.set_serverid(9301);
-             PlayerCommManager::getInstance()->onRspServerRestart(&restart);
+             PlayerCommManager::getInstance()->onRspServerRestart(restart);
              GameFlowLinks::onGameSocketClose();
          },
          [](LobbyEventsTest& t) {
