@@ -62,6 +62,7 @@ constexpr int TEXT_ENTER = 0;
 constexpr int TEXT_OK = 47;
 constexpr int TEXT_CANCEL = 53;
 constexpr int TEXT_COMING_SOON = 225;
+constexpr int TEXT_GUIDE_UPSTAR = 401;  // the star upgrade tutorial's bubble
 
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;
@@ -70,6 +71,7 @@ constexpr int SOUND_BUY = 2;
 constexpr int SOUND_ADD_FRIEND = 3;
 constexpr int SOUND_DELETE = 4;
 constexpr int SOUND_CANCEL = 5;
+constexpr int SOUND_UPSTAR = 7;  // a successful star upgrade
 constexpr int SOUND_TAKE = 8;
 constexpr int SOUND_SEND = 9;
 constexpr int SOUND_BACK_TO_LOBBY = 10;
