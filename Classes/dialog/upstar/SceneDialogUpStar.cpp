@@ -30,6 +30,7 @@
 #include "dialog/upstar/DialogUpstar.h"
 #include "scene/SceneUtil.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -173,6 +174,8 @@ void SceneDialogUpStar::onClickSpriteTypeTab(int index)
     }
     refreshData(m_tabMasks[index]);
     m_table->reloadData();
+    // A new filter starts at its first row.
+    m_table->setContentOffset(m_table->minContainerOffset());
     m_mask = m_tabMasks[index];
 }
 
@@ -191,6 +194,11 @@ bool SceneDialogUpStar::onRspMySprite(void*)
 {
     refreshData(m_mask);
     m_table->reloadData();
+    // The rows stay where the player scrolled them, within the new list's range.
+    const engine::Vec2 low = m_table->minContainerOffset(), high = m_table->maxContainerOffset();
+    engine::Vec2 offset = m_table->getContentOffset();
+    offset.y = std::min(std::max(offset.y, low.y), high.y);
+    m_table->setContentOffset(offset);
     return true;
 }
 

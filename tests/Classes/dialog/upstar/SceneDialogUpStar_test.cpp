@@ -8,6 +8,8 @@
 #include "dialog/upstar/SceneDialogUpStar.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "scene/SceneUtil.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,8 @@ TEST_F(SceneDialogUpStarTest, TabFiltersTheListAndClicks)
     SceneDialogUpStar* list = open();
     EXPECT_TRUE(takeSounds().empty()) << "opening selects the first tab silently";
     EXPECT_EQ(list->getShownList().size(), 3u);
+    ASSERT_NE(list->getTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    EXPECT_EQ(list->getTable()->cellAtIndex(0)->getChildrenCount(), 3u);
     list->getTabs()->select(2, true);  // mask 2
     EXPECT_EQ(list->getMask(), 2);
     ASSERT_EQ(list->getShownList().size(), 2u);
