@@ -304,11 +304,10 @@ void DialogUpstar::onClickClose(engine::Node*)
     close(SOUND_CLOSE);
 }
 
-bool DialogUpstar::onRspSpriteUpstar(void* message)
+bool DialogUpstar::onRspSpriteUpstar(const qv::rsp_spirite_upstar& reply)
 {
     DialogWaiting::hide();
-    const auto* reply = static_cast<const qv::rsp_spirite_upstar*>(message);
-    if (reply && reply->result().result() == 0) {
+    if (reply.result().result() == 0) {
         GameFlowLinks::playEffect(SOUND_UPSTAR);
         refreshData();
     }

@@ -7,6 +7,9 @@
 
 #include "dialog/ModalLayer.h"
 
+namespace qv {
+class rsp_spirite_upstar;
+}
 namespace engine {
 class Label;
 class Menu;
@@ -33,7 +36,7 @@ public:
     void onClickUp(engine::Node* sender);
     bool onClickGuideUpstar(void* mask);
     void onClickClose(engine::Node* sender);
-    bool onRspSpriteUpstar(void* message);
+    bool onRspSpriteUpstar(const qv::rsp_spirite_upstar& reply);
 
     int getSpriteId() const { return m_spriteId; }
     // The owned sprite's star now (0 when not owned).

@@ -28,6 +28,7 @@
 #include "dialog/SpriteCard.h"
 #include "dialog/TabStrip.h"
 #include "dialog/upstar/DialogUpstar.h"
+#include "msg_spirite.pb.h"
 #include "scene/SceneUtil.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void SceneDialogUpStar::refreshData(int mask)
     m_source.setCount(static_cast<int>(m_shown.size()));
 }
 
-bool SceneDialogUpStar::onRspMySprite(void*)
+bool SceneDialogUpStar::onRspMySprite(const qv::rsp_my_spirite&)
 {
     refreshData(m_mask);
     m_table->reloadData();

@@ -12,6 +12,9 @@
 
 class LobbyFrame;
 class QuorGameObjMySprite;
+namespace qv {
+class rsp_my_spirite;
+}
 class TabStrip;
 namespace engine {
 class Label;
@@ -48,7 +51,7 @@ public:
 
     // Refills the shown list with the owned sprites whose type shares a bit with `mask`.
     void refreshData(int mask);
-    bool onRspMySprite(void* message);
+    bool onRspMySprite(const qv::rsp_my_spirite& update);
     bool onClickGuideUpstar(void* mask);
 
     // True when the sprite's next star exists, costs star-up stones, and the player holds at least

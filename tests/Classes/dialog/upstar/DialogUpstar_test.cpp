@@ -29,13 +29,13 @@ protected:
         qv::obj_myspirite* m = push.add_spirites();
         m->set_spiriteid(spriteId);
         m->set_star(star);
-        GameRoleManager::getInstance()->onRspMySprite(&push);
+        GameRoleManager::getInstance()->onRspMySprite(push);
     }
     static void reply(int result)
     {
         qv::rsp_spirite_upstar r;
         r.mutable_result()->set_result(result);
-        GameUpstarManager::getInstance()->onRspSpriteUpstar(&r);
+        GameUpstarManager::getInstance()->onRspSpriteUpstar(r);
     }
 };
 

@@ -49,8 +49,8 @@ inline void sprites(const std::vector<Sprite>& rows)
         m->set_spiriteid(row.id);
         m->set_star(row.star);
     }
-    GameRoleManager::getInstance()->onRspSprite(&table);
-    GameRoleManager::getInstance()->onRspMySprite(&mine);
+    GameRoleManager::getInstance()->onRspSprite(table);
+    GameRoleManager::getInstance()->onRspMySprite(mine);
 }
 
 inline void levels(const std::vector<Level>& rows)
@@ -69,7 +69,7 @@ inline void levels(const std::vector<Level>& rows)
         cost->set_itemid(GameComm::ARTICLE_STAR_STONE);
         cost->set_itemcount(row.stones);
     }
-    GameUpstarManager::getInstance()->onRspUpstarConf(&conf);
+    GameUpstarManager::getInstance()->onRspUpstarConf(conf);
 }
 
 inline void stones(int count)
@@ -80,7 +80,7 @@ inline void stones(int count)
     a->set_index(1);
     a->set_itemid(GameComm::ARTICLE_STAR_STONE);
     a->set_itemcount(count);
-    GameArticleManager::getInstance()->onRspMyArticles(&held);
+    GameArticleManager::getInstance()->onRspMyArticles(held);
 }
 
 // Seven levels for `sprite`, each raising attack (span 2) by 10 and costing `level` x 10 stones.
