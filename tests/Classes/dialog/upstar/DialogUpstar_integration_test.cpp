@@ -10,7 +10,9 @@
 #include "dialog/upstar/DialogUpstar.h"
 #include "dialog/upstar/SceneDialogUpStar.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TableView.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
@@ -127,7 +129,8 @@ TEST_F(UpstarRoadTest, UpgradeOnceThenRefusedForWantOfStones)
     tap(popup->getButton());
     ASSERT_TRUE(runUntil([&] { return star() == 3 && upstarseed::showsText(popup->getButton(), "40"); }, 5))
         << "the pop-up rebuilds at the new star";
-    EXPECT_TRUE(upstarseed::showsText(popup->getStoneLabel(), " 20 "));
+    EXPECT_NE(popup->getStoneLabel()->getString().find(" 20 "), std::string::npos)
+        << popup->getStoneLabel()->getString();
     ASSERT_EQ(list->getShownList().size(), 1u);
     EXPECT_EQ(list->getShownList()[0]->star, 3) << "the list follows the owned-sprites push";
 
