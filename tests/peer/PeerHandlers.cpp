@@ -3,6 +3,7 @@
 
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
+#include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -45,6 +46,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
+    addRejoinHandlers(handlers);
 }
 
 }  // namespace qvpeer
