@@ -2,7 +2,7 @@
 // where it is drawn, each press answers (a request the peer replies to, or a log line for a screen
 // this build lacks), and no waiting overlay is left up to swallow the next click; a locked mode
 // button is drawn with its disabled picture until a level-up unlocks it.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "core/GameComm.h"
@@ -33,30 +33,12 @@ namespace {
 
 using qvpeer::Role;
 
-// The login reply of the peer's script without its announcement, so that hall entry starts at once.
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
-class LobbyButtonsTest : public AppTest {
+class LobbyButtonsTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
                            dir.file("res") + " > /dev/null";
         ASSERT_EQ(std::system(make.c_str()), 0);
@@ -66,42 +48,7 @@ protected:
             director()->setView(view);
             engine::Renderer::install();
         }
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
-        lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
-        ASSERT_NE(lobby, nullptr);
-        // The lobby's own first request has its answer before the buttons are tried.
-        ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
-        runFor(0.3);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        AppTest::TearDown();
-        peer.stop();
-    }
-
-    int sceneTag() const
-    {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
+        ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
 
     // A point of `item` (world space) where a touch reaches it: its centre, or else a point of a
@@ -152,10 +99,7 @@ protected:
         runFor(0.05);
     }
 
-    qvpeer::Peer peer;
     engine::GLViewOffscreen* view = nullptr;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
 };
 
 TEST_F(LobbyButtonsTest, EveryButtonAnswersAndNoWaitingOverlayStaysUp)

@@ -1,7 +1,7 @@
 // The real lobby going away over the loopback peer: it leaves the hall, empties the data managers and
 // stops being the main layer and the current lobby; a lobby that goes after a newer one registered
 // leaves the newer one in place.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "core/GameLobbyLink.h"
@@ -24,61 +24,13 @@
 
 namespace {
 
-using qvpeer::Role;
-
-// The login reply of the peer's script without its announcement, so that hall entry starts at once.
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
-class LobbyTearDownTest : public AppTest {
+class LobbyTearDownTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
-        lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
-        ASSERT_NE(lobby, nullptr);
-        ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        AppTest::TearDown();
-        peer.stop();
-    }
-
-    int sceneTag() const
-    {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
 
     // The hall-leave requests the peer has seen (req_presence_hall with ACT_HALL_OUT).
@@ -99,10 +51,6 @@ protected:
                !PlayerFriendManager::hasInstance() && !PlayerChatManager::hasInstance() &&
                !PlayerTaskManager::hasInstance();
     }
-
-    qvpeer::Peer peer;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The share road over the loopback peer: from the lobby, the share picker opens, a target press
 // closes it a second later, and the servers hear nothing of it.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "dialog/LobbyIds.h"
@@ -19,61 +19,17 @@
 
 namespace {
 
-using qvpeer::Role;
-
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
-class ShareRoadTest : public AppTest {
+class ShareRoadTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(screen.attach()) << "no offscreen GL context";
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([] { return SceneUtil::runningSceneTag() == TAG_SCENE_MAIN; }, 60)) << "no lobby";
-        ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
-        runUntil([] { return false; }, 0.3);
-        lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        AppTest::TearDown();
-        peer.stop();
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
     }
 
     testsupport::ScreenCheck screen;
-    qvpeer::Peer peer;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
 };
 
 TEST_F(ShareRoadTest, ATargetPressClosesThePickerASecondLaterAndSendsNothing)

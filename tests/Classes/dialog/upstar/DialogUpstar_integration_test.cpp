@@ -1,6 +1,6 @@
 // The star upgrade road over the loopback peer: from the lobby's star button to the list, a card's
 // button to the pop-up, an upgrade the player can pay for, and one the player cannot.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "data/GameRoleManager.h"
@@ -24,21 +24,6 @@
 
 namespace {
 
-using qvpeer::Role;
-
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
 // Sprite 1001 at star 2; stars 3 and 4 cost 30 and 40 stones; the player holds 50.
 const char* kOwned = "userid: 10001 spirites { spiriteid: 1001 star: 2 }";
 const char* kLevels = R"(userid: 10001 updatetime: 1700000001
@@ -49,44 +34,19 @@ obj { spiritid: 1001 starlevel: 4 span: 1 value: 500 valuetype: 1 items { itemid
 )";
 const char* kStones = "userid: 10001 articles { index: 7 itemid: 840001 itemcount: 50 }";
 
-class UpstarRoadTest : public AppTest {
+class UpstarRoadTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(screen.attach()) << "no offscreen GL context";
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
         peer.setReply("qv.rsp_my_spirite", kOwned);
         peer.setReply("qv.rsp_upstar_conf", kLevels);
         peer.setReply("qv.rsp_my_articles", kStones);
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([] { return SceneUtil::runningSceneTag() == TAG_SCENE_MAIN; }, 60)) << "no lobby";
-        ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
-        runUntil([] { return false; }, 0.3);
-        lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        AppTest::TearDown();
-        peer.stop();
+        ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
     }
 
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     void tap(engine::Node* node)
     {
         const engine::Rect at = testsupport::ScreenCheck::windowRect(node);
@@ -106,9 +66,6 @@ protected:
     static int star() { return GameRoleManager::getInstance()->getMySpriteById(1001)->star; }
 
     testsupport::ScreenCheck screen;
-    qvpeer::Peer peer;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
 };
 
 TEST_F(UpstarRoadTest, UpgradeOnceThenRefusedForWantOfStones)

@@ -1,0 +1,110 @@
+// The application launched against the loopback peer and run to the lobby, for end-to-end tests
+// that start where a player starts: in the lobby, with the lobby's own first request answered.
+// A test's SetUp calls LobbyRoadTest::SetUp, scripts the peer or attaches a view, then enterLobby().
+#pragma once
+
+#include "tests/Classes/app/AppTestFixture.h"
+
+#include "app/GameApplication.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneUtil.h"
+#include "tests/peer/Peer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+// The peer's login reply without its announcement, so that hall entry starts at once; a new player.
+inline const char* const kNewPlayerLoginWithoutNotice = R"(result: 0
+userid: 10001
+username: "guest10001"
+pwd: "p4ss-10001"
+newuser: true
+servertime: 1700000000
+logininf {
+  sessionkey: "Kq7#e2Lz"
+  recommandserver: 12
+  tztime: 28800
+  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
+}
+)";
+
+// The same for a player who has played before (no first-game guide).
+inline const char* const kReturningLoginWithoutNotice = R"(result: 0
+userid: 10001
+username: "guest10001"
+pwd: "p4ss-10001"
+servertime: 1700000000
+logininf {
+  sessionkey: "Kq7#e2Lz"
+  recommandserver: 12
+  tztime: 28800
+  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
+}
+)";
+
+class LobbyRoadTest : public AppTest {
+protected:
+    // Starts the peer and points the login and update roads at it; nothing is launched yet.
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(peer.start(&error)) << error;
+        GameFlowLinks::setLoginPortOverride(peer.port(qvpeer::Role::Login));
+        GameFlowLinks::setUpdatePortOverride(peer.port(qvpeer::Role::Update));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        AppTest::TearDown();
+        peer.stop();
+    }
+
+    // Launches the application with `loginReply` as the peer's login answer and runs it until the
+    // lobby is up and its first request (the level award) has been answered; sets `lobby`.
+    ::testing::AssertionResult enterLobby(const char* loginReply)
+    {
+        peer.setReply("qv.rsp_login", loginReply);
+        app = std::make_unique<GameApplication>();
+        if (!app->applicationDidFinishLaunching()) return ::testing::AssertionFailure() << "launch failed";
+        if (!runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60))
+            return ::testing::AssertionFailure() << "lobby not reached";
+        lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
+        if (!lobby) return ::testing::AssertionFailure() << "the lobby scene has no root layer";
+        if (!runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10))
+            return ::testing::AssertionFailure() << "the lobby's first request never reached the peer";
+        runFor(0.3);
+        return ::testing::AssertionSuccess();
+    }
+
+    int sceneTag() const
+    {
+        engine::Scene* scene = director()->getRunningScene();
+        return scene ? scene->getTag() : -1;
+    }
+
+    // Steps the frame loop at 60 frames a second of wall time (the peer answers in real time)
+    // until `done` holds or `seconds` have passed.
+    template <class Pred> bool runUntil(Pred done, double seconds)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            director()->step(1.0f / 60);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void runFor(double seconds)
+    {
+        runUntil([] { return false; }, seconds);
+    }
+
+    qvpeer::Peer peer;
+    std::unique_ptr<GameApplication> app;
+    SceneMain* lobby = nullptr;
+};
