@@ -9,12 +9,14 @@
 #include "data/GameFightManager.h"
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "fight/DialogFightResult.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
+#include "fight/FightPing.h"
 #include "fight/FightPlayer.h"
 #include "fight/SceneFight.h"
 #include "scene/SceneMain.h"
@@ -181,7 +183,13 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_TRUE(runUntil([&] { return rival->getRealPt() == engine::Vec2(920, 480); }, 10)) << "no correction";
     EXPECT_TRUE(runUntil([&] { return rival->isStop; }, 10));
     EXPECT_EQ(rival->getPosition(), engine::Vec2(920, 480));
-    EXPECT_TRUE(runUntil([&] { return GameFightManager::getInstance()->getRankCount() == 2; }, 10));
+    // Player rows of a single game, then two team rows and a player's new score.
+    EXPECT_TRUE(runUntil([&] { return GameFightManager::getInstance()->getRankCount() == 5; }, 10));
+    // The probe was answered (the loopback's figure replaces the first one), tips arrived, the day broke.
+    ASSERT_NE(layer->getPing(), nullptr);
+    EXPECT_NE(layer->getPing()->getLabel()->getString(), "30ms");
+    EXPECT_NE(layer->getTipManager(), nullptr);
+    EXPECT_TRUE(runUntil([&] { return !GameFightManager::getInstance()->fog; }, 10));
 
     DialogFightResult* result = nullptr;
     EXPECT_TRUE(runUntil(
