@@ -1,6 +1,7 @@
 // The flow's single wiring point to services; each function reaches one service, or says in a log line
 // that this build has none.
 #include "app/GameFlowLinks.h"
+#include "app/WidgetNetWorkBreak.h"
 
 #include "engine/Log.h"
 
@@ -42,6 +43,8 @@
 namespace {
 
 std::atomic<int> g_breakActivations{0};
+// Set and cleared on the main thread; read by the thread that delivers the break notice.
+std::atomic<WidgetNetWorkBreak*> g_breakWatcher{nullptr};
 
 }  // namespace
 
@@ -50,11 +53,24 @@ void GameFlowLinks::exitApp()
     GameComm::exitApp();
 }
 
-void GameFlowLinks::createBreakWatcher() {}
+void GameFlowLinks::createBreakWatcher()
+{
+    if (g_breakWatcher.load()) return;
+    WidgetNetWorkBreak* watcher = WidgetNetWorkBreak::create();
+    if (!watcher) return;
+    watcher->retain();
+    g_breakWatcher = watcher;
+}
+
+void GameFlowLinks::destroyBreakWatcher()
+{
+    if (WidgetNetWorkBreak* watcher = g_breakWatcher.exchange(nullptr)) watcher->release();
+}
 
 void GameFlowLinks::activateBreakWatcher()
 {
     ++g_breakActivations;
+    if (WidgetNetWorkBreak* watcher = g_breakWatcher.load()) watcher->onActive();
 }
 
 int GameFlowLinks::getBreakWatcherActivations()
@@ -170,25 +186,25 @@ void GameFlowLinks::saveToWriteFile(const std::string& packaged, const std::stri
     GameComm::saveSQLToWriteFile(packaged.c_str(), dest);
 }
 
-bool GameFlowLinks::login(GameDelegateBase* callback, const std::string& name, const std::string& password,
-                          int loginSdk, int realSdk)
+bool GameFlowLinks::login(GameDelegateFor<const qv::rsp_login&>* callback, const std::string& name,
+                          const std::string& password, int loginSdk, int realSdk)
 {
     return GameManager::getInstance()->getGameUser()->login(callback, name.c_str(), password.c_str(), loginSdk,
                                                             realSdk) != 0;
 }
 
-bool GameFlowLinks::registerUser(GameDelegateBase* callback)
+bool GameFlowLinks::registerUser(GameDelegateFor<const qv::rsp_register&>* callback)
 {
     return GameManager::getInstance()->getGameUser()->regNewUser(callback) != 0;
 }
 
-bool GameFlowLinks::presenceHall(bool enter, GameDelegateBase* callback)
+bool GameFlowLinks::presenceHall(bool enter, GameDelegateFor<const qv::rsp_presence_hall&>* callback)
 {
     return GameHallManager::getInstance()->onReqPresenceHall(
                enter ? qv::req_presence_hall::ACT_HALL_IN : qv::req_presence_hall::ACT_HALL_OUT, callback) != 0;
 }
 
-bool GameFlowLinks::requestHall(GameDelegateBase* callback)
+bool GameFlowLinks::requestHall(GameDelegateFor<const qv::rsp_hall&>* callback)
 {
     return GameHallManager::getInstance()->onReqHall(callback) != 0;
 }

@@ -19,8 +19,7 @@ FightPing* FightPing::create()
 
 FightPing::~FightPing()
 {
-    if (GameManager* hub = GameManager::peekInstance())
-        hub->removeAndDestroyMsgHandler(qv::rsp_fight_ping::default_instance().GetTypeName().c_str());
+    if (GameManager* hub = GameManager::peekInstance()) hub->removeAndDestroyMsgHandler<qv::rsp_fight_ping>();
 }
 
 bool FightPing::init()
@@ -35,8 +34,7 @@ bool FightPing::init()
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setPosition(iconWidth + 3, 0);
     addChild(label);
-    GameManager::getInstance()->regMsgHandler(qv::rsp_fight_ping::default_instance().GetTypeName().c_str(),
-                                              MakeDelegate(this, &FightPing::onRspFightPing));
+    GameManager::getInstance()->regMsgHandler(MakeDelegate(this, &FightPing::onRspFightPing));
     onReqFightPing();
     runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::DelayTime::create(PROBE_EVERY), engine::CallFunc::create([this] { onReqFightPing(); })})));
@@ -62,7 +60,7 @@ void FightPing::onReqFightPing()
     timing.onProbe(GameManager::getInstance()->sendMessage(2, false, &msg) == 1);
 }
 
-bool FightPing::onRspFightPing(void*)
+bool FightPing::onRspFightPing(const qv::rsp_fight_ping&)
 {
     show(timing.onAnswer());
     return true;

@@ -9,6 +9,9 @@
 namespace engine {
 class Label;
 }
+namespace qv {
+class rsp_fight_ping;
+}
 
 class FightPing : public engine::Node {
 public:
@@ -23,7 +26,7 @@ public:
     // Sends a probe unless one is out.
     void onReqFightPing();
     // The reply handler; returns true.
-    bool onRspFightPing(void* msg);
+    bool onRspFightPing(const qv::rsp_fight_ping& msg);
     // The last measured one-way latency in milliseconds.
     int getPing() const;
     // Stops probing for good (battle end); the last figure stays shown.

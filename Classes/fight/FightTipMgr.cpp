@@ -47,18 +47,17 @@ FightTipMgr::~FightTipMgr()
         for (struct_fighttip* tip : queue) delete tip;
 }
 
-void FightTipMgr::addFightTip(qv::rsp_fight_tip* msg)
+void FightTipMgr::addFightTip(const qv::rsp_fight_tip& msg)
 {
-    if (!msg) return;
-    if (msg->has_showtime()) {
+    if (msg.has_showtime()) {
         createTimeDownTip(msg);
         return;
     }
     auto* tip = new struct_fighttip;
-    tip->text = msg->tips();
-    if (msg->has_sound()) tip->sound = msg->sound();
-    if (msg->has_disappeartime()) tip->disappeartime = msg->disappeartime();
-    tip->type = msg->type();
+    tip->text = msg.tips();
+    if (msg.has_sound()) tip->sound = msg.sound();
+    if (msg.has_disappeartime()) tip->disappeartime = msg.disappeartime();
+    tip->type = msg.type();
     queues[queueOf(tip->type)].push_back(tip);
 }
 
@@ -101,12 +100,12 @@ void FightTipMgr::createTip(struct_fighttip* tip)
                                   engine::CallFuncN::create([this](engine::Node* n) { onClearNodeTip(n); })}));
 }
 
-void FightTipMgr::createTimeDownTip(qv::rsp_fight_tip* msg)
+void FightTipMgr::createTimeDownTip(const qv::rsp_fight_tip& msg)
 {
-    const int type = msg->type();
+    const int type = msg.type();
     engine::Node* layer = countdownLayers[displayOf(type)];
-    const int seconds = countdownSeconds(msg->has_showtime(), msg->showtime(), msg->has_disappeartime(),
-                                         msg->disappeartime(), GameManager::getInstance()->getPreciseServerTime());
+    const int seconds = countdownSeconds(msg.has_showtime(), msg.showtime(), msg.has_disappeartime(),
+                                         msg.disappeartime(), GameManager::getInstance()->getPreciseServerTime());
     if (seconds < 0) return;
     layer->setTag(type);
     layer->stopAllActions();
@@ -115,8 +114,8 @@ void FightTipMgr::createTimeDownTip(qv::rsp_fight_tip* msg)
 
     engine::Node* text = nullptr;
     if (type == 3 || type == 4)
-        text = WidgetRichText::create(msg->tips().c_str(), engine::Size(120, 10), 0, FightUtil::FONT, 24, kWhite, 1);
-    if (!text) text = FightUtil::label(msg->tips(), type == 1 ? 22 : 24);
+        text = WidgetRichText::create(msg.tips().c_str(), engine::Size(120, 10), 0, FightUtil::FONT, 24, kWhite, 1);
+    if (!text) text = FightUtil::label(msg.tips(), type == 1 ? 22 : 24);
     const engine::Size t = text->getContentSize();
     engine::Vec2 at;
     if (type == 0 || type == 2)
@@ -140,9 +139,9 @@ void FightTipMgr::createTimeDownTip(qv::rsp_fight_tip* msg)
         right->setPosition(at.x + w / 2, at.y);
         layer->addChild(right, 0);
     }
-    if (msg->has_sound()) playSound(msg->sound());
+    if (msg.has_sound()) playSound(msg.sound());
 
-    if (msg->has_showtime() && msg->showtime() > 0) {
+    if (msg.has_showtime() && msg.showtime() > 0) {
         const int fontSize = type == 1 ? 22 : 24;
         if (WidgetTimeDown* timer =
                 WidgetTimeDown::create(seconds, 0, 1, 1, fontSize, engine::Color4B(255, 255, 255, 255))) {

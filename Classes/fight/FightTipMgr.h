@@ -35,12 +35,12 @@ public:
     // Deletes the tips still waiting.
     virtual ~FightTipMgr();
 
-    virtual void addFightTip(qv::rsp_fight_tip* tip);
+    virtual void addFightTip(const qv::rsp_fight_tip& tip);
     // Once per frame, called by the battle scene: releases at most one waiting tip per position.
     virtual void update(float dt);
 
     void createTip(struct_fighttip* tip);
-    void createTimeDownTip(qv::rsp_fight_tip* msg);
+    void createTimeDownTip(const qv::rsp_fight_tip& msg);
     void onClearNodeTip(engine::Node* node);
     void onClearTimeDownNode(engine::Node* node);
 

@@ -145,10 +145,9 @@ void SceneFight::initRanking()
     menu->addChild(hideToggle);
 }
 
-bool SceneFight::onRspFightRank(void* msg)
+bool SceneFight::onRspFightRank(const qv::rsp_fight_rank& push)
 {
-    const auto* push = static_cast<const qv::rsp_fight_rank*>(msg);
-    if (!push || !rankingContent || !rankingView) return true;
+    if (!rankingContent || !rankingView) return true;
     GameFightManager* fight = GameFightManager::getInstance();
     const bool team = fight->isTeamGame();
     const float width = rankingContent->getContentSize().width;
@@ -161,7 +160,7 @@ bool SceneFight::onRspFightRank(void* msg)
     }
     FightMap* map = FightMap::getInstance();
 
-    for (const qv::obj_fight_rank& entry : push->ranks()) {
+    for (const qv::obj_fight_rank& entry : push.ranks()) {
         QuorGameObjFightRank* record = fight->getRankByRankIndex(entry.rankindex(), entry.type());
         if (!record) continue;
         if (team && record->score < 1) continue;

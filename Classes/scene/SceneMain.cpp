@@ -74,6 +74,7 @@ SceneMain::~SceneMain()
     if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     removeListeners();
+    if (PlayerCommManager::hasInstance()) PlayerCommManager::getInstance()->setSocketCloseDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -84,8 +85,11 @@ SceneMain::~SceneMain()
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
 }
 
-bool SceneMain::onRspGotoBattle(void*)
+bool SceneMain::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
+    // Under a running battle (a rejoin after a reconnect) the battle continues instead.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getTag() != TAG_SCENE) return true;
     SceneFight::enterBattle(false);
     return true;
 }
@@ -191,8 +195,9 @@ bool SceneMain::initItem()
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
     // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
     // SceneFight::enterBattle never stacks a second one.
-    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
-    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
+    auto* battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    m_battleListener = battleListener;
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
@@ -246,11 +251,13 @@ bool SceneMain::initItem()
     m_dialogLayer->retain();
     addChild(m_dialogLayer, DIALOG_LAYER_Z);
 
-    m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
-    GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+    auto* profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
+    m_profileListener = profileListener;
+    GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
     registerListeners();
+    scheduleUpdate();
 
     for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
     m_ticker = PublicMsgNode::create();
@@ -310,12 +317,10 @@ bool SceneMain::onRspMySeven(void*)
     return true;
 }
 
-bool SceneMain::onRspMatch(void* reply)
+bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
 {
     DialogWaiting::hide();
-    auto* match = static_cast<qv::rsp_match_game*>(reply);
-    if (!match) return true;
-    if (match->result()) {
+    if (match.result()) {
         engine::log("lobby: the matchmaking overlay is not part of this build");
         return true;
     }
@@ -324,12 +329,10 @@ bool SceneMain::onRspMatch(void* reply)
     return true;
 }
 
-bool SceneMain::onRspObjUser(void* objUser)
+bool SceneMain::onRspObjUser(const qv::obj_user& user)
 {
-    auto* user = static_cast<qv::obj_user*>(objUser);
-    if (!user) return true;
-    m_headItem->onRspData(objUser);
-    if (user->has_level()) createLevelMode();
+    m_headItem->onRspData(user);
+    if (user.has_level()) createLevelMode();
     return true;
 }
 
@@ -441,10 +444,22 @@ bool SceneMain::onRspWorldChat(void* line)
     auto* msg = static_cast<QuorGameObjWorldMsg*>(line);
     if (!msg) return true;
     m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
+    dropOldestChatItems();
     m_chatView->reloadData();
     applyChatOffset();
     if (msg->type == 2 && m_ticker) m_ticker->appendMsg(msg);
     return true;
+}
+
+void SceneMain::dropOldestChatItems()
+{
+    while (m_chatItems.size() > static_cast<size_t>(MAX_CHAT_ITEMS)) {
+        engine::Node* oldest = m_chatItems.front();
+        m_chatHeight -= oldest->getContentSize().height;
+        if (oldest->getParent()) oldest->removeFromParentAndCleanup(false);
+        oldest->release();
+        m_chatItems.erase(m_chatItems.begin());
+    }
 }
 
 int SceneMain::numberOfCellsInTableView(engine::TableView*)

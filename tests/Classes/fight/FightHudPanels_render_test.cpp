@@ -52,7 +52,7 @@ TEST_F(FightPanelScreens, RankingOfATeamBattle)
     add(1, 0, kMe, 30, "Guest");
     add(2, 0, kRival, 12, "Rival");
     add(3, 0, kThird, 9, "Third");
-    fight()->onRspFightRank(&msg);
+    fight()->onRspFightRank(msg);
     stepFrames(2);
     engine::Node* content = layer->getRankingContent();
     engine::Node* header = content->getParent()->getParent()->getParent()->getParent();
@@ -79,7 +79,7 @@ TEST_F(FightPanelScreens, ResultPages)
         row->set_star(3);
         row->set_icon("grade" + std::to_string(g));
     }
-    GameGradingManager::getInstance()->onRspGrading(&grades);
+    GameGradingManager::getInstance()->onRspGrading(grades);
     startBattle(41, 100, 150);
     SceneFight* layer = enterAndLoad();
     ASSERT_NE(layer, nullptr);
@@ -105,7 +105,7 @@ TEST_F(FightPanelScreens, ResultPages)
     rank(1, kMe, "Guest", 30);
     rank(2, kRival, "Rival", 12);
     rank(4, kThird, "Third", 3);
-    fight()->onRspFightResult(&msg);
+    fight()->onRspFightResult(msg);
     DialogFightResult* dialog = nullptr;
     for (engine::Node* child : layer->getChildren())
         if (auto* d = dynamic_cast<DialogFightResult*>(child)) dialog = d;

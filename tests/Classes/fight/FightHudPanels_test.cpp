@@ -36,7 +36,7 @@ protected:
             r->set_score(e.score);
             r->set_name(e.name);
         }
-        fight()->onRspFightRank(&msg);
+        fight()->onRspFightRank(msg);
     }
     // Row tags from the top of the panel down.
     std::vector<int> rowsTopDown(SceneFight* layer)
@@ -161,7 +161,7 @@ protected:
             row->set_star(slots[g]);
             row->set_icon("grade" + std::to_string(g));
         }
-        GameGradingManager::getInstance()->onRspGrading(&grades);
+        GameGradingManager::getInstance()->onRspGrading(grades);
     }
     void TearDown() override
     {
@@ -179,7 +179,7 @@ protected:
         msg.set_curstar(curStar);
         msg.set_pergrading(perGrade);
         msg.set_curgrading(curGrade);
-        fight()->onRspFightResult(&msg);
+        fight()->onRspFightResult(msg);
         for (engine::Node* child : layer->getChildren())
             if (auto* d = dynamic_cast<DialogFightResult*>(child)) return d;
         ADD_FAILURE() << "no result dialog";

@@ -5,6 +5,8 @@
 
 #include "engine/render/Label.h"
 
+#include "msg_fight.pb.h"
+
 namespace {
 
 constexpr float kFrame = 0.010f;  // 10 ms frames keep the arithmetic exact
@@ -80,7 +82,7 @@ TEST_F(FightPingTest, WithoutAConnectionTheFirstProbeFailsAndTheNextOneIsTriedAf
     // A reply is measured against the last send all the same.
     const int sentAt = ping->getClock().sentAt;
     const int now = ping->getClock().clock;
-    EXPECT_TRUE(ping->onRspFightPing(nullptr));
+    EXPECT_TRUE(ping->onRspFightPing(qv::rsp_fight_ping()));
     EXPECT_EQ(ping->getPing(), (now - sentAt) / 2);
 
     ping->unActive();

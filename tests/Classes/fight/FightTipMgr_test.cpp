@@ -67,7 +67,7 @@ protected:
         qv::rsp_fight_tip msg;
         msg.set_tips(text);
         msg.set_type(type);
-        tips->addFightTip(&msg);
+        tips->addFightTip(msg);
     }
     // The text of the tip shown in `group`'s tip layer, "" when none.
     std::string shown(int group)
@@ -139,7 +139,7 @@ TEST_F(FightTipMgrTest, CountdownTipsShowAtOnceReplaceTheLastAndEndOnTime)
     msg.set_type(0);
     msg.set_showtime(1);
     msg.set_disappeartime(now + 3);
-    tips->addFightTip(&msg);
+    tips->addFightTip(msg);
     engine::Node* layer = tips->getCountdownLayer(GROUP_A);
     // Text, two banner halves and the timer.
     EXPECT_EQ(layer->getChildrenCount(), 4u);
@@ -152,13 +152,13 @@ TEST_F(FightTipMgrTest, CountdownTipsShowAtOnceReplaceTheLastAndEndOnTime)
     // Already past: dropped, the shown one stays.
     msg.set_tips("late");
     msg.set_disappeartime(now);
-    tips->addFightTip(&msg);
+    tips->addFightTip(msg);
     EXPECT_EQ(layer->getChildrenCount(), 4u);
 
     // Without an end time: 5 seconds, replacing the shown one.
     msg.set_tips("five seconds");
     msg.clear_disappeartime();
-    tips->addFightTip(&msg);
+    tips->addFightTip(msg);
     EXPECT_EQ(layer->getChildrenCount(), 4u);
     for (int i = 0; i < 245; ++i) frame(0.02f);
     EXPECT_FALSE(layer->getChildren().empty());
