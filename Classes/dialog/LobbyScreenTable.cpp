@@ -13,6 +13,8 @@
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
+#include "dialog/reward/DialogCDKey.h"
+#include "dialog/reward/DialogCheckIn.h"
 #include "dialog/share/DialogShare.h"
 
 namespace {
@@ -66,7 +68,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SETTINGS, [] { LobbyScreenTable::addDialog(DialogSetting::create()); }},
 
-    {BTN_CDKEY, nullptr},
+    {BTN_CDKEY, [] { LobbyScreenTable::addDialog(DialogCDKey::create()); }},
 
     {BTN_FIRST_CHARGE, nullptr},
 
@@ -74,7 +76,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_HELP, nullptr},
 
-    {BTN_CHECK_IN, nullptr},
+    {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 
     {BTN_CHAT_STRIP, nullptr},
 
