@@ -66,7 +66,7 @@ constexpr int TEXT_COMING_SOON = 225;
 // --- Texts of the reward screens (table 0) ------------------------------------------------------
 constexpr int TEXT_CHECKIN_DAY_BEFORE = 246;  // "%s%d%s": before and after the day's number
 constexpr int TEXT_CHECKIN_DAY_AFTER = 247;
-constexpr int TEXT_SEVEN_NOT_OPEN = 258;      // today's seven-day reward cannot be taken
+constexpr int TEXT_SEVEN_NOT_OPEN = 258;        // today's seven-day reward cannot be taken
 constexpr int TEXT_SEVEN_DAY_TITLE_BASE = 385;  // + day index 1..7: the card's title
 constexpr int TEXT_SEVEN_TAKEN = 397;
 constexpr int TEXT_SEASON_OLD_SUMMARY = 283;  // "%s %s ,%s %d": 283, old grade, 284, star total
@@ -74,7 +74,7 @@ constexpr int TEXT_SEASON_OLD_SUMMARY_STARS = 284;
 constexpr int TEXT_SEASON_NEW_SUMMARY = 285;  // "%s %s": 285, new grade
 constexpr int TEXT_SEASON_OLD_TITLE = 286;
 constexpr int TEXT_SEASON_NEW_TITLE = 287;
-constexpr int TEXT_CDKEY_HINT = 289;          // the hint, and the toast for an empty code
+constexpr int TEXT_CDKEY_HINT = 289;  // the hint, and the toast for an empty code
 
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;

@@ -141,7 +141,8 @@ bool DialogCDKey::onRspAward(void* reply)
     auto* award = static_cast<qv::rsp_cdkey_award*>(reply);
     if (!award || !award->result()) return true;
     std::vector<QuorGameObjItem*> items;
-    for (const qv::obj_itemcnt& entry : award->items()) items.push_back(new QuorGameObjItem(entry.itemid(), entry.itemcount()));
+    for (const qv::obj_itemcnt& entry : award->items())
+        items.push_back(new QuorGameObjItem(entry.itemid(), entry.itemcount()));
     if (DialogShowAwards* awards = DialogShowAwards::create(items)) GameComm::addDialogSceneToMainLayer(awards);
     for (QuorGameObjItem* item : items) delete item;
     close();

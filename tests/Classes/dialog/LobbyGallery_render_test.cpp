@@ -9,14 +9,17 @@
 #include "core/GameComm.h"
 #include "data/GameArticleManager.h"
 #include "data/GameUser.h"
+#include "data/PlayerCheckInManager.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/SheetRefs.h"
 #include "dialog/common/SceneDialogComm.h"
 #include "dialog/profile/DialogBoxInfo.h"
+#include "dialog/reward/DialogCheckIn.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
 #include "engine/ui/Menu.h"
 #include "msg_articles.pb.h"
+#include "msg_checkin.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
 #include "scene/SceneMain.h"
@@ -38,13 +41,16 @@ constexpr float H = ScreenCheck::kHeight;
 
 // Sizes of the sample pictures (scripts/make_sample_resources) that the figures depend on.
 namespace Sample {
-constexpr float kShareButton = 110;              // share_wxpy.png and the other targets
-constexpr float kAwardsW = 700, kAwardsH = 360;  // other/gxhd_bg.png
-constexpr float kOkW = 200, kOkH = 76;           // comm_img_1.png / comm_img_2.png
-constexpr float kCloseW = 64, kCloseH = 64;      // comm_img_3.png
-constexpr float kSysBackW = 90, kSysBackH = 60;  // main_btn_sys_left.png
-constexpr float kPlusW = 36;                     // comm_img_24.png
-constexpr float kBoxOpen = 120;                  // box_gift_open.png
+constexpr float kShareButton = 110;                            // share_wxpy.png and the other targets
+constexpr float kAwardsW = 700, kAwardsH = 360;                // other/gxhd_bg.png
+constexpr float kOkW = 200, kOkH = 76;                         // comm_img_1.png / comm_img_2.png
+constexpr float kCloseW = 64, kCloseH = 64;                    // comm_img_3.png
+constexpr float kSysBackW = 90, kSysBackH = 60;                // main_btn_sys_left.png
+constexpr float kPlusW = 36;                                   // comm_img_24.png
+constexpr float kBoxOpen = 120;                                // box_gift_open.png
+constexpr float kCheckInGetW = 200, kCheckInGetH = 76;         // newcheckin_img_9.png
+constexpr float kCheckInCardW = 150, kCheckInCardH = 180;      // newcheckin_img_15.png
+constexpr float kCheckInFigureW = 200, kCheckInFigureH = 120;  // newcheckin_img_17.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -66,6 +72,52 @@ std::vector<QuorGameObjItem*> threeAwardsOneUnknown()
 {
     static QuorGameObjItem gold(kGold, 500), unknown(kUnknown, 1), diamonds(kDiamonds, 20);
     return {&gold, &unknown, &diamonds};
+}
+
+// A week's calendar, today the third day, open or taken.
+engine::Node* checkInBoard(int status)
+{
+    qv::rsp_mycheckin calendar;
+    calendar.set_userid(10001);
+    calendar.set_dayindex(3);
+    calendar.set_status(status);
+    for (int d = 1; d <= 7; ++d) {
+        qv::obj_checkin_item* day = calendar.add_item();
+        day->set_dayindex(d);
+        day->set_viplv(0);
+        qv::obj_itemcnt* award = day->add_item();
+        award->set_itemid(d % 2 ? kGold : kDiamonds);
+        award->set_itemcount(d * 100);
+    }
+    PlayerCheckInManager::getInstance()->onRspMyCheckin(&calendar);
+    return added(DialogCheckIn::create());
+}
+
+void checkCheckInBoard(const ScreenCheck& screen, engine::Node* node, bool taken)
+{
+    auto* board = static_cast<DialogCheckIn*>(node);
+    const float pw = DialogCheckIn::PANEL_WIDTH, ph = DialogCheckIn::PANEL_HEIGHT;
+    const float left = W / 2 - pw / 2, bottom = 28;
+    const float figureBottom = bottom + ph - DialogCheckIn::STRIP_HEIGHT - 183;
+    const float boardBottom = bottom + 25 + Sample::kCheckInGetH + 15, boardTop = figureBottom - 25;
+    const float b = pw - 60;
+    EXPECT_EQ(board->getGetButton()->isVisible(), !taken);
+    EXPECT_EQ(board->getTakenPicture()->isVisible(), taken);
+    screen.expect({{"panel", board->getPanel(), {W / 2, bottom + ph / 2}, {pw, ph}},
+                   {taken ? "taken picture" : "check-in button",
+                    taken ? board->getTakenPicture() : board->getGetButton(),
+                    {W / 2, bottom + 25 + Sample::kCheckInGetH / 2},
+                    {Sample::kCheckInGetW, Sample::kCheckInGetH}},
+                   {"board", board->getBoard(), {W / 2, (boardBottom + boardTop) / 2}, {b, boardTop - boardBottom}},
+                   {"first card",
+                    board->getCard(0),
+                    {left + 30 + b / 14, (boardBottom + boardTop) / 2},
+                    {Sample::kCheckInCardW, Sample::kCheckInCardH}},
+                   {"seventh card", board->getCard(6), {left + 30 + b / 14 + 6 * b / 7, kAny}, {}},
+                   {"banner",
+                    board->getOpenBanner()->getParent(),
+                    {left + 23 + Sample::kCheckInFigureW - 10 + 330, figureBottom + 37 + 131.0f / 2},
+                    {660, 131}}});
 }
 
 const GalleryScreen kScreens[] = {
@@ -124,6 +176,12 @@ const GalleryScreen kScreens[] = {
                          {left + 25 + 90 + slot / 2 + 2 * slot - 20, innerBottom + innerH / 4},
                          {40, 40}}});
      }},
+
+    {"check-in-open", [] { return checkInBoard(0); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkCheckInBoard(screen, node, false); }},
+
+    {"check-in-taken", [] { return checkInBoard(1); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkCheckInBoard(screen, node, true); }},
 
     {"common-frame", [] { return added(SceneDialogComm::create("help_img_0.png")); },
      [](const ScreenCheck& screen, engine::Node* node) {

@@ -12,7 +12,6 @@
 #include "engine/ui/MenuItem.h"
 #include "msg_checkin.pb.h"
 
-
 namespace {
 
 constexpr int kGold = 800001, kDiamonds = 800002;
@@ -80,9 +79,9 @@ TEST_F(DialogCheckInTest, DayMarks)
         bool taken, isToday;
     };
     const Case cases[] = {
-        {1, 3, 0, true, false},  {2, 3, 0, true, false}, {3, 3, 0, false, true}, {4, 3, 0, false, false},
-        {3, 3, 1, true, true},   {1, 3, 1, true, false}, {7, 3, 1, false, false}, {1, 1, 0, false, true},
-        {1, 0, 1, false, false},
+        {1, 3, 0, true, false},  {2, 3, 0, true, false}, {3, 3, 0, false, true},
+        {4, 3, 0, false, false}, {3, 3, 1, true, true},  {1, 3, 1, true, false},
+        {7, 3, 1, false, false}, {1, 1, 0, false, true}, {1, 0, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " today " << c.today << " status " << c.status);
