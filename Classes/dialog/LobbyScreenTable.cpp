@@ -15,6 +15,7 @@
 
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/reward/DialogCheckIn.h"
+#include "dialog/reward/DialogSevenDay.h"
 #include "dialog/share/DialogShare.h"
 
 namespace {
@@ -80,7 +81,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_CHAT_STRIP, nullptr},
 
-    {BTN_SEVEN_DAY, nullptr},
+    {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 
     {BTN_TASK, nullptr},
 

@@ -33,6 +33,8 @@
 #include "data/QuorGameObjMyArticle.h"
 #include "data/QuorGameObjSevenItem.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
 #include "msg_invite.pb.h"
 #include "msg_leveltask.pb.h"
 #include "scene/HeadItem.h"
@@ -268,8 +270,12 @@ std::vector<SceneMain::StartupPopUp> SceneMain::dueStartupPopUps() const
 
 void SceneMain::openStartupPopUp(StartupPopUp popUp)
 {
-    // The rejoin overlay, the name choice and the seven-day rewards are screens of their own; each
-    // opens here once it is part of the build.
-    static const char* const kNames[] = {"battle rejoin overlay", "name choice", "seven-day rewards"};
+    if (popUp == StartupPopUp::SevenDay) {
+        LobbyScreenTable::open(BTN_SEVEN_DAY);
+        return;
+    }
+    // The rejoin overlay and the name choice are screens of their own; each opens here once it is
+    // part of the build.
+    static const char* const kNames[] = {"battle rejoin overlay", "name choice"};
     engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
 }
