@@ -39,12 +39,12 @@ size_t characterCount(const std::string& text)
 
 DialogCDKey::DialogCDKey()
 {
-    GameManager::getInstance()->regMsgHandler(REPLY_TYPE, MakeDelegate(this, &DialogCDKey::onRspAward));
+    GameManager::getInstance()->regMsgHandler(MakeDelegate(this, &DialogCDKey::onRspAward));
 }
 
 DialogCDKey::~DialogCDKey()
 {
-    if (GameManager* hub = GameManager::peekInstance()) hub->removeAndDestroyMsgHandler(REPLY_TYPE);
+    if (GameManager* hub = GameManager::peekInstance()) hub->removeAndDestroyMsgHandler<qv::rsp_cdkey_award>();
 }
 
 DialogCDKey* DialogCDKey::create()
@@ -135,13 +135,12 @@ void DialogCDKey::onReqAward(const std::string& code)
     GameManager::getInstance()->sendMessage(2, false, &request);
 }
 
-bool DialogCDKey::onRspAward(void* reply)
+bool DialogCDKey::onRspAward(const qv::rsp_cdkey_award& award)
 {
     DialogWaiting::hide();
-    auto* award = static_cast<qv::rsp_cdkey_award*>(reply);
-    if (!award || !award->result()) return true;
+    if (!award.result()) return true;
     std::vector<QuorGameObjItem*> items;
-    for (const qv::obj_itemcnt& entry : award->items())
+    for (const qv::obj_itemcnt& entry : award.items())
         items.push_back(new QuorGameObjItem(entry.itemid(), entry.itemcount()));
     if (DialogShowAwards* awards = DialogShowAwards::create(items)) GameComm::addDialogSceneToMainLayer(awards);
     for (QuorGameObjItem* item : items) delete item;

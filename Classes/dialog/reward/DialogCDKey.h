@@ -13,6 +13,9 @@ namespace engine {
 class EditBox;
 class Node;
 }  // namespace engine
+namespace qv {
+class rsp_cdkey_award;
+}
 
 class DialogCDKey : public ModalLayer, public engine::EditBoxDelegate {
 public:
@@ -20,7 +23,6 @@ public:
     static constexpr float PANEL_WIDTH = 600;
     static constexpr float PANEL_HEIGHT = 440;
     static constexpr int MAX_CODE_LENGTH = 64;
-    static constexpr const char* REPLY_TYPE = "qv.rsp_cdkey_award";
 
     DialogCDKey();
     static DialogCDKey* create();
@@ -34,7 +36,7 @@ public:
     // MAX_CODE_LENGTH).
     void onReqAward(const std::string& code);
     // The reply: the overlay goes; a redeemed code shows its items and closes the box.
-    bool onRspAward(void* reply);
+    bool onRspAward(const qv::rsp_cdkey_award& reply);
     // The close button: the close sound, then closes.
     void onClickClose(engine::Node* sender);
     void onClearEditText();

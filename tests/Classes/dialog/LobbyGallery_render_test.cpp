@@ -96,7 +96,7 @@ engine::Node* checkInBoard(int status)
         award->set_itemid(d % 2 ? kGold : kDiamonds);
         award->set_itemcount(d * 100);
     }
-    PlayerCheckInManager::getInstance()->onRspMyCheckin(&calendar);
+    PlayerCheckInManager::getInstance()->onRspMyCheckin(calendar);
     return added(DialogCheckIn::create());
 }
 
@@ -148,7 +148,7 @@ engine::Node* sevenDayBoard(int today)
             second->set_itemcount(d);
         }
     }
-    PlayerSevenDayManager::getInstance()->onRspMySeven(&week);
+    PlayerSevenDayManager::getInstance()->onRspMySeven(week);
     return added(DialogSevenDay::create());
 }
 

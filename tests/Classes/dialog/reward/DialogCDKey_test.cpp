@@ -55,7 +55,7 @@ protected:
     static bool handlerRegistered()
     {
         // Removing tells whether one was there; the box's own removal later finds none.
-        return GameManager::getInstance()->removeAndDestroyMsgHandler(DialogCDKey::REPLY_TYPE);
+        return GameManager::getInstance()->removeAndDestroyMsgHandler<qv::rsp_cdkey_award>();
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(DialogCDKeyTest, HandlerLivesExactlyAsLongAsTheBox)
     EXPECT_FALSE(handlerRegistered());
     DialogCDKey* box = open();
     EXPECT_TRUE(handlerRegistered());
-    GameManager::getInstance()->regMsgHandler(DialogCDKey::REPLY_TYPE, MakeDelegate(box, &DialogCDKey::onRspAward));
+    GameManager::getInstance()->regMsgHandler(MakeDelegate(box, &DialogCDKey::onRspAward));
     box->onClickClose(nullptr);
     settle();
     EXPECT_FALSE(handlerRegistered());
@@ -133,7 +133,7 @@ TEST_F(DialogCDKeyTest, Replies)
         box->onClickSure(nullptr);
         EXPECT_TRUE(waitingShown());
         qv::rsp_cdkey_award rsp = reply(c.result, c.items);
-        box->onRspAward(&rsp);
+        box->onRspAward(rsp);
         EXPECT_FALSE(waitingShown());
         DialogShowAwards* awards = awardsShown();
         EXPECT_EQ(box->getParent() == nullptr, c.closes);

@@ -45,7 +45,7 @@ protected:
                 diamonds->set_itemcount(5);
             }
         }
-        days()->onRspMyCheckin(&rsp);
+        days()->onRspMyCheckin(rsp);
     }
     void checkedIn(bool result, int day)
     {
@@ -53,7 +53,7 @@ protected:
         rsp.set_userid(10001);
         rsp.set_result(result);
         rsp.set_dayindex(day);
-        days()->onRspCheckin(&rsp);
+        days()->onRspCheckin(rsp);
     }
     DialogCheckIn* open()
     {

@@ -31,7 +31,7 @@ protected:
             row->set_star(g <= 3 ? 3 : g == 4 ? 1 : 0);
             row->set_icon("grade_" + std::to_string(g));
         }
-        GameGradingManager::getInstance()->onRspGrading(&grades);
+        GameGradingManager::getInstance()->onRspGrading(grades);
     }
     void notice(int oldGrade, int oldStar, int newGrade, int newStar, bool withAwards)
     {
@@ -45,7 +45,7 @@ protected:
             award->set_itemid(kGold);
             award->set_itemcount(1000);
         }
-        PlayerSeasonManager::getInstance()->onRspSeasonAward(&rsp);
+        PlayerSeasonManager::getInstance()->onRspSeasonAward(rsp);
     }
     DialogSeasonAwards* open()
     {

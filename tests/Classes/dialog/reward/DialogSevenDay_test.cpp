@@ -47,14 +47,14 @@ protected:
                 diamonds->set_itemcount(5);
             }
         }
-        days()->onRspMySeven(&rsp);
+        days()->onRspMySeven(rsp);
     }
     void taken(bool result)
     {
         qv::rsp_take_seven_award rsp;
         rsp.set_userid(10001);
         rsp.set_result(result);
-        days()->onRsqTakeSevenAward(&rsp);
+        days()->onRsqTakeSevenAward(rsp);
     }
     DialogSevenDay* open()
     {
