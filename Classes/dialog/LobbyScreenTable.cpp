@@ -18,6 +18,8 @@
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/share/DialogShare.h"
 
+#include "dialog/upstar/SceneDialogUpStar.h"
+
 namespace {
 
 void clearPresence()
@@ -55,7 +57,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SHOP, nullptr},
 
-    {BTN_UPSTAR, nullptr},
+    {BTN_UPSTAR, [] { LobbyScreenTable::addDialog(SceneDialogUpStar::create()); }},
 
     {BTN_FRIEND, nullptr},
 
