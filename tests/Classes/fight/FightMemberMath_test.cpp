@@ -58,8 +58,8 @@ TEST(FightMemberMath, StepTimeNeverRunsBackwards)
         bool latency;
         float seconds;
     };
-    const Case cases[] = {{0.016f, true, 0.015f}, {0.016f, false, 0.016f}, {0.0005f, true, 0}, {0, true, 0},
-                          {-0.01f, false, 0}};
+    const Case cases[] = {
+        {0.016f, true, 0.015f}, {0.016f, false, 0.016f}, {0.0005f, true, 0}, {0, true, 0}, {-0.01f, false, 0}};
     for (const Case& c : cases) EXPECT_NEAR(M::stepSeconds(c.dt, c.latency), c.seconds, 1e-6) << c.dt;
     EXPECT_EQ(M::slideStep(Vec2(500, 500), 0, 300, M::stepSeconds(0.0005f, true), {}), Vec2(0, 0));
 }
@@ -78,8 +78,8 @@ TEST(FightMemberMath, FillAndNumbers)
         bool local;
         bool shown;
     };
-    const Number numbers[] = {{-50, false, true}, {-50, true, true}, {100, true, true}, {100, false, false},
-                              {0, true, false},   {0, false, false}};
+    const Number numbers[] = {{-50, false, true},  {-50, true, true}, {100, true, true},
+                              {100, false, false}, {0, true, false},  {0, false, false}};
     for (const Number& n : numbers) EXPECT_EQ(M::showsJumpNumber(n.delta, n.local), n.shown) << n.delta << n.local;
 }
 
