@@ -63,9 +63,13 @@ protected:
         return root;
     }
 
+    // Render tests put their GL view on the director here, before any picture is loaded.
+    virtual void attachView() {}
+
     void SetUp() override
     {
         resetShared();
+        attachView();
         testsupport::useVersionedWritablePath(dir.path());
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->createDirectory(dir.path() + "/1203/data/", 0700);
