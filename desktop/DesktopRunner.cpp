@@ -19,13 +19,19 @@ namespace {
 // A new scene is photographed once its first frames (sheet loads, first actions) have run.
 constexpr int kFramesBeforeShot = 10;
 constexpr const char* kViewName = "com.game.quorvane";
+constexpr const char* kWindowTitle = "Quorvane";
 }  // namespace
 
 engine::GLView* DesktopRunner::createView()
 {
     engine::GLView* view = nullptr;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!m_options.headless && display) view = engine::GLViewSDL::create(kViewName, m_options.width, m_options.height);
+    if (!m_options.headless && display) {
+        if (engine::GLViewSDL* window = engine::GLViewSDL::create(kViewName, m_options.width, m_options.height)) {
+            window->setTitle(kWindowTitle);
+            view = window;
+        }
+    }
     if (!view && !m_options.headless)
         engine::log(display ? "qvclient: no window could be opened; running offscreen"
                             : "qvclient: no display; running offscreen");
@@ -74,7 +80,8 @@ bool DesktopRunner::prepareInput(std::string* error)
 int DesktopRunner::run(engine::GLView* view)
 {
     engine::Director* director = engine::Director::getInstance();
-    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    const auto shownInterval = std::chrono::duration<double>(director->getAnimationInterval());
+    const auto hiddenInterval = std::chrono::duration<double>(kHiddenFrameInterval);
     int frames = 0;
     while (!director->isEnded() && !view->windowShouldClose()) {
         if (m_options.frameLimit > 0 && frames >= m_options.frameLimit) break;
@@ -85,10 +92,14 @@ int DesktopRunner::run(engine::GLView* view)
             m_player->advance(view);
             if (!wasFinished && m_player->finished()) engine::log("replay: done at frame %d", frames + 1);
         }
+        // Nobody sees a minimised window: its frames draw nothing (the director skips the drawing)
+        // and come slowly, while the updates, the network and the heart-beat go on.
+        const bool shown = view->isShown();
         director->mainLoop();
         if (m_recorder) m_recorder->frameDone();
         ++frames;
-        maybeScreenshot(view, frames);
+        if (shown) maybeScreenshot(view, frames);
+        const auto interval = shown ? shownInterval : hiddenInterval;
         auto spent = std::chrono::steady_clock::now() - start;
         if (spent < interval) std::this_thread::sleep_for(interval - spent);
     }

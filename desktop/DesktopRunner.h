@@ -14,6 +14,9 @@ class GLView;
 
 class DesktopRunner {
 public:
+    // Seconds between frames while the window is minimised or hidden.
+    static constexpr double kHiddenFrameInterval = 0.1;
+
     explicit DesktopRunner(const DesktopOptions& options) : m_options(options) {}
 
     // A window unless headless or no display is available, else an offscreen view; null when neither
@@ -22,7 +25,7 @@ public:
     // Opens the --record file or reads the --replay script; false with `error` set when that fails.
     bool prepareInput(std::string* error);
     // Frames until the application quits, the window closes or the frame limit is reached; returns
-    // the number of frames run.
+    // the number of frames run. While the view is not shown, frames come every kHiddenFrameInterval.
     int run(engine::GLView* view);
 
 private:

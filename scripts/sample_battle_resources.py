@@ -44,8 +44,9 @@ def node(tag, position, size, **extra):
 
 
 def area(tag, position, size, picture):
-    """A plain node of `size` (the rectangle the battle reads) showing `picture` stretched over it."""
-    return node(tag, position, size, children=[node(-1, (0, 0), size, spriteFile=picture, anchor=[0, 0])])
+    """A plain node of `size` (the rectangle the battle reads) showing `picture` stretched over it, above
+    the tiles (which join the map's root at z 0 after the scene file's children)."""
+    return node(tag, position, size, z=1, children=[node(-1, (0, 0), size, spriteFile=picture, anchor=[0, 0])])
 
 
 def map_scene(map_id, width, height):

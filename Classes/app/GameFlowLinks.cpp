@@ -34,6 +34,7 @@
 #include "data/PlayerRankManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
+#include "dialog/LobbyScreenTable.h"
 
 #include <atomic>
 #include <set>
@@ -206,119 +207,56 @@ void GameFlowLinks::resetHallEntryManagers()
     PlayerCommManager::getInstance()->initDefault();
 }
 
-void GameFlowLinks::startHallEntryStep(int step)
-{
-    switch (step) {
-    case 0:
-        GameArticleManager::getInstance()->initDafult();
-        break;
-    case 1:
-        GameNpcManager::getInstance()->initDafult();
-        break;
-    case 2:
-        GameSkillManager::getInstance()->initDafult();
-        break;
-    case 3:
-        GameUpstarManager::getInstance()->initDafult();
-        break;
-    case 4:
-        GameRoleManager::getInstance()->initDafult();
-        break;
-    case 5:
-        GameGradingManager::getInstance()->initDafult();
-        break;
-    case 6:
-        GameRoleManager::getInstance()->onReqMySprite();
-        break;
-    case 7:
-        PlayerFriendManager::getInstance()->onReqMyFriend();
-        break;
-    case 8:
-        PlayerMailManager::getInstance()->onReqMail();
-        break;
-    case 9:
-        GameHeadManager::getInstance()->initDafult();
-        break;
-    case 10:
-        GameShopManager::getInstance()->onReqShop();
-        break;
-    case 11:
-        PlayerRankManager::getInstance()->initDefault();
-        break;
-    case 12:
-        PlayerLoginPrizeManager::getInstance()->initDefault();
-        break;
-    case 13:
-        PlayerChargeManager::getInstance()->initDefault();
-        break;
-    case 14:
-        PlayerCheckInManager::getInstance()->onReqMyCheckin();
-        break;
-    case 15:
-        PlayerGuideManager::getInstance()->onReqMyGuideList();
-        break;
-    case 16:
-        PlayerChatManager::getInstance()->onReqChatContent();
-        break;
-    case 17:
-        PlayerSevenDayManager::getInstance()->onReqMySeven();
-        break;
-    case 18:
-        PlayerTaskManager::getInstance()->onReqMyTask();
-        break;
-    default:
-        break;
-    }
-}
+namespace {
 
-bool GameFlowLinks::isHallEntryStepDone(int step)
+// Each load of hall entry with the completion that lets the next one start, in order.
+const GameFlowLinks::HallEntryLoad kHallEntryLoads[] = {
+    {[] { GameArticleManager::getInstance()->initDafult(); },
+     [] { return GameArticleManager::getInstance()->isComplete(); }},
+    {[] { GameNpcManager::getInstance()->initDafult(); }, [] { return GameNpcManager::getInstance()->isComplete(); }},
+    {[] { GameSkillManager::getInstance()->initDafult(); },
+     [] { return GameSkillManager::getInstance()->isComplete(); }},
+    {[] { GameUpstarManager::getInstance()->initDafult(); },
+     [] { return GameUpstarManager::getInstance()->isComplete(); }},
+    {[] { GameRoleManager::getInstance()->initDafult(); },
+     [] { return GameRoleManager::getInstance()->hasSpriteReply(); }},
+    {[] { GameGradingManager::getInstance()->initDafult(); },
+     [] { return GameGradingManager::getInstance()->isComplete(); }},
+    {[] { GameRoleManager::getInstance()->onReqMySprite(); },
+     [] {
+         GameRoleManager* roles = GameRoleManager::getInstance();
+         return roles->hasMySpriteReply() && roles->hasFreeSpriteReply();
+     }},
+    {[] { PlayerFriendManager::getInstance()->onReqMyFriend(); },
+     [] { return PlayerFriendManager::getInstance()->listArrived; }},
+    {[] { PlayerMailManager::getInstance()->onReqMail(); },
+     [] { return PlayerMailManager::getInstance()->listArrived; }},
+    {[] { GameHeadManager::getInstance()->initDafult(); }, [] { return GameHeadManager::getInstance()->isComplete(); }},
+    {[] { GameShopManager::getInstance()->onReqShop(); }, [] { return GameShopManager::getInstance()->shopArrived; }},
+    {[] { PlayerRankManager::getInstance()->initDefault(); },
+     [] { return PlayerRankManager::getInstance()->isComplete(); }},
+    {[] { PlayerLoginPrizeManager::getInstance()->initDefault(); },
+     [] { return PlayerLoginPrizeManager::getInstance()->isComplete(); }},
+    {[] { PlayerChargeManager::getInstance()->initDefault(); },
+     [] { return PlayerChargeManager::getInstance()->isComplete(); }},
+    {[] { PlayerCheckInManager::getInstance()->onReqMyCheckin(); },
+     [] { return PlayerCheckInManager::getInstance()->checkinArrived; }},
+    {[] { PlayerGuideManager::getInstance()->onReqMyGuideList(); },
+     [] { return PlayerGuideManager::getInstance()->isComplete(); }},
+    {[] { PlayerChatManager::getInstance()->onReqChatContent(); },
+     [] { return PlayerChatManager::getInstance()->historyArrived; }},
+    {[] { PlayerSevenDayManager::getInstance()->onReqMySeven(); },
+     [] { return PlayerSevenDayManager::getInstance()->sevenArrived; }},
+    {[] { PlayerTaskManager::getInstance()->onReqMyTask(); },
+     [] { return PlayerTaskManager::getInstance()->taskArrived; }},
+};
+
+}  // namespace
+
+const GameFlowLinks::HallEntryLoad* GameFlowLinks::hallEntryLoads(int* count)
 {
-    switch (step) {
-    case 0:
-        return true;
-    case 1:
-        return GameArticleManager::getInstance()->isComplete();
-    case 2:
-        return GameNpcManager::getInstance()->isComplete();
-    case 3:
-        return GameSkillManager::getInstance()->isComplete();
-    case 4:
-        return GameUpstarManager::getInstance()->isComplete();
-    case 5:
-        return GameRoleManager::getInstance()->hasSpriteReply();
-    case 6:
-        return GameGradingManager::getInstance()->isComplete();
-    case 7: {
-        GameRoleManager* roles = GameRoleManager::getInstance();
-        return roles->hasMySpriteReply() && roles->hasFreeSpriteReply();
-    }
-    case 8:
-        return PlayerFriendManager::getInstance()->listArrived;
-    case 9:
-        return PlayerMailManager::getInstance()->listArrived;
-    case 10:
-        return GameHeadManager::getInstance()->isComplete();
-    case 11:
-        return GameShopManager::getInstance()->shopArrived;
-    case 12:
-        return PlayerRankManager::getInstance()->isComplete();
-    case 13:
-        return PlayerLoginPrizeManager::getInstance()->isComplete();
-    case 14:
-        return PlayerChargeManager::getInstance()->isComplete();
-    case 15:
-        return PlayerCheckInManager::getInstance()->checkinArrived;
-    case 16:
-        return PlayerGuideManager::getInstance()->isComplete();
-    case 17:
-        return PlayerChatManager::getInstance()->historyArrived;
-    case 18:
-        return PlayerSevenDayManager::getInstance()->sevenArrived;
-    case 19:
-        return PlayerTaskManager::getInstance()->taskArrived;
-    default:
-        return false;
-    }
+    *count = static_cast<int>(sizeof kHallEntryLoads / sizeof kHallEntryLoads[0]);
+    return kHallEntryLoads;
 }
 
 void GameFlowLinks::clearAllData()
@@ -333,6 +271,5 @@ void GameFlowLinks::requestLevelAward()
 
 bool GameFlowLinks::openLobbyScreen(int buttonTag)
 {
-    engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
-    return false;
+    return LobbyScreenTable::open(buttonTag);
 }

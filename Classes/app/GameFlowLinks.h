@@ -71,10 +71,13 @@ public:
     static void dropCallbacksOf(const void* receiver);
     // Loads the local tables of "localdata.db" and resets the common-notice manager.
     static void resetHallEntryManagers();
-    // Hall entry's load `step` (0..18): starts it. isHallEntryStepDone(step) tells whether the load
-    // started at `step - 1` completed (step 0 has nothing to wait for).
-    static void startHallEntryStep(int step);
-    static bool isHallEntryStepDone(int step);
+    // One load of hall entry: what starts it and when it is complete.
+    struct HallEntryLoad {
+        void (*start)();
+        bool (*isDone)();
+    };
+    // The 19 loads in their order (the count in `count`): each starts once the one before is done.
+    static const HallEntryLoad* hallEntryLoads(int* count);
     // Empties the data and player managers (the lobby's teardown).
     static void clearAllData();
     static void requestLevelAward();

@@ -15,9 +15,11 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 
+#include "Widget/DialogCommon.h"
 #include "Widget/DialogWaiting.h"
 #include "app/GameFlowLinks.h"
 #include "core/CommStr.h"
+#include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameHeartBeat.h"
 #include "core/GameManager.h"
@@ -79,6 +81,7 @@ void WidgetLoading::update(float)
         if (!server) {
             engine::log("no enter server with id %d in the login reply", user->selectedServerId);
             DialogWaiting::hide();
+            createServerdown();
             return;
         }
         GameManager::getInstance()->connectGameServer(server->enterip.c_str(), server->enterport,
@@ -110,8 +113,11 @@ void WidgetLoading::update(float)
         m_animating = true;
     }
 
-    if (m_step < m_stepCount && (m_step == 0 || GameFlowLinks::isHallEntryStepDone(m_step))) {
-        if (m_step < m_stepCount - 1) GameFlowLinks::startHallEntryStep(m_step);
+    // Step n waits for load n - 1 and starts load n; the bar's last step only waits.
+    int loadCount = 0;
+    const GameFlowLinks::HallEntryLoad* loads = GameFlowLinks::hallEntryLoads(&loadCount);
+    if (m_step < m_stepCount && (m_step == 0 || (m_step <= loadCount && loads[m_step - 1].isDone()))) {
+        if (m_step < loadCount) loads[m_step].start();
         ++m_step;
     }
 }
@@ -195,8 +201,31 @@ void WidgetLoading::createLoading()
     tip->enableOutline(outline, 2);
     tip->setPosition(at.x, at.y + bh / 2 + 20);
     addChild(tip, 1, TAG_TIP);
+    if (GameComm::isApply()) {
+        tip->setVisible(false);
+        return;
+    }
     tip->runAction(engine::Sequence::create(
         {engine::DelayTime::create(3.0f), engine::CallFunc::create([this] { onChangeTip(); })}));
+}
+
+void WidgetLoading::createServerdown()
+{
+    // Nowhere to go from here: the quit box, as when the game server is down.
+    if (getChildByTag(TAG_SERVER_DOWN)) return;
+    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, engine::Color4B(198, 96, 0, 255));
+    DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(55),
+                                             engine::Size(500, 350), engine::Node::create());
+    if (!box) return;
+    box->delegate = MakeDelegate(this, &WidgetLoading::onServerOver);
+    box->setGlobalZOrder(50000);
+    addChild(box, 50000, TAG_SERVER_DOWN);
+}
+
+bool WidgetLoading::onServerOver(void*)
+{
+    GameComm::exitApp();
+    return true;
 }
 
 void WidgetLoading::onChangeTip()

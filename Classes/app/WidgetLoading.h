@@ -12,6 +12,8 @@ public:
     static constexpr int TAG_BAR = 10000;
     static constexpr int TAG_PERCENT = 10001;
     static constexpr int TAG_TIP = 10002;
+    // The quit box shown when the login reply names no server to enter.
+    static constexpr int TAG_SERVER_DOWN = 10003;
     static constexpr int STEP_COUNT = 20;
 
     WidgetLoading() = default;
@@ -30,6 +32,9 @@ public:
     bool onRspHall(void*);
     void onChangeTip();
     void createLoading();
+    // The one-button quit box (its button quits through onServerOver).
+    void createServerdown();
+    bool onServerOver(void*);
 
     int getStep() const { return m_step; }
     bool isConnected() const { return m_connected; }

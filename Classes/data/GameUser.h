@@ -150,7 +150,8 @@ public:
     // Set by the login scene; sent again by the reconnect overlay.
     int loginSdkIndex = 1;
     int realSdkIndex = 1;
-    // When set, the reconnect overlay logs in again without checking that the pair is non-empty.
+    // The platform-login flag, copied by the login scene before each login: when set, the reconnect
+    // overlay logs in again without checking that the pair is non-empty.
     bool reloginUnchecked = false;
 
 protected:

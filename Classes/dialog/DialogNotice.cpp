@@ -11,29 +11,21 @@
 #include "engine/ui/ScrollView.h"
 
 #include "Widget/WidgetRichText.h"
-#include "app/GameFlowLinks.h"
-#include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
+#include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
 #include <vector>
 
-DialogNotice::~DialogNotice()
-{
-    delete m_callback;
-}
-
 DialogNotice* DialogNotice::create(GameDelegateBase* enterCallback)
 {
-    DialogNotice* board = engine::createAutoreleased<DialogNotice>(enterCallback);
-    if (!board) delete enterCallback;
-    return board;
+    return engine::createAutoreleased<DialogNotice>(enterCallback);
 }
 
 bool DialogNotice::initItem(GameDelegateBase* enterCallback)
 {
-    m_callback = enterCallback;
+    setCloseCallback(enterCallback);
     engine::Node* inner = nullptr;
     engine::Node* background = SceneUtil::framedPanel(this, WIDTH, HEIGHT, &inner);
     engine::Label* title = SceneUtil::label(SceneUtil::str(301), 34);
@@ -76,10 +68,10 @@ void DialogNotice::createContent(engine::Node* container)
         engine::Label* title = SceneUtil::label(notice.title, 28);
         title->setTextColor(engine::Color4B(13, 113, 160, 255));
         elements.push_back(title);
-        engine::Label* content =
-            engine::Label::createWithTTF(notice.content, SceneUtil::FONT, 24, engine::Size(width, 0));
-        content->setTextColor(engine::Color4B(86, 173, 214, 255));
-        elements.push_back(content);
+        // Rich text: the announcement may carry colour and picture markup.
+        if (WidgetRichText* content = WidgetRichText::create(notice.content.c_str(), engine::Size(width, 0), 7,
+                                                             SceneUtil::FONT, 24, engine::Color3B(86, 173, 214), 1))
+            elements.push_back(content);
     }
     float height = 10;
     for (engine::Node* e : elements) height += e->getContentSize().height + 10;
@@ -96,9 +88,5 @@ void DialogNotice::createContent(engine::Node* container)
 
 void DialogNotice::onClickEnterGame(engine::Node*)
 {
-    GameFlowLinks::playEffect(11);
-    retain();
-    if (m_callback) m_callback->Invoke(nullptr);
-    removeFromParent();
-    release();
+    close(SOUND_OK);
 }

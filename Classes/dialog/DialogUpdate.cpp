@@ -12,11 +12,14 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 
+#include "Widget/DialogCommon.h"
+#include "Widget/DialogCommonResult.h"
 #include "Widget/DialogWaiting.h"
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/CommStr.h"
+#include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "core/GameSetConf.h"
@@ -294,6 +297,54 @@ void DialogUpdate::failUpdate(int textId)
     SceneUtil::toast(SceneUtil::str(textId));
 }
 
+float DialogUpdate::retryDelay(int retry)
+{
+    float delay = FIRST_RECONNECT_DELAY;
+    for (int i = 1; i < retry && delay < MAX_RECONNECT_DELAY; ++i) delay *= 2;
+    return std::min(delay, MAX_RECONNECT_DELAY);
+}
+
+void DialogUpdate::scheduleDownloadRetry()
+{
+    ++m_retryCount;
+    float delay = retryDelay(m_retryCount);
+    engine::log("update download failed, retry %d in %.0f s", m_retryCount, delay);
+    stopActionByTag(TAG_RETRY_ACTION);
+    engine::Action* retry =
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create([this] {
+                                      if (m_assets) m_assets->update();
+                                  })});
+    retry->setTag(TAG_RETRY_ACTION);
+    runAction(retry);
+}
+
+void DialogUpdate::showRetryBox(int textId)
+{
+    // A transfer that failed for good: try again from the start of the back-off, or quit.
+    if (getChildByTag(TAG_RETRY_BOX)) return;
+    engine::Label* quit = SceneUtil::buttonLabel(SceneUtil::str(53), 28, engine::Color4B(21, 117, 0, 255));
+    engine::Label* again = SceneUtil::buttonLabel(SceneUtil::str(47), 28, engine::Color4B(198, 96, 0, 255));
+    DialogCommon* box = DialogCommon::create("comm_img_1.png", quit, "comm_img_2.png", again, SceneUtil::str(textId),
+                                             engine::Size(500, 350), engine::Node::create());
+    if (!box) return;
+    box->delegate = MakeDelegate(this, &DialogUpdate::onRetryBoxChoice);
+    addChild(box, 100, TAG_RETRY_BOX);
+}
+
+bool DialogUpdate::onRetryBoxChoice(void* result)
+{
+    auto* choice = static_cast<DialogCommonResult*>(result);
+    if (!choice) return true;
+    if (choice->button != 1) {
+        GameComm::exitApp();
+        return true;
+    }
+    m_retryCount = 0;
+    setUpdateInProgress(true);
+    if (m_assets) m_assets->update();
+    return true;
+}
+
 void DialogUpdate::onError(GameAssetsManager::ErrorCode code)
 {
     GameVersion::getInstance()->write();
@@ -301,13 +352,15 @@ void DialogUpdate::onError(GameAssetsManager::ErrorCode code)
     switch (code) {
     case GameAssetsManager::NETWORK:
     case GameAssetsManager::ERROR_ZIP:
+        // Transfer errors are retried, each after a longer wait, as the update check is.
         if (m_retryCount <= MAX_RETRIES && m_assets) {
-            ++m_retryCount;
-            m_assets->update();
+            scheduleDownloadRetry();
             return;
         }
         text = code == GameAssetsManager::NETWORK ? 310 : 316;
-        break;
+        failUpdate(text);
+        showRetryBox(text);
+        return;
     case GameAssetsManager::CREATE_FILE:
         text = 312;
         break;

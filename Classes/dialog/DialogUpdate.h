@@ -20,6 +20,12 @@ public:
     static constexpr int MAX_RETRIES = 99;
     static constexpr float FIRST_RECONNECT_DELAY = 1.0f;
     static constexpr float MAX_RECONNECT_DELAY = 30.0f;
+    // The try-again-or-quit box after the last retry, and the pending retry's action.
+    static constexpr int TAG_RETRY_BOX = 44446;
+    static constexpr int TAG_RETRY_ACTION = 44447;
+
+    // Seconds before the `retry`-th download retry (from 1): 1, 2, 4, ... at most 30.
+    static float retryDelay(int retry);
 
     // Registers the rsp_update handler.
     DialogUpdate();
@@ -59,6 +65,10 @@ private:
     void finishWithoutUpdate();
     void failUpdate(int textId);
     void scheduleReconnect();
+    void scheduleDownloadRetry();
+    void showRetryBox(int textId);
+    // OK tries the download again (a fresh count of retries); cancel quits.
+    bool onRetryBoxChoice(void* result);
 
     std::string m_storagePath;
     SceneLogin* m_loginLayer = nullptr;

@@ -134,7 +134,9 @@ bool FightHandler::onRspStopMoveSkill(void* arg)
     if (!msg || !map) return true;
     if (FightMember* member = map->getMemberByUid(msg->fromuserid(), false)) {
         member->stopAllActions();
+        // The fighter is drawn at its real point, so both move there.
         const engine::Vec2 point = GameComm::parseFightPt(msg->pt());
+        member->realPt = point;
         member->setPosition(point);
         member->clearMoveeffectList(msg->skillid());
     }

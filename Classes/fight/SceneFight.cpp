@@ -100,10 +100,13 @@ SceneFight::~SceneFight()
     }
     if (worldChatCallback && PlayerChatManager::hasInstance())
         PlayerChatManager::getInstance()->removeWorldDelegate(worldChatCallback);
-    GameUser* user = GameManager::getInstance()->getGameUser();
-    user->targetServerId = user->hallServerId;
+    // At shutdown the hub may already be gone; nothing is sent any more then.
+    if (GameManager* hub = GameManager::peekInstance()) {
+        GameUser* user = hub->getGameUser();
+        user->targetServerId = user->hallServerId;
+    }
     delete tipManager;
-    if (guide) {
+    if (guide && PlayerGuideManager::hasInstance()) {
         PlayerGuideManager::getInstance()->onQuorFirstGameDelagete();
         PlayerGuideManager::getInstance()->setIsGuiding(false);
     }

@@ -60,15 +60,16 @@ public:
     // The show now running, for the screens' tests.
     const SkillDisplayPlayer& player() const { return m_player; }
 
-    // Used by the player: a copy of the effect at full quality, position type relative; null (one log
-    // line per name and layer) when its file is missing.
-    ParticleEffect* createEffect(const std::string& name);
-    // Empties the layer and builds the running script again from its start.
-    void repeatScript();
-
     void update(float dt) override;
 
 private:
+    friend class SkillDisplayPlayer;
+
+    // For the player: a copy of the effect at full quality, position type relative; null (one log
+    // line per name and layer) when its file is missing.
+    ParticleEffect* createEffect(const std::string& name);
+    // For the player: empties the layer and builds the running script again from its start.
+    void repeatScript();
     // Loads the fighter's sheet unless this layer holds it; false when the sheet cannot be had.
     bool loadSheet(int spriteId);
     void releaseSheets();

@@ -378,6 +378,7 @@ void SceneLogin::onClickTestServer(engine::Node*)
 void SceneLogin::onLogin()
 {
     GameUser* u = user();
+    u->reloginUnchecked = m_platformLogin;
     if (m_loginConnected) {
         if (u->getUserName().empty()) return;
         GameFlowLinks::login(MakeDelegate(this, &SceneLogin::onRspLogin), u->getUserName(), u->getPassWord(),

@@ -15,7 +15,6 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
-#include "Widget/DialogSetting.h"
 #include "Widget/DialogWaiting.h"
 #include "Widget/PublicMsgNode.h"
 #include "Widget/WidgetRichText.h"
@@ -37,6 +36,8 @@
 #include "data/QuorGameObjModel.h"
 #include "data/QuorGameObjUser.h"
 #include "data/QuorGameObjWorldMsg.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
 #include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
@@ -473,48 +474,7 @@ engine::TableViewCell* SceneMain::tableCellAtIndex(engine::TableView* table, int
 
 void SceneMain::onMenuCallback(engine::Node* sender)
 {
-    GameFlowLinks::playEffect(0);
+    GameFlowLinks::playEffect(SOUND_CLICK);
     if (!sender) return;
-    int tag = sender->getTag();
-    if (tag == 100014 || tag == 100016) return;
-    GamePresenceManager* presence = GamePresenceManager::getInstance();
-    auto clearPresence = [presence] {
-        presence->modelId = 0;
-        presence->roomId = 0;
-        presence->teamId = 0;
-    };
-    switch (tag) {
-    case 100007:
-        SceneUtil::toast(SceneUtil::str(225));
-        return;
-    case TAG_SETTINGS:
-        if (DialogSetting* settings = DialogSetting::create()) GameComm::addDialogSceneToMainLayer(settings);
-        return;
-    case 100027:
-        DialogWaiting::show();
-        PlayerCommManager::getInstance()->onReqTakeLevelAward();
-        return;
-    case 101000:
-    case 101001:
-    case 101002: {
-        int mode = tag == 101000 ? 41 : (tag == 101001 ? 11 : 21);
-        if (!GameComm::canEnterMode(mode)) return;
-        DialogWaiting::show();
-        clearPresence();
-        presence->onReqMatchGame(mode, -1);
-        return;
-    }
-    case 101004:
-    case 101005: {
-        int mode = tag == 101004 ? 51 : 61;
-        if (!GameComm::canEnterMode(mode)) return;
-        DialogWaiting::show();
-        clearPresence();
-        PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, mode);
-        return;
-    }
-    default:
-        GameFlowLinks::openLobbyScreen(tag);
-        return;
-    }
+    LobbyScreenTable::open(sender->getTag());
 }

@@ -139,18 +139,23 @@ void loadStartSheets()
     GameFlowLinks::addKeptSheet("res/comm1_res");
 }
 
-engine::Node* framedPanel(engine::Node* parent, float width, float height, engine::Node** innerOut)
+engine::Node* dialogFrame(engine::Node* parent, float width, float height)
 {
-    const float innerHeight = height - 62 - 30 - 112;
     engine::Director* director = engine::Director::getInstance();
     engine::Size visible = director->getVisibleSize();
     engine::Vec2 origin = director->getVisibleOrigin();
-
     engine::NineSliceSprite* panel =
         engine::NineSliceSprite::createWithSpriteFrameName("new_dialogbg.png", engine::Rect(90, 188, 1, 1));
     panel->setContentSize(engine::Size(width, height));
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     parent->addChild(panel);
+    return panel;
+}
+
+engine::Node* framedPanel(engine::Node* parent, float width, float height, engine::Node** innerOut)
+{
+    const float innerHeight = height - 62 - 30 - 112;
+    engine::Node* panel = dialogFrame(parent, width, height);
 
     engine::NineSliceSprite* inner =
         engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 5, 5));

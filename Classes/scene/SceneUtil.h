@@ -28,6 +28,9 @@ void loadStartSheets();
 // visible area, with its inner panel (handed out through `inner` when given) and title decoration;
 // added to `parent` and returned.
 engine::Node* framedPanel(engine::Node* parent, float width, float height, engine::Node** inner = nullptr);
+// The frame alone: scale-nine "new_dialogbg.png" (cap insets 90, 188, 1, 1) of `width` x `height` at the
+// centre of the visible area, added to `parent` and returned.
+engine::Node* dialogFrame(engine::Node* parent, float width, float height);
 // A scene tagged `sceneTag` holding `layer` tagged 9100002; null when `layer` is null.
 engine::Scene* wrapInScene(engine::Node* layer, int sceneTag);
 // Adds "<base>.plist" / "<base>.png" to the engine's sprite-frame cache (frames removed by the owner).

@@ -161,7 +161,7 @@ void Director::step(float dt)
     m_deltaTime = m_paused ? 0.0f : std::max(0.0f, dt);
     if (!m_paused) m_scheduler->update(m_deltaTime);
     if (m_nextScene) setNextScene();
-    if (m_frameRenderer) {
+    if (m_frameRenderer && (!m_view || m_view->isShown())) {
         m_frameRenderer->beginFrame();
         if (m_runningScene) m_frameRenderer->renderScene(m_runningScene);
         m_frameRenderer->endFrame();

@@ -1,6 +1,7 @@
 // The director: owns the scheduler, the action manager and the event dispatcher, keeps the scene stack
 // and runs the frame loop. A frame runs the scheduler (unless paused), switches to a scene requested
-// during the previous frame, draws through the FrameRenderer, then drains the autorelease pool.
+// during the previous frame, draws through the FrameRenderer (unless the view is not shown), then
+// drains the autorelease pool.
 // Tests drive frames with step(dt); a view drives them with mainLoop().
 #pragma once
 

@@ -10,6 +10,9 @@ class View : public Ref {
 public:
     // Closes the surface; called once when the director's main loop ends.
     virtual void end() = 0;
+    // False while nobody can see the surface (a minimised or hidden window): frames then run their
+    // updates and draw nothing.
+    virtual bool isShown() const { return true; }
 };
 
 }  // namespace engine

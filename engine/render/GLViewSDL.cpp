@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/WindowFit.h"
 #include "engine/ui/SdlTextInput.h"
 
 namespace engine {
@@ -40,8 +41,12 @@ bool GLViewSDL::initWindow(int width, int height)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    Size size = fitWindowInside(Size(width, height), Size(usable.w, usable.h));
+    SDL_Window* window = SDL_CreateWindow(getViewName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(size.width), static_cast<int>(size.height),
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         log("GLViewSDL: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -49,6 +54,20 @@ bool GLViewSDL::initWindow(int width, int height)
     }
     m_window = window;
     m_windowId = SDL_GetWindowID(window);
+    // The title bar and borders must fit too, so that the close button stays on the screen.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (usable.w > 0 && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + bottom > 0) {
+        Size inner = fitWindowInside(size, Size(usable.w - left - right, usable.h - top - bottom));
+        if (inner != size) {
+            size = inner;
+            SDL_SetWindowSize(window, static_cast<int>(size.width), static_cast<int>(size.height));
+            SDL_SetWindowPosition(window, usable.x + left, usable.y + top);
+        }
+    }
+    if (static_cast<int>(size.width) != width || static_cast<int>(size.height) != height) {
+        log("GLViewSDL: a %d x %d window does not fit the screen's usable area (%d x %d); opened at %d x %d", width,
+            height, usable.w, usable.h, static_cast<int>(size.width), static_cast<int>(size.height));
+    }
     SdlTextInput::install();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -59,10 +78,53 @@ bool GLViewSDL::initWindow(int width, int height)
     SDL_GL_MakeCurrent(window, context);
     noteRendererLimits();
     SDL_GL_SetSwapInterval(1);
-    int w = width, h = height;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    updateFrameSize();
     return true;
+}
+
+void GLViewSDL::updateFrameSize()
+{
+    auto* window = static_cast<SDL_Window*>(m_window);
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
+    m_pixelsPerPointX = static_cast<float>(pw) / static_cast<float>(w);
+    m_pixelsPerPointY = static_cast<float>(ph) / static_cast<float>(h);
+    if (getFrameSize().width != pw || getFrameSize().height != ph)
+        setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+}
+
+void GLViewSDL::setTitle(const std::string& title)
+{
+    if (m_window) SDL_SetWindowTitle(static_cast<SDL_Window*>(m_window), title.c_str());
+}
+
+bool GLViewSDL::isFullscreen() const
+{
+    return m_window && (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GLViewSDL::toggleFullscreen()
+{
+    if (!m_window) return;
+    auto* window = static_cast<SDL_Window*>(m_window);
+    const bool leaving = isFullscreen();
+    if (!leaving) SDL_GetWindowSize(window, &m_windowedWidth, &m_windowedHeight);
+    // Fullscreen at the desktop's own mode: no mode switch, the picture is letterboxed instead.
+    if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("GLViewSDL: cannot switch fullscreen: %s", SDL_GetError());
+    } else if (leaving && m_windowedWidth > 0) {
+        // Back to the window's own size, where the video driver does not restore it itself.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != m_windowedWidth || h != m_windowedHeight) SDL_SetWindowSize(window, m_windowedWidth, m_windowedHeight);
+    }
+    updateFrameSize();
 }
 
 GLViewSDL::~GLViewSDL()
@@ -92,6 +154,38 @@ void GLViewSDL::pollEvents()
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+void GLViewSDL::mouseTouch(EventTouch::EventCode code, int x, int y)
+{
+    // The mouse reports window coordinates; the frame is in drawable pixels.
+    handleTouch(code, 0, static_cast<float>(x) * m_pixelsPerPointX, static_cast<float>(y) * m_pixelsPerPointY);
+}
+
+void GLViewSDL::handleWindowEvent(const SDL_Event& event)
+{
+    if (event.window.windowID != m_windowId) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        m_shouldClose = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        updateFrameSize();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_shown = false;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_shown = true;
+        updateFrameSize();
+        break;
+    default:
+        break;
+    }
+}
+
 void GLViewSDL::handleEvent(const SDL_Event& event)
 {
     // An edit box with the focus takes typed text, delete and return first.
@@ -101,29 +195,28 @@ void GLViewSDL::handleEvent(const SDL_Event& event)
         m_shouldClose = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.windowID == m_windowId && event.window.event == SDL_WINDOWEVENT_CLOSE) m_shouldClose = true;
+        handleWindowEvent(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
         m_mouseDown = true;
-        handleTouch(EventTouch::EventCode::Began, 0, static_cast<float>(event.button.x),
-                    static_cast<float>(event.button.y));
+        mouseTouch(EventTouch::EventCode::Began, event.button.x, event.button.y);
         break;
     case SDL_MOUSEMOTION:
         if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID) break;
-        handleTouch(EventTouch::EventCode::Moved, 0, static_cast<float>(event.motion.x),
-                    static_cast<float>(event.motion.y));
+        mouseTouch(EventTouch::EventCode::Moved, event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown || event.button.which == SDL_TOUCH_MOUSEID) break;
         m_mouseDown = false;
-        handleTouch(EventTouch::EventCode::Ended, 0, static_cast<float>(event.button.x),
-                    static_cast<float>(event.button.y));
+        mouseTouch(EventTouch::EventCode::Ended, event.button.x, event.button.y);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         SDL_Keycode key = event.key.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+        if (key == SDLK_F11) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) toggleFullscreen();
+        } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
             if (event.type == SDL_KEYDOWN && event.key.repeat) break;
             handleKey(KeyCode::Back, event.type == SDL_KEYDOWN);
         }

@@ -126,6 +126,37 @@ TEST_F(DirectorTest, PauseStopsUpdatesButNotDrawing)
     director()->setFrameRenderer(nullptr);
 }
 
+TEST_F(DirectorTest, AViewNobodyCanSeeGetsNoDrawingButItsFramesStillRun)
+{
+    struct WindowView : engine::View {
+        bool shown = true;
+        void end() override {}
+        bool isShown() const override { return shown; }
+    };
+    auto* view = new WindowView();
+    director()->setView(view);
+    view->release();
+    RecordingRenderer renderer;
+    director()->setFrameRenderer(&renderer);
+    int updates = 0;
+    int target = 0;
+    director()->getScheduler()->scheduleUpdate(&target, 0, false, [&](float) { ++updates; });
+    director()->runWithScene(taggedScene(1));
+
+    view->shown = false;  // minimised before the first frame
+    for (int i = 0; i < 3; ++i) director()->step(0.1f);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(director()->getTotalFrames(), 3u);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), 1);  // scene changes still happen
+    EXPECT_TRUE(renderer.calls.empty());
+
+    view->shown = true;
+    director()->step(0.016f);
+    EXPECT_EQ(updates, 4);
+    EXPECT_EQ(renderer.calls, (std::vector<std::string>{"begin", "scene 1", "end"}));
+    director()->setFrameRenderer(nullptr);
+}
+
 TEST_F(DirectorTest, EndExitsEveryScenePurgesAndEndsTheView)
 {
     struct RecordingView : engine::View {

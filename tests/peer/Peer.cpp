@@ -5,12 +5,17 @@
 #include "tests/peer/PeerHandlers.h"
 #include "tests/peer/PeerRefusal.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <cerrno>
 #include <cstring>
@@ -90,6 +95,14 @@ Peer::Peer() : Peer(Options()) {}
 Peer::Peer(Options options) : m_options(std::move(options)), m_script(m_options.dataDir)
 {
     addBuiltInHandlers(m_handlers);
+    m_script.setVar("battle_seconds", "60");
+    std::ifstream in(m_options.dataDir + "/battle_script.txt");
+    if (in) {
+        std::ostringstream script;
+        script << in.rdbuf();
+        std::string error;
+        if (!parseBattleScript(script.str(), &m_battle, &error)) m_problems.push_back(error);
+    }
 }
 
 Peer::~Peer()
@@ -196,6 +209,9 @@ std::unique_ptr<google::protobuf::Message> Peer::buildReply(const std::string& t
 bool Peer::push(Role role, const std::string& typeName, const std::string& text)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // A client whose connect already completed may still wait in the listen queue for the peer's
+    // thread: it is the newest connection all the same.
+    if (m_running && m_listeners[static_cast<int>(role)] >= 0) acceptOn(role);
     Connection* target = nullptr;
     for (auto& conn : m_connections) {
         if (conn->role == role && !conn->closing) target = conn.get();
@@ -211,6 +227,79 @@ bool Peer::push(Role role, const std::string& typeName, const std::string& text)
     sendMessage(*target, FrameHeader(), *msg);
     wake();
     return true;
+}
+
+bool Peer::setBattleScript(const std::string& script, std::string* error)
+{
+    std::vector<PeerBattleStep> steps;
+    if (!parseBattleScript(script, &steps, error)) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_battle = std::move(steps);
+    return true;
+}
+
+void Peer::setBattleAutoPlay(bool autoPlay)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_battleAutoPlay = autoPlay;
+}
+
+bool Peer::battleAutoPlay() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_battleAutoPlay;
+}
+
+void Peer::playBattle(int userId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_script.setVar("userid", std::to_string(userId));
+    std::string seconds;
+    if (!m_script.expand("${battle_seconds}", &seconds, nullptr)) seconds = "60";
+    m_script.setVar("endtime", std::to_string(serverTimeNow() + std::atoi(seconds.c_str())));
+    m_battleRunning = true;
+    m_battleNext = 0;
+    m_battleStart = std::chrono::steady_clock::now();
+    logLine("qvpeer battle started for user " + std::to_string(userId) + ": " + std::to_string(m_battle.size()) +
+            " steps");
+    wake();
+}
+
+int Peer::battleStepsSent() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_battleRunning ? static_cast<int>(m_battleNext) : 0;
+}
+
+bool Peer::battleDone() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_battleRunning && m_battleNext >= m_battle.size();
+}
+
+int Peer::msToNextBattleStep(int fallback) const
+{
+    if (!m_battleRunning || m_battleNext >= m_battle.size()) return fallback;
+    const auto due = m_battleStart + std::chrono::milliseconds(m_battle[m_battleNext].atMs);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, std::min<long long>(fallback, left.count())));
+}
+
+void Peer::sendDueBattleSteps()
+{
+    while (m_battleRunning && m_battleNext < m_battle.size()) {
+        const PeerBattleStep& step = m_battle[m_battleNext];
+        if (std::chrono::steady_clock::now() < m_battleStart + std::chrono::milliseconds(step.atMs)) return;
+        ++m_battleNext;
+        std::string text, error;
+        if (!step.text.empty() && !m_script.expand(step.text, &text, &error)) {
+            addProblem("battle step " + step.typeName + ": " + error);
+            continue;
+        }
+        // A battle whose player has gone sends into nothing, as a server would.
+        if (!push(Role::Game, step.typeName, text))
+            logLine("qvpeer battle step " + step.typeName + ": no game connection");
+    }
 }
 
 void Peer::dropConnections(Role role)
@@ -305,10 +394,16 @@ void Peer::loop()
                 polled.push_back(conn.get());
             }
         }
-        if (::poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) break;
+        int timeout = 500;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            timeout = msToNextBattleStep(timeout);
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         if (!m_running) break;
 
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        sendDueBattleSteps();
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (::read(m_wake[0], drain, sizeof(drain)) > 0) {}

@@ -3,6 +3,7 @@
 // logged in one line, and answered by the handler registered for its type name from scripted data.
 #pragma once
 
+#include "tests/peer/PeerBattle.h"
 #include "tests/peer/PeerFrame.h"
 #include "tests/peer/PeerSchema.h"
 #include "tests/peer/PeerScript.h"
@@ -118,6 +119,18 @@ public:
     // Closes every open connection of `role`.
     void dropConnections(Role role);
 
+    // The battle (see PeerBattle.h). A final sprite pick starts it unless auto-play is off; the steps
+    // go to the newest game connection at their times. Replacing the script (text, not a file name)
+    // affects the next start; false with `error` when it does not read.
+    bool setBattleScript(const std::string& script, std::string* error = nullptr);
+    void setBattleAutoPlay(bool autoPlay);
+    bool battleAutoPlay() const;
+    // Starts (or restarts) the battle now for `userId`.
+    void playBattle(int userId);
+    // Steps sent since the last start, and whether every step went.
+    int battleStepsSent() const;
+    bool battleDone() const;
+
     // What the peer saw and sent, in order.
     std::vector<FrameRecord> frames() const;
     // The requests received, optionally only those of one type.
@@ -167,6 +180,16 @@ private:
     std::vector<std::string> m_problems;
     std::vector<std::string> m_log;
     std::chrono::steady_clock::time_point m_started;
+
+    void sendDueBattleSteps();
+    // Milliseconds until the next battle step is due (`fallback` when none is pending).
+    int msToNextBattleStep(int fallback) const;
+
+    std::vector<PeerBattleStep> m_battle;
+    bool m_battleAutoPlay = true;
+    bool m_battleRunning = false;
+    size_t m_battleNext = 0;
+    std::chrono::steady_clock::time_point m_battleStart;
 
     std::atomic<bool> m_running{false};
     std::thread m_thread;

@@ -81,6 +81,9 @@ void choseSprite(PeerExchange& exchange)
     Message* own = entry(battle, "members", 0);
     copy(request, "userid", own, "userid");
     copy(request, "spiriteid", own, "objspirite.spiriteid");
+    // The scripted battle plays once the start is out.
+    if (battle && exchange.peer().battleAutoPlay())
+        exchange.peer().playBattle(static_cast<int>(fieldInt(request, "userid")));
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ public:
     std::unique_ptr<google::protobuf::Message> build(const PeerSchema& schema, const std::string& typeName,
                                                      std::string* error) const;
 
+    // `text` with its placeholders filled; false with `error` for an unknown or unterminated one.
+    bool expand(const std::string& text, std::string* out, std::string* error) const { return fill(text, out, error); }
+
     // The path of the file that scripts `typeName`: the data folder, then the name without "qv.".
     std::string pathOf(const std::string& typeName) const;
 

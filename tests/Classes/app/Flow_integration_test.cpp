@@ -4,6 +4,7 @@
 // connection dropping.
 #include "tests/Classes/app/AppTestFixture.h"
 
+#include "Widget/DialogCommon.h"
 #include "app/GameApplication.h"
 #include "app/WidgetLoading.h"
 #include "core/GameComm.h"
@@ -285,6 +286,29 @@ message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endt
     runUntil([] { return false; }, 1.0);
     EXPECT_EQ(sceneTag(), SceneMain::TAG_SCENE);
     EXPECT_FALSE(GameManager::getInstance()->heartBeat->isActive());
+}
+
+TEST_F(FlowTest, ALoginReplyWithoutTheSelectedServerEndsAtTheQuitBox)
+{
+    std::string reply = kLoginWithoutNotice;
+    reply.replace(reply.find("recommandserver: 12"), 19, "recommandserver: 99");
+    peer.setReply("qv.rsp_login", reply);
+    launch();
+    engine::Node* box = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            engine::Node* root = SceneUtil::runningRootLayer();
+            engine::Node* loading = root ? root->getChildByName(SceneLogin::LOADING_NAME) : nullptr;
+            return loading && (box = loading->getChildByTag(WidgetLoading::TAG_SERVER_DOWN)) != nullptr;
+        },
+        30))
+        << "no quit box when the login reply names no server to enter";
+    EXPECT_TRUE(peer.requests("qv.req_presence_hall").empty());
+    auto* quit = dynamic_cast<DialogCommon*>(box);
+    ASSERT_NE(quit, nullptr);
+    quit->onMenuOkClick(nullptr);
+    director()->step(0);
+    EXPECT_TRUE(director()->isEnded()) << "its button quits";
 }
 
 }  // namespace

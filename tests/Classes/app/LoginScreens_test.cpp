@@ -71,6 +71,23 @@ TEST_F(LoginScreensTest, PlatformLoginAnswerReachesOnlyALiveLoginLayer)
     EXPECT_EQ(user->getUserName(), "player|one");
 }
 
+TEST_F(LoginScreensTest, EachLoginTellsTheUserWhetherItGoesThroughThePlatform)
+{
+    SceneLogin* login = runLogin(false);
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    engine::Node* wechat = engine::Node::create();
+    wechat->setTag(SceneLogin::TAG_WECHAT_LOGIN);
+    login->onClickNormalLogin(wechat);
+    SceneLogin::login3rdBack(1, "7|9|player", login);
+    EXPECT_TRUE(user->reloginUnchecked) << "a platform login";
+
+    engine::Node* account = engine::Node::create();
+    account->setTag(SceneLogin::TAG_ACCOUNT_LOGIN);
+    login->onClickNormalLogin(account);
+    login->onLogin();
+    EXPECT_FALSE(user->reloginUnchecked) << "an account login";
+}
+
 TEST_F(LoginScreensTest, RegisteredAccountLogsInAfterThreeSecondsUnlessTouched)
 {
     GameFlowLinks::setLoginPortOverride(1);  // nothing listens: the login attempt fails at once

@@ -3,6 +3,7 @@
 // the updated texts; an installer package is handed to the installer and the road stops there.
 #include "tests/Classes/app/AppTestFixture.h"
 
+#include "Widget/DialogCommon.h"
 #include "app/GameApplication.h"
 #include "core/GameAssetsManager.h"
 #include "dialog/DialogUpdate.h"
@@ -150,6 +151,63 @@ TEST_F(UpdateFlowTest, APlainHttpPackageIsAnUpdateErrorAndNothingIsFetched)
     EXPECT_EQ(login->getLoginMenu(), nullptr);
     EXPECT_EQ(fileSize(dir.file("1001/res.zip")), -1);
     EXPECT_EQ(fileSize(dir.file("1001/chs/str/comm_str.txt")), -1);
+}
+
+TEST(UpdateRetryDelay, DoublesFromOneSecondUpToThirty)
+{
+    const std::pair<int, float> cases[] = {{1, 1}, {2, 2}, {3, 4}, {5, 16}, {6, 30}, {7, 30}, {100, 30}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(DialogUpdate::retryDelay(c.first), c.second) << c.first;
+}
+
+TEST_F(UpdateFlowTest, TransferErrorsRetryAfterTheBackOffThenOfferToTryAgainOrQuit)
+{
+    // Nothing listens at the package's address: every attempt fails at once.
+    scriptUpdate(2, "https://127.0.0.1:" + std::to_string(peer.port(Role::Login) + 7) + "/res.zip", 5000);
+    GameApplication app;
+    SceneLogin* login = runLogin();
+    DialogUpdate* update = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (engine::Node* child : login->getChildren())
+                if ((update = dynamic_cast<DialogUpdate*>(child))) return update->getRetryCount() == 1;
+            return false;
+        },
+        30))
+        << "the first transfer error was not retried";
+    // Frame time, not wall time, runs the waits: 1 s before the first retry, then 2 s.
+    auto frames = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            director()->step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    frames(0.9f);
+    EXPECT_EQ(update->getRetryCount(), 1) << "retried before its second";
+    ASSERT_TRUE(runUntil([&] { return update->getRetryCount() == 2; }, 10));
+    frames(1.9f);
+    EXPECT_EQ(update->getRetryCount(), 2) << "the second wait is two seconds";
+    ASSERT_TRUE(runUntil([&] { return update->getRetryCount() == 3; }, 10));
+
+    // The last retry failed: a box offers to try again (a fresh count) or to quit.
+    while (update->getRetryCount() <= DialogUpdate::MAX_RETRIES) update->onError(GameAssetsManager::NETWORK);
+    EXPECT_EQ(update->getChildByTag(DialogUpdate::TAG_RETRY_BOX), nullptr);
+    update->onError(GameAssetsManager::NETWORK);
+    auto* box = dynamic_cast<DialogCommon*>(update->getChildByTag(DialogUpdate::TAG_RETRY_BOX));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(app.isUpdateInProgress());
+    box->onMenuOkClick(nullptr);
+    EXPECT_EQ(update->getChildByTag(DialogUpdate::TAG_RETRY_BOX), nullptr);
+    EXPECT_EQ(update->getRetryCount(), 0);
+    EXPECT_TRUE(app.isUpdateInProgress());
+    ASSERT_TRUE(runUntil([&] { return update->getRetryCount() == 1; }, 10)) << "trying again downloads again";
+
+    while (update->getRetryCount() <= DialogUpdate::MAX_RETRIES) update->onError(GameAssetsManager::NETWORK);
+    update->onError(GameAssetsManager::ERROR_ZIP);
+    box = dynamic_cast<DialogCommon*>(update->getChildByTag(DialogUpdate::TAG_RETRY_BOX));
+    ASSERT_NE(box, nullptr);
+    box->onMenuCancelClick(nullptr);
+    director()->step(0);
+    EXPECT_TRUE(director()->isEnded()) << "cancel quits";
 }
 
 }  // namespace

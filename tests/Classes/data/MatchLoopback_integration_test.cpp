@@ -157,7 +157,7 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
     EXPECT_EQ(fight()->endTime, 1700000180);
     EXPECT_EQ(fight()->battleTime, 250);
     EXPECT_TRUE(fight()->fog);
-    EXPECT_EQ(fight()->mapId, 3);
+    EXPECT_EQ(fight()->mapId, 101);
     ASSERT_EQ(fight()->getMemberCount(), 2);
     ASSERT_NE(fight()->getMySelf(), nullptr);
     EXPECT_EQ(fight()->getMySelf()->getFightSprite()->spiriteid, 1001);

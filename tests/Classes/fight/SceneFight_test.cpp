@@ -16,6 +16,8 @@
 #include "support/LogCapture.h"
 
 #include "msg_fight.pb.h"
+#include "msg_skill.pb.h"
+#include "msg_skilleffect.pb.h"
 
 #include <fstream>
 
@@ -58,6 +60,48 @@ TEST_F(SceneFightTest, LoadingListsSheetsThenTilesColumnByColumnAndLoadsOneEntry
     ASSERT_NE(FightMap::getInstance(), nullptr);
     EXPECT_EQ(FightMap::getInstance()->getMapId(), 103);
     EXPECT_EQ(director()->getRunningScene()->getTag(), SceneFight::TAG_SCENE_FIGHT);
+}
+
+TEST_F(SceneFightTest, TheOwnSpritesEffectsLoadAtFullQualityWhateverTheSetting)
+{
+    GameSetConf::getInstance()->addSetConf("set_effect_quality", 0);
+    qv::rsp_spirit sprites;
+    for (int id : {1001, 1002}) {
+        qv::obj_spirite* row = sprites.add_spirites();
+        row->set_spiriteid(id);
+        row->set_isopen(1);
+        row->set_activeskill1(101);
+        row->set_activeskill2(id == 1001 ? 102 : 0);
+    }
+    GameRoleManager::getInstance()->onRspSprite(&sprites);
+    qv::rsp_active_skill skills;
+    for (int id : {101, 102}) {
+        qv::obj_active_skill* row = skills.add_skills();
+        row->set_skillid(id);
+        row->set_skillname("s");
+        row->set_skilldesc("d");
+        row->set_effectid(id == 101 ? 11 : 12);
+    }
+    GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+    qv::rsp_skill_effect effects;
+    qv::obj_skill_effect* shown = effects.add_effects();
+    shown->set_effectid(11);
+    shown->set_showfile("fx_fire");
+    qv::obj_skill_effect* hidden = effects.add_effects();
+    hidden->set_effectid(12);  // no picture: not listed
+    GameSkillManager::getInstance()->onRspSkillEffect(&effects);
+
+    startBattle();
+    SceneFight* layer = SceneFight::enterBattle(false);
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::pair<std::string, int>> listed;
+    for (const enterFightData& entry : layer->getLoadingScreen()->getParticleList())
+        listed.emplace_back(entry.name, entry.kind);
+    const std::vector<std::pair<std::string, int>> expected = {{"fx_fire", 2}, {"fx_fire", 0}};
+    EXPECT_EQ(listed, expected);
+    // The particle files don't exist: each entry is skipped with a line and loading goes on.
+    enterAndLoad();
+    EXPECT_NE(FightMap::getInstance(), nullptr);
 }
 
 TEST_F(SceneFightTest, AMissingTileIsSkippedWithOneLineAndAnEmptyTipTableGivesAnEmptyTip)

@@ -1,0 +1,57 @@
+// The framed pop-up of the lobby (add-friend, mail reader, head and name choice, purchase, sprite
+// information, box contents, star upgrade): on a modal layer with its veil, the scale-nine frame
+// "new_dialogbg.png" at the window centre, an inner scale-nine panel, a title plate at the top, a close
+// button "comm_img_3.png" at the frame's top right (sound 1, closes) and, where asked, an OK button
+// "comm_img_2.png" labelled with text 47.
+//
+// How a screen uses it: derive from ModalLayer, initModal(alpha, policy), then
+//     FramedPopup popup = FramedPopup::build(this, spec);
+// with the spec's sizes and offsets from the screen's Part; put the content on popup.inner (or
+// popup.frame) and the title on popup.plate; closeOnTapOutside(popup.frame) where the Part says so.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Menu;
+class MenuItem;
+class Node;
+}  // namespace engine
+class ModalLayer;
+
+struct FramedPopupSpec {
+    engine::Size size{480, 400};
+    // The inner panel "comm_img_15.png" (cap insets 35, 35, 5, 5): (width - innerSideInset) wide, from
+    // innerBottom above the frame's bottom to innerTop below its top, centred horizontally. None when
+    // innerFrame is empty.
+    std::string innerFrame = "comm_img_15.png";
+    float innerSideInset = 50;
+    float innerTop = 80;
+    float innerBottom = 30;
+    // The title plate, centred, its top titleTopGap below the frame's top. None when empty.
+    std::string titlePlate = "comm_img_13.png";
+    float titleTopGap = 8;
+    // The close button's top-right corner sits closeInset (right, down) inside the frame's top right.
+    bool closeButton = true;
+    engine::Vec2 closeInset{0, 0};
+    // The OK button, centred at (frame width / 2, okY).
+    bool okButton = false;
+    float okY = 56;
+};
+
+struct FramedPopup {
+    engine::Node* frame = nullptr;
+    engine::Node* inner = nullptr;  // null without an inner panel
+    engine::Node* plate = nullptr;  // null without a title plate
+    engine::Menu* menu = nullptr;   // the frame's size, at its origin, z 1
+    engine::MenuItem* closeButton = nullptr;
+    engine::MenuItem* okButton = nullptr;
+
+    // Builds the pop-up on `owner`. The close button plays sound 1 and closes `owner`; `onOk` (may be
+    // null: then OK plays sound 11 and closes) answers the OK button.
+    static FramedPopup build(ModalLayer* owner, const FramedPopupSpec& spec,
+                             std::function<void(engine::Node* sender)> onOk = nullptr);
+};

@@ -1,0 +1,77 @@
+// The tags, button tags, text ids and sound ids that more than one file of the flow and the lobby
+// uses, named once. A screen's own tags stay in its own header.
+#pragma once
+
+// --- Scenes and the layers every scene shares -------------------------------------------------
+constexpr int TAG_DIALOG_WAITING = 9100000;    // the waiting overlay on a scene's root layer
+constexpr int TAG_TOAST = 9100001;             // a toast on a scene's root layer
+constexpr int TAG_SCENE_MAIN_LAYER = 9100002;  // every scene's root layer
+constexpr int TAG_SCENE_WELCOME = 9100019;
+constexpr int TAG_SCENE_LOGIN = 9100020;
+constexpr int TAG_SCENE_MAIN = 9100021;
+constexpr int TAG_SCENE_FIGHT = 9100022;
+
+// --- Lobby dialogs, looked up in dialogLayer -----------------------------------------------------
+constexpr int TAG_DIALOG_TEAM = 9100004;
+constexpr int TAG_DIALOG_FRIEND = 9100005;
+constexpr int TAG_DIALOG_PRIVATE_CHAT = 9100006;
+constexpr int TAG_DIALOG_INVITE = 9100007;
+constexpr int TAG_DIALOG_MATCH = 9100008;  // the normal matchmaking overlay only
+constexpr int TAG_DIALOG_SHOP = 9100009;
+constexpr int TAG_DIALOG_CHARGE = 9100010;
+constexpr int TAG_DIALOG_RANK = 9100011;
+constexpr int TAG_DIALOG_MODEL_CHOSE = 9100012;
+constexpr int TAG_DIALOG_HELP = 9100013;
+constexpr int TAG_DIALOG_SELECT_ROLE = 9100014;  // the older sprite choice
+constexpr int TAG_DIALOG_SELECT_ROLE_SINGLE = 9100015;
+constexpr int TAG_DIALOG_SELECT_ROLE_TEAM = 9100016;
+constexpr int TAG_DIALOG_WORLD_MSG = 9100017;  // the lobby's world-chat panel
+constexpr int TAG_DIALOG_WORLD_MSG_IN_TEAM = 8011000;
+constexpr int TAG_DIALOG_RECONNECT = 9100018;
+
+// --- The lobby's buttons (SceneMain::onMenuCallback, LobbyScreenTable) ---------------------------
+constexpr int BTN_PROFILE = 100001;  // the player badge
+constexpr int BTN_RANK = 100006;
+constexpr int BTN_COMING_SOON = 100007;  // no button: a toast
+constexpr int BTN_SHOP = 100008;
+constexpr int BTN_UPSTAR = 100009;
+constexpr int BTN_FRIEND = 100010;
+constexpr int BTN_MAIL = 100012;
+constexpr int BTN_GOLD_PLUS = 100014;
+constexpr int BTN_CHARGE = 100015;  // the top-up button and the strip's diamond "+"
+constexpr int BTN_STONE_PLUS = 100016;
+constexpr int BTN_SETTINGS = 100017;
+constexpr int BTN_CDKEY = 100019;
+constexpr int BTN_FIRST_CHARGE = 100020;
+constexpr int BTN_SHARE = 100021;
+constexpr int BTN_HELP = 100022;
+constexpr int BTN_CHECK_IN = 100023;
+constexpr int BTN_CHAT_STRIP = 100024;
+constexpr int BTN_SEVEN_DAY = 100025;
+constexpr int BTN_TASK = 100026;
+constexpr int BTN_LEVEL_AWARD = 100027;
+constexpr int BTN_MATCH_41 = 101000;
+constexpr int BTN_MATCH_11 = 101001;  // no button
+constexpr int BTN_MATCH_21 = 101002;  // no button
+constexpr int BTN_MODEL_CHOSE = 101003;
+constexpr int BTN_TEAM_51 = 101004;
+constexpr int BTN_TEAM_61 = 101005;
+
+// --- Texts of table 0 that many screens show ----------------------------------------------------
+constexpr int TEXT_ENTER = 0;
+constexpr int TEXT_OK = 47;
+constexpr int TEXT_CANCEL = 53;
+constexpr int TEXT_COMING_SOON = 225;
+
+// --- Sounds (GameAudioManager's table) ------------------------------------------------------------
+constexpr int SOUND_CLICK = 0;
+constexpr int SOUND_CLOSE = 1;
+constexpr int SOUND_BUY = 2;
+constexpr int SOUND_ADD_FRIEND = 3;
+constexpr int SOUND_DELETE = 4;
+constexpr int SOUND_CANCEL = 5;
+constexpr int SOUND_TAKE = 8;
+constexpr int SOUND_SEND = 9;
+constexpr int SOUND_BACK_TO_LOBBY = 10;
+constexpr int SOUND_OK = 11;
+constexpr int SOUND_REWARDS = 97;

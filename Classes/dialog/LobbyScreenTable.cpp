@@ -1,0 +1,127 @@
+// The rows of the lobby's button table. One row per line, a blank line between rows, so that screens
+// arriving in parallel touch separate lines.
+#include "dialog/LobbyScreenTable.h"
+
+#include "engine/Log.h"
+
+#include "Widget/DialogSetting.h"
+#include "Widget/DialogWaiting.h"
+#include "core/GameComm.h"
+#include "data/GamePresenceManager.h"
+#include "data/PlayerCommManager.h"
+#include "data/PlayerInviteManager.h"
+#include "dialog/LobbyIds.h"
+#include "scene/SceneUtil.h"
+
+#include "dialog/share/DialogShare.h"
+
+namespace {
+
+void clearPresence()
+{
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    presence->modelId = 0;
+    presence->roomId = 0;
+    presence->teamId = 0;
+}
+
+template <int Mode> void matchMode()
+{
+    if (!GameComm::canEnterMode(Mode)) return;
+    DialogWaiting::show();
+    clearPresence();
+    GamePresenceManager::getInstance()->onReqMatchGame(Mode, -1);
+}
+
+template <int Mode> void openTeamRoom()
+{
+    if (!GameComm::canEnterMode(Mode)) return;
+    DialogWaiting::show();
+    clearPresence();
+    PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, Mode);
+}
+
+void nothing() {}
+
+const LobbyScreenRow kRows[] = {
+    {BTN_PROFILE, nullptr},
+
+    {BTN_RANK, nullptr},
+
+    {BTN_COMING_SOON, [] { SceneUtil::toast(SceneUtil::str(TEXT_COMING_SOON)); }},
+
+    {BTN_SHOP, nullptr},
+
+    {BTN_UPSTAR, nullptr},
+
+    {BTN_FRIEND, nullptr},
+
+    {BTN_MAIL, nullptr},
+
+    {BTN_GOLD_PLUS, nothing},
+
+    {BTN_CHARGE, nullptr},
+
+    {BTN_STONE_PLUS, nothing},
+
+    {BTN_SETTINGS, [] { LobbyScreenTable::addDialog(DialogSetting::create()); }},
+
+    {BTN_CDKEY, nullptr},
+
+    {BTN_FIRST_CHARGE, nullptr},
+
+    {BTN_SHARE, [] { LobbyScreenTable::addDialog(DialogShare::create()); }},
+
+    {BTN_HELP, nullptr},
+
+    {BTN_CHECK_IN, nullptr},
+
+    {BTN_CHAT_STRIP, nullptr},
+
+    {BTN_SEVEN_DAY, nullptr},
+
+    {BTN_TASK, nullptr},
+
+    {BTN_LEVEL_AWARD,
+     [] {
+         DialogWaiting::show();
+         PlayerCommManager::getInstance()->onReqTakeLevelAward();
+     }},
+
+    {BTN_MATCH_41, matchMode<41>},
+
+    {BTN_MATCH_11, matchMode<11>},
+
+    {BTN_MATCH_21, matchMode<21>},
+
+    {BTN_MODEL_CHOSE, nullptr},
+
+    {BTN_TEAM_51, openTeamRoom<51>},
+
+    {BTN_TEAM_61, openTeamRoom<61>},
+};
+
+}  // namespace
+
+const LobbyScreenRow* LobbyScreenTable::find(int buttonTag)
+{
+    for (const LobbyScreenRow& row : kRows)
+        if (row.tag == buttonTag) return &row;
+    return nullptr;
+}
+
+bool LobbyScreenTable::open(int buttonTag)
+{
+    const LobbyScreenRow* row = find(buttonTag);
+    if (!row || !row->open) {
+        engine::log("lobby: the screen of button %d is not part of this build", buttonTag);
+        return false;
+    }
+    row->open();
+    return true;
+}
+
+void LobbyScreenTable::addDialog(engine::Node* dialog)
+{
+    GameComm::addDialogSceneToMainLayer(dialog);
+}

@@ -1,0 +1,221 @@
+// The gallery of the lobby's screens: each screen built so far is opened offscreen over the lobby, the
+// sample resources and seeded managers; its key elements are checked where its layout puts them and
+// its picture is written to <build>/gallery/lobby-<name>.png.
+//
+// A new screen joins with one row of kScreens: its name, how it opens (added to the dialog layer, as
+// its button does), and its checks. Sizes of the sample pictures it relies on go in Sample below.
+#include "tests/Classes/app/AppTestFixture.h"
+
+#include "core/GameComm.h"
+#include "data/GameArticleManager.h"
+#include "data/GameUser.h"
+#include "data/QuorGameObjItem.h"
+#include "dialog/SheetRefs.h"
+#include "dialog/common/SceneDialogComm.h"
+#include "dialog/profile/DialogBoxInfo.h"
+#include "dialog/reward/DialogShowAwards.h"
+#include "dialog/share/DialogShare.h"
+#include "engine/ui/Menu.h"
+#include "msg_articles.pb.h"
+#include "obj_articles.pb.h"
+#include "obj_user.pb.h"
+#include "scene/SceneMain.h"
+#include "scene/SceneUtil.h"
+#include "support/ScreenCheck.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::kAny;
+using testsupport::ScreenCheck;
+
+constexpr float W = ScreenCheck::kWidth;
+constexpr float H = ScreenCheck::kHeight;
+
+// Sizes of the sample pictures (scripts/make_sample_resources) that the figures depend on.
+namespace Sample {
+constexpr float kShareButton = 110;              // share_wxpy.png and the other targets
+constexpr float kAwardsW = 700, kAwardsH = 360;  // other/gxhd_bg.png
+constexpr float kOkW = 200, kOkH = 76;           // comm_img_1.png / comm_img_2.png
+constexpr float kCloseW = 64, kCloseH = 64;      // comm_img_3.png
+constexpr float kSysBackW = 90, kSysBackH = 60;  // main_btn_sys_left.png
+constexpr float kPlusW = 36;                     // comm_img_24.png
+constexpr float kBoxOpen = 120;                  // box_gift_open.png
+}  // namespace Sample
+
+// Catalogue of the seeded articles.
+constexpr int kGold = 800001, kDiamonds = 800002, kUnknown = 812345, kBox = 880001;
+
+struct GalleryScreen {
+    const char* name;
+    std::function<engine::Node*()> open;  // builds the screen and adds it where its button would
+    std::function<void(const ScreenCheck&, engine::Node*)> check;
+};
+
+engine::Node* added(engine::Node* screen)
+{
+    GameComm::addDialogSceneToMainLayer(screen);
+    return screen;
+}
+
+std::vector<QuorGameObjItem*> threeAwardsOneUnknown()
+{
+    static QuorGameObjItem gold(kGold, 500), unknown(kUnknown, 1), diamonds(kDiamonds, 20);
+    return {&gold, &unknown, &diamonds};
+}
+
+const GalleryScreen kScreens[] = {
+    {"share-picker", [] { return added(DialogShare::create()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* share = static_cast<DialogShare*>(node);
+         const float left = W / 2 - 300, bottom = H / 2 - 545.0f / 2;
+         auto* menu = share->getPanel()->getChildren()[0];
+         screen.expect(
+             {{"panel", share->getPanel(), {W / 2, H / 2}, {600, 545}},
+              {"first target",
+               menu->getChildByTag(0),
+               {left + 100, bottom + 545 - 125},
+               {Sample::kShareButton, Sample::kShareButton}},
+              {"third target", menu->getChildByTag(2), {left + 500, bottom + 545 - 125}, {}},
+              {"fourth target (below the first)", menu->getChildByTag(3), {left + 100, bottom + 545 - 375}, {}}});
+     }},
+
+    {"rewards-list", [] { return added(DialogShowAwards::create(threeAwardsOneUnknown())); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* awards = static_cast<DialogShowAwards*>(node);
+         const float y = H / 2 + 20;
+         EXPECT_EQ(awards->getSlot(1), nullptr) << "the unknown article leaves a gap";
+         screen.expect({{"panel", awards->getPanel(), {W / 2, H / 2}, {Sample::kAwardsW, Sample::kAwardsH}},
+                        {"first item", awards->getSlot(0)->getChildren()[0], {W / 2 - 90, y}, {80, 80}},
+                        {"third item", awards->getSlot(2)->getChildren()[0], {W / 2 + 90, y}, {80, 80}},
+                        {"OK",
+                         awards->getOkButton(),
+                         {W / 2, H / 2 - Sample::kAwardsH / 2 + Sample::kOkH / 2 + 15},
+                         {Sample::kOkW, Sample::kOkH}}});
+     }},
+
+    {"box-contents", [] { return added(DialogBoxInfo::create(kBox)); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* box = static_cast<DialogBoxInfo*>(node);
+         const float left = W / 2 - 240, bottom = H / 2 - 200;
+         const float innerW = 430, innerH = 290, innerBottom = bottom + 30;
+         const float slot = (innerW - 150) / 3;
+         EXPECT_EQ(box->getSlot(1), nullptr) << "the unknown entry leaves a gap";
+         screen.expect({{"panel", box->getPanel(), {W / 2, H / 2}, {480, 400}},
+                        {"inner frame", box->getInnerFrame(), {W / 2, innerBottom + innerH / 2}, {innerW, innerH}},
+                        {"upper box (top at the inner frame's)",
+                         box->getUpperBox(),
+                         {W / 2, innerBottom + innerH - innerH / 4},
+                         {innerW - 30, innerH / 2}},
+                        {"opened picture",
+                         box->getOpenedPicture(),
+                         {W / 2 - (innerW - 30) / 2 + Sample::kBoxOpen / 2 + 10, kAny},
+                         {Sample::kBoxOpen, Sample::kBoxOpen}},
+                        {"first entry (80 wide, at most 50)",
+                         box->getSlot(0)->getChildren()[0],
+                         {left + 25 + 90 + slot / 2 - 25, innerBottom + innerH / 4},
+                         {50, 50}},
+                        {"third entry (40 wide, kept)",
+                         box->getSlot(2)->getChildren()[0],
+                         {left + 25 + 90 + slot / 2 + 2 * slot - 20, innerBottom + innerH / 4},
+                         {40, 40}}});
+     }},
+
+    {"common-frame", [] { return added(SceneDialogComm::create("help_img_0.png")); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         // The lobby under it has nodes of the same tags: look inside the frame.
+         screen.expect({{"back",
+                         screen.byTag(SceneDialogComm::TAG_BACK, node),
+                         {Sample::kSysBackW / 2 + 10.425f, H - 40},
+                         {Sample::kSysBackW, Sample::kSysBackH}},
+                        {"diamond plus (6.95 from the right)",
+                         screen.byTag(SceneDialogComm::TAG_MONEY_PLUS, node),
+                         {W - 6.95f - Sample::kPlusW / 2, H - 40},
+                         {}}});
+         screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
+                            screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
+     }},
+};
+
+class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SheetRefs::reset();
+        ASSERT_TRUE(screen.attach()) << "no offscreen GL context";
+        SceneUtil::loadStartSheets();
+        seed();
+        director()->runWithScene(SceneMain::createScene());
+        director()->step(0);
+    }
+    void TearDown() override
+    {
+        SheetRefs::reset();
+        AppTest::TearDown();
+    }
+
+    static void seed()
+    {
+        qv::obj_user user;
+        user.set_userid(10001);
+        user.set_nickname("Swift Fox");
+        user.set_level(3);
+        user.set_gold(12500);
+        user.set_money(320);
+        GameManager::getInstance()->getGameUser()->setGameUserdata(user);
+
+        qv::obj_articles_box contents;
+        for (int id : {kGold, kUnknown, kDiamonds}) {
+            qv::obj_articles_boxitem* item = contents.add_items();
+            item->set_articleid(id);
+            item->set_mincount(1);
+            item->set_maxcount(id == kGold ? 300 : 5);
+            item->set_rate(100);
+        }
+        qv::rsp_articles reply;
+        reply.set_userid(10001);
+        struct Row {
+            int id;
+            const char* name;
+            const char* icon;
+            std::string extdata;
+        };
+        for (const Row& row : {Row{kGold, "Gold", "icon_gold", ""}, Row{kDiamonds, "Diamonds", "icon_diamond", ""},
+                               Row{kBox, "Gift box", "box_gift", contents.SerializeAsString()}}) {
+            qv::obj_articles* a = reply.add_articles();
+            a->set_articlesid(row.id);
+            a->set_name(row.name);
+            a->set_desc("Holds gold and diamonds.");
+            a->set_icon(row.icon);
+            if (!row.extdata.empty()) a->set_extdata(row.extdata);
+        }
+        GameArticleManager::getInstance()->onRspArticles(&reply);
+    }
+
+    ScreenCheck screen;
+};
+
+TEST_P(LobbyGallery, ScreenKeepsItsLayout)
+{
+    const GalleryScreen& entry = GetParam();
+    engine::Node* node = entry.open();
+    ASSERT_NE(node, nullptr) << entry.name;
+    stepFrames(3, 1.0f / 60);
+    entry.check(screen, node);
+    EXPECT_FALSE(screen.screenshot(std::string("lobby-") + entry.name).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LobbyGallery, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<GalleryScreen>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
