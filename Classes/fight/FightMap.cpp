@@ -19,6 +19,7 @@
 #include "data/QuorGameObjActiveSkill.h"
 #include "data/QuorGameObjSkillEffect.h"
 #include "fight/FightBlood.h"
+#include "fight/FightGuideHandler.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMapMath.h"
 #include "fight/FightPlayer.h"
@@ -366,6 +367,8 @@ void FightMap::DeleteEffect(FightSkillEffect* effect)
     effect->batchParticle = nullptr;
     effect->removeFromParent();
     eraseRef<FightSkillEffect>(effects, effect);
+    if (GameFightManager::getInstance()->tutorialBattle)
+        if (auto* tutorial = dynamic_cast<FightGuideHandler*>(handler)) tutorial->removeTemp(effect);
 }
 
 void FightMap::DeleteEffect(int index)

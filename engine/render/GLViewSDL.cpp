@@ -54,20 +54,14 @@ bool GLViewSDL::initWindow(int width, int height)
     }
     m_window = window;
     m_windowId = SDL_GetWindowID(window);
-    // The title bar and borders must fit too, so that the close button stays on the screen.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (usable.w > 0 && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + bottom > 0) {
-        Size inner = fitWindowInside(size, Size(usable.w - left - right, usable.h - top - bottom));
-        if (inner != size) {
-            size = inner;
-            SDL_SetWindowSize(window, static_cast<int>(size.width), static_cast<int>(size.height));
-            SDL_SetWindowPosition(window, usable.x + left, usable.y + top);
-        }
-    }
-    if (static_cast<int>(size.width) != width || static_cast<int>(size.height) != height) {
-        log("GLViewSDL: a %d x %d window does not fit the screen's usable area (%d x %d); opened at %d x %d", width,
-            height, usable.w, usable.h, static_cast<int>(size.width), static_cast<int>(size.height));
-    }
+    m_requestedWidth = width;
+    m_requestedHeight = height;
+    m_usableX = usable.x;
+    m_usableY = usable.y;
+    m_usableWidth = usable.w;
+    m_usableHeight = usable.h;
+    m_fitPending = true;
+    fitFrameOnScreen();
     SdlTextInput::install();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -152,6 +146,37 @@ void GLViewSDL::pollEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    if (m_fitPending) fitFrameOnScreen();
+}
+
+void GLViewSDL::fitFrameOnScreen()
+{
+    // How many polls to wait for the window manager to tell the size of its frame.
+    constexpr int kPollsForBorders = 120;
+    auto* window = static_cast<SDL_Window*>(m_window);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool supported = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+    const bool known = supported && top + left + bottom + right > 0;
+    if (supported && !known && m_usableWidth > 0 && ++m_fitPolls < kPollsForBorders) return;
+    m_fitPending = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (known && m_usableWidth > 0 && !isFullscreen()) {
+        // The title bar and borders must fit too, so that the close button stays on the screen.
+        Size area(m_usableWidth - left - right, m_usableHeight - top - bottom);
+        Size inner = fitWindowInside(Size(w, h), area);
+        if (inner != Size(w, h) || h + top + bottom > m_usableHeight) {
+            w = static_cast<int>(inner.width);
+            h = static_cast<int>(inner.height);
+            SDL_SetWindowSize(window, w, h);
+            SDL_SetWindowPosition(window, m_usableX + left + (static_cast<int>(area.width) - w) / 2, m_usableY + top);
+            if (m_context) updateFrameSize();
+        }
+    }
+    if (w != m_requestedWidth || h != m_requestedHeight) {
+        log("GLViewSDL: a %d x %d window does not fit the screen's usable area (%d x %d); opened at %d x %d",
+            m_requestedWidth, m_requestedHeight, m_usableWidth, m_usableHeight, w, h);
+    }
 }
 
 void GLViewSDL::mouseTouch(EventTouch::EventCode code, int x, int y)

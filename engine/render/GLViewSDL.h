@@ -42,6 +42,10 @@ private:
     // coordinates the mouse reports in.
     void updateFrameSize();
     void handleWindowEvent(const SDL_Event& event);
+    // Shrinks the window so that it and the window manager's frame fit the usable area, once the
+    // frame's size is known (or known never to come), and logs one line when the size asked for
+    // was not kept.
+    void fitFrameOnScreen();
     void mouseTouch(EventTouch::EventCode code, int x, int y);
 
     void* m_window = nullptr;
@@ -53,6 +57,14 @@ private:
     float m_pixelsPerPointY = 1.0f;
     int m_windowedWidth = 0;  // the size before fullscreen
     int m_windowedHeight = 0;
+    int m_requestedWidth = 0;  // the size asked for
+    int m_requestedHeight = 0;
+    int m_usableX = 0;  // the screen's usable area; 0 x 0 when unknown
+    int m_usableY = 0;
+    int m_usableWidth = 0;
+    int m_usableHeight = 0;
+    bool m_fitPending = false;
+    int m_fitPolls = 0;
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include "tests/Classes/app/AppTestFixture.h"
 
 #include "Widget/DialogCommon.h"
+#include "Widget/DialogGuideLayer.h"
 #include "Widget/DialogSetting.h"
 #include "Widget/PublicMsgNode.h"
 #include "app/GameApplication.h"
 #include "app/WidgetLoading.h"
+#include "data/PlayerGuideManager.h"
 #include "dialog/DialogChoseAccount.h"
 #include "dialog/DialogNotice.h"
 #include "dialog/DialogUpdate.h"
@@ -275,6 +277,16 @@ TEST_F(MainRoadScreens, LobbyTickerBackKeySettingsAndServerRestart)
     ASSERT_EQ(dialogs->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<DialogSetting*>(dialogs->getChildren().front()), nullptr);
     screen.screenshot("main-road-8-settings");
+    dialogs->removeAllChildren();
+
+    // The first tutorial game over, a mask points at the team-61 button.
+    PlayerGuideManager::getInstance()->onQuorFirstGameDelagete();
+    ASSERT_EQ(dialogs->getChildrenCount(), 1u);
+    auto* mask = dynamic_cast<DialogGuideLayer*>(dialogs->getChildren().front());
+    ASSERT_NE(mask, nullptr);
+    director()->step(0);
+    screen.expect({{"guide target", mask->getTarget(), {kTeamW / 2 + 165, H / 2}, {kTeamW, kTeamH}}});
+    screen.screenshot("main-road-9-first-game-guide");
     dialogs->removeAllChildren();
 
     // The server going down for a restart leaves a box whose button quits.

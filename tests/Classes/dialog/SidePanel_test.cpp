@@ -74,7 +74,7 @@ TEST_F(SidePanelTest, TapOutsideSlidesOutOnceAndCloses)
     EXPECT_LT(panel->getPositionX(), x);
     EXPECT_EQ(panel->getParent(), dialogLayer());
     stepFrames(20, 1.0f / 60);
-    EXPECT_EQ(panel->getParent(), nullptr);
+    EXPECT_EQ(dialogLayer()->getChildrenCount(), 0u) << "closed at the end of the slide";
     EXPECT_EQ(presses, 0);
 }
 

@@ -3,9 +3,12 @@
 // remove themselves from inside their own update.
 #include "tests/Classes/fight/FightTestFixture.h"
 
+#include "Widget/DialogCommon.h"
+#include "Widget/DialogCommonResult.h"
 #include "Widget/WidgetNum.h"
 #include "Widget/WidgetTimeDown.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "fight/FightBlood.h"
 #include "fight/FightHandler.h"
@@ -14,6 +17,7 @@
 #include "fight/FightMember.h"
 #include "fight/FightPlayer.h"
 #include "fight/FightSkillEffect.h"
+#include "fight/FightUtil.h"
 
 #include "msg_fight.pb.h"
 #include "msg_skill.pb.h"
@@ -167,7 +171,11 @@ TEST_F(FightMapTest, AScenePushAddsRefreshesAndRemovesFightersWithTheirBars)
     scene.set_synchtime(10);
     addMemberTo(scene, 40004, 1004, 0);
     addMemberTo(scene, kThird, 1003, 2);
+    addMemberTo(scene, kRival, 1002, 0);
+    FightMember* rivalClone = map()->AddMember(fight()->getMemberByUserId(kRival), true);
+    ASSERT_NE(rivalClone, nullptr);
     fight()->onRspFightScene(&scene);
+    EXPECT_EQ(rivalClone->getRecord(), fight()->getMemberByUserId(kRival)) << "the clone shows its member's data";
     EXPECT_NE(map()->getMemberByUid(40004, false), nullptr);
     EXPECT_EQ(map()->getMemberByUid(kThird, false), nullptr);
     EXPECT_EQ(map()->getMemberByUid(kThird, true), nullptr) << "the clone stayed";
@@ -322,6 +330,92 @@ TEST_F(FightMapTest, AFighterRemovingItselfInItsUpdateStaysValidToTheEndOfTheCal
     }));
     stepFrames(3);
     EXPECT_EQ(map()->getEffects().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class FightHudTest : public FightMapTest {};
+
+int countNumbers(engine::Node* root)
+{
+    int n = 0;
+    for (engine::Node* child : root->getChildren())
+        if (dynamic_cast<WidgetNum*>(child)) ++n;
+    return n;
+}
+
+TEST_F(FightHudTest, RisingNumbersTeamColoursScoreAndBullets)
+{
+    build();
+    engine::Node* root = map()->getMapRoot();
+    const int before = countNumbers(root);
+    map()->AddJumpNum(engine::Vec2(100, 100), 0, false);
+    EXPECT_EQ(countNumbers(root), before) << "a zero shows nothing";
+    map()->AddJumpNum(engine::Vec2(100, 100), -120, false);
+    ASSERT_EQ(countNumbers(root), before + 1);
+    WidgetNum* shown = nullptr;
+    for (engine::Node* child : root->getChildren())
+        if (auto* n = dynamic_cast<WidgetNum*>(child)) shown = n;
+    EXPECT_EQ(shown->getValue(), 120);
+    stepFrames(70);
+    EXPECT_EQ(countNumbers(root), before) << "the number goes after rising for a second";
+
+    // Teams 5 (own), 7 and 9: colour 0 for the own team, 1 for the first other seen, 2 for the next.
+    fight()->teamId = 5;
+    for (int team : {7, 5, 9, 7}) map()->addTeamSign(team, team * 10);
+    EXPECT_EQ(map()->getTeamBloodIndex(5), 0);
+    EXPECT_EQ(map()->getTeamBloodIndex(7), 1);
+    EXPECT_EQ(map()->getTeamBloodIndex(9), 2);
+    EXPECT_EQ(map()->getTeamSign(9), 90);
+    EXPECT_EQ(map()->getTeamSign(11), 0);
+
+    // The score: a rise shows a number at the own fighter, a lower value only changes the label.
+    const int numbers = countNumbers(root);
+    layer->refreshMyScore(30);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "30");
+    EXPECT_EQ(countNumbers(root), numbers + 1);
+    layer->refreshMyScore(30);
+    layer->refreshMyScore(10);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "10");
+    EXPECT_EQ(countNumbers(root), numbers + 1);
+}
+
+TEST_F(FightHudTest, ASpriteWithoutBulletsShowsTheNoBulletText)
+{
+    build();
+    QuorGameObjFightUser* me = fight()->getMySelf();
+    ASSERT_NE(me, nullptr);
+    me->getFightSprite()->spiriteid = 1005;  // no bullets in its row
+    layer->refreshBullet(me);
+    bool text = false;
+    for (engine::Node* child : layer->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(inner))
+                if (label->getString() == FightUtil::str(375)) text = true;
+    EXPECT_TRUE(text);
+}
+
+TEST_F(FightHudTest, TheTutorialHasNoLatencyDisplayAndAsksBeforeLeaving)
+{
+    startBattle();
+    layer = enterAndLoad(true);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPing(), nullptr);
+    EXPECT_TRUE(fight()->tutorialBattle);
+    EXPECT_EQ(fight()->onReqMove(1, 0, false), 0) << "the tutorial sends nothing";
+    layer->onClickExitGuide(nullptr);
+    DialogCommon* box = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* d = dynamic_cast<DialogCommon*>(child)) box = d;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), SceneFight::TAG_SCENE_FIGHT);
+    DialogCommonResult ok;
+    ok.button = 1;
+    layer->onClickSureToExitGame(&ok);
+    stepFrames(2);
+    EXPECT_EQ(director()->getRunningScene()->getTag(), 9100021);
 }
 
 }  // namespace

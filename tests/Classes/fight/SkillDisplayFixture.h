@@ -63,8 +63,8 @@ struct FinishRecorder {
     GameDelegateBase* delegate() { return MakeDelegate(this, &FinishRecorder::onFinish); }
 };
 
-// Textures need a GL context: the program's offscreen view (the screen checks' one), with files
-// found only in the test's own folder.
+// Textures need a GL context: the program's offscreen view (the screen checks' one), current but not
+// drawn into, with files found only in the test's own folder.
 class SkillDisplayTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60;
@@ -80,7 +80,7 @@ protected:
         view->makeCurrent();
         view->setFrameSize(ScreenCheck::kWidth, ScreenCheck::kHeight);
         engine::Director::getInstance()->setView(view);
-        engine::Renderer::install();
+        // No renderer: these tests read the scene, not pixels, and frames go by unseen and fast.
         engine::GLStateCache::invalidate();
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
