@@ -384,10 +384,13 @@ TEST_F(FightHudTest, RisingNumbersTeamColoursScoreAndBullets)
 
 TEST_F(FightHudTest, ASpriteWithoutBulletsShowsTheNoBulletText)
 {
-    build();
+    // The own fighter lays the bullet row out when it is built: its sprite is set before the battle.
+    startBattle();
     QuorGameObjFightUser* me = fight()->getMySelf();
     ASSERT_NE(me, nullptr);
     me->getFightSprite()->spiriteid = 1005;  // no bullets in its row
+    layer = enterAndLoad();
+    ASSERT_NE(layer, nullptr);
     layer->refreshBullet(me);
     bool text = false;
     for (engine::Node* child : layer->getChildren())
