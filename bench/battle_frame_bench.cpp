@@ -79,7 +79,7 @@ void prepare(int fighters)
         row->set_isopen(1);
         row->set_maxbulletcnt(3);
     }
-    GameRoleManager::getInstance()->onRspSprite(&table);
+    GameRoleManager::getInstance()->onRspSprite(table);
     qv::rsp_goto_battle start;
     start.set_info(GameComm::makeFightInfo(41, 1, 1));
     start.set_endtime(GameManager::getInstance()->getPreciseServerTime() + 300);
@@ -97,7 +97,7 @@ void prepare(int fighters)
         sprite->set_ptx(200 + 110 * i);
         sprite->set_pty(300 + 40 * i);
     }
-    GamePresenceManager::getInstance()->onRspGotoBattle(&start);
+    GamePresenceManager::getInstance()->onRspGotoBattle(start);
 }
 
 void teardown()
@@ -144,7 +144,7 @@ void BM_BattleFrame(benchmark::State& state)
         move.set_moveuser(who == 0 ? kMe : 20000 + who);
         move.set_direction(frame % 360);
         move.set_pt(GameComm::makeFightPt(200 + frame % 1000, 300 + frame % 600));
-        GameFightManager::getInstance()->onRspNotifyMove(&move);
+        GameFightManager::getInstance()->onRspNotifyMove(move);
         director->step(kDt);
         ++frame;
     }

@@ -87,7 +87,7 @@ void BM_ManagerStoresReply(benchmark::State& state)
         GameNpcManager::removeSelf();
         GameNpcManager* npcs = GameNpcManager::getInstance();
         state.ResumeTiming();
-        npcs->onRspNpc(const_cast<qv::rsp_npc*>(&reply()));
+        npcs->onRspNpc(*const_cast<qv::rsp_npc*>(&reply()));
         benchmark::DoNotOptimize(npcs->getNpcCount());
     }
     GameNpcManager::removeSelf();
@@ -134,7 +134,7 @@ void storeOnce()
 {
     environment().removeFile();
     GameNpcManager::removeSelf();
-    GameNpcManager::getInstance()->onRspNpc(const_cast<qv::rsp_npc*>(&reply()));
+    GameNpcManager::getInstance()->onRspNpc(*const_cast<qv::rsp_npc*>(&reply()));
     GameNpcManager::removeSelf();
 }
 

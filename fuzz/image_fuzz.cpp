@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = [] {
         engine::setLogSink([](const std::string&) {});
+        // A small limit keeps every run quick; larger headers take the refusal road.
+        engine::Image::setMaxTextureSize(512);
         return true;
     }();
     (void)quiet;
@@ -18,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!image.initWithImageData(data, size, "fuzz")) return 0;
     size_t expected = static_cast<size_t>(image.getWidth()) * image.getHeight() * image.getBytesPerPixel();
     if (image.getWidth() <= 0 || image.getHeight() <= 0 || image.getData().size() != expected) std::abort();
+    if (image.getWidth() > 512 || image.getHeight() > 512) std::abort();
     return 0;
 }

@@ -118,6 +118,13 @@ void FileCredentialStore::loadOnce()
     }
     ::close(fd);
 
+    int bad = parse(content, &m_secrets);
+    if (bad) engine::log("credential store: %s has %d unreadable entries, skipped", m_path.c_str(), bad);
+    m_loaded = true;
+}
+
+int FileCredentialStore::parse(const std::string& content, std::map<std::string, std::string>* secrets)
+{
     int bad = 0;
     size_t pos = 0;
     bool first = true;
@@ -138,10 +145,16 @@ void FileCredentialStore::loadOnce()
             ++bad;
             continue;
         }
-        m_secrets[key] = secret;
+        (*secrets)[key] = secret;
     }
-    if (bad) engine::log("credential store: %s has %d unreadable entries, skipped", m_path.c_str(), bad);
-    m_loaded = true;
+    return bad;
+}
+
+std::string FileCredentialStore::format(const std::map<std::string, std::string>& secrets)
+{
+    std::string content = std::string(kHeader) + "\n";
+    for (const auto& entry : secrets) content += toHex(entry.first) + " " + toHex(entry.second) + "\n";
+    return content;
 }
 
 bool FileCredentialStore::writeFile(const std::map<std::string, std::string>& secrets)
@@ -151,8 +164,7 @@ bool FileCredentialStore::writeFile(const std::map<std::string, std::string>& se
         engine::log("credential store: cannot create %s: %s", folder.c_str(), std::strerror(errno));
         return false;
     }
-    std::string content = std::string(kHeader) + "\n";
-    for (const auto& entry : secrets) content += toHex(entry.first) + " " + toHex(entry.second) + "\n";
+    std::string content = format(secrets);
 
     // A fixed temporary name: a crash leaves at most one stale file, which the next write replaces.
     std::string temp = m_path + ".tmp";

@@ -25,6 +25,11 @@ public:
 
     const std::string& path() const { return m_path; }
 
+    // Reads the entries of a store file's content into `secrets`; returns how many lines were unreadable.
+    static int parse(const std::string& content, std::map<std::string, std::string>* secrets);
+    // The content of a store file holding `secrets`.
+    static std::string format(const std::map<std::string, std::string>& secrets);
+
     // Called after half of a rewrite has reached the temporary file; tests end the process there.
     void setMidWriteHookForTest(std::function<void()> hook) { m_midWriteHook = std::move(hook); }
 

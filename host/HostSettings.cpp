@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace host {
 namespace {
@@ -103,9 +105,17 @@ HostSettings& HostSettings::operator=(const HostSettings& other)
 
 bool HostSettings::load(const std::string& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    loadText(text, path);
+    return true;
+}
+
+void HostSettings::loadText(const std::string& text, const std::string& path)
+{
     std::map<std::string, std::string> read;
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -122,7 +132,6 @@ bool HostSettings::load(const std::string& path)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : read) m_values[entry.first] = std::move(entry.second);
-    return true;
 }
 
 std::string HostSettings::configFolder()

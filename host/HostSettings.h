@@ -27,6 +27,8 @@ public:
     // Reads a settings file over the current values. Blank lines and lines starting with '#' are skipped; a line
     // without '=' is skipped with a log line. Returns false (values unchanged) when the file can't be read.
     bool load(const std::string& path);
+    // The same over the text of a settings file; `path` names it in log lines.
+    void loadText(const std::string& text, const std::string& path);
     // Where the desktop keeps its settings: $XDG_CONFIG_HOME or ~/.config, + "/quorvane/host.conf".
     static std::string defaultPath();
     // The user's configuration folder for this application ($XDG_CONFIG_HOME or ~/.config, + "/quorvane").

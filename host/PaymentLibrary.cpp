@@ -87,14 +87,18 @@ void PaymentLibrary::setAnswerDelay(std::chrono::milliseconds delay)
 void PaymentLibrary::pay(TKPC_PayResultFunc result, void* userData, PayRequest request)
 {
     int code;
-    std::optional<std::string> data;
+    std::shared_ptr<const std::string> data;
     std::chrono::milliseconds delay;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         engine::log("payment: item %d, price %d, order %s", request.itemId, request.price, request.orderId.c_str());
         m_payments.push_back(std::move(request));
         code = m_resultCode;
-        data = m_resultData;
+        if (m_resultData) {
+            data = std::make_shared<const std::string>(*m_resultData);
+            m_keptResults.push_back(data);
+            if (m_keptResults.size() > kKeptResults) m_keptResults.pop_front();
+        }
         delay = m_delay;
     }
     if (!result) return;

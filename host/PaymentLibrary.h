@@ -6,6 +6,8 @@
 #include "host/JavaBridge.h"
 
 #include <chrono>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,7 +58,9 @@ public:
 
     static PaymentLibrary& shared();
 
-    // The result that every later payment reports: a code and a data text (null when absent).
+    // The result that every later payment reports: a code and a data text (null when absent). The data handed to
+    // the result function stays valid for the library's lifetime (the last kKeptResults of them), as a payment
+    // result's data may be read after the result function returned.
     void setPayResult(int code, std::optional<std::string> data);
     // How long the library's thread waits before it answers (payments and platform messages).
     void setAnswerDelay(std::chrono::milliseconds delay);
@@ -89,6 +93,8 @@ private:
     TKPC_CommMessageFunc m_commCallback = nullptr;
     void* m_commUserData = nullptr;
     std::vector<PayRequest> m_payments;
+    static constexpr size_t kKeptResults = 32;
+    std::deque<std::shared_ptr<const std::string>> m_keptResults;
     std::vector<ExtendData> m_submissions;
     ForeignThread m_thread;
 };

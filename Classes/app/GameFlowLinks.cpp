@@ -170,25 +170,25 @@ void GameFlowLinks::saveToWriteFile(const std::string& packaged, const std::stri
     GameComm::saveSQLToWriteFile(packaged.c_str(), dest);
 }
 
-bool GameFlowLinks::login(GameDelegateBase* callback, const std::string& name, const std::string& password,
-                          int loginSdk, int realSdk)
+bool GameFlowLinks::login(GameDelegateFor<const qv::rsp_login&>* callback, const std::string& name,
+                          const std::string& password, int loginSdk, int realSdk)
 {
     return GameManager::getInstance()->getGameUser()->login(callback, name.c_str(), password.c_str(), loginSdk,
                                                             realSdk) != 0;
 }
 
-bool GameFlowLinks::registerUser(GameDelegateBase* callback)
+bool GameFlowLinks::registerUser(GameDelegateFor<const qv::rsp_register&>* callback)
 {
     return GameManager::getInstance()->getGameUser()->regNewUser(callback) != 0;
 }
 
-bool GameFlowLinks::presenceHall(bool enter, GameDelegateBase* callback)
+bool GameFlowLinks::presenceHall(bool enter, GameDelegateFor<const qv::rsp_presence_hall&>* callback)
 {
     return GameHallManager::getInstance()->onReqPresenceHall(
                enter ? qv::req_presence_hall::ACT_HALL_IN : qv::req_presence_hall::ACT_HALL_OUT, callback) != 0;
 }
 
-bool GameFlowLinks::requestHall(GameDelegateBase* callback)
+bool GameFlowLinks::requestHall(GameDelegateFor<const qv::rsp_hall&>* callback)
 {
     return GameHallManager::getInstance()->onReqHall(callback) != 0;
 }

@@ -3,10 +3,19 @@
 // shared message box. Screens call these instead of the services, so each is wired in one place.
 #pragma once
 
+#include "core/GameDelegateFor.h"
+
 #include <functional>
 #include <string>
 
 class GameDelegateBase;
+
+namespace qv {
+class rsp_hall;
+class rsp_login;
+class rsp_presence_hall;
+class rsp_register;
+}  // namespace qv
 namespace engine {
 class Node;
 }
@@ -58,14 +67,14 @@ public:
     // --- Account and hall -------------------------------------------------------------------------
     // Sends req_login on the login connection; `callback` (owned) hears the rsp_login. False when
     // the request could not be sent (the callback is then deleted).
-    static bool login(GameDelegateBase* callback, const std::string& name, const std::string& password, int loginSdk,
-                      int realSdk);
+    static bool login(GameDelegateFor<const qv::rsp_login&>* callback, const std::string& name,
+                      const std::string& password, int loginSdk, int realSdk);
     // Sends req_register; `callback` (owned) hears the rsp_register.
-    static bool registerUser(GameDelegateBase* callback);
+    static bool registerUser(GameDelegateFor<const qv::rsp_register&>* callback);
     // Enters or leaves the hall; `callback` (owned, may be null) hears rsp_presence_hall.
-    static bool presenceHall(bool enter, GameDelegateBase* callback);
+    static bool presenceHall(bool enter, GameDelegateFor<const qv::rsp_presence_hall&>* callback);
     // Sends req_hall; `callback` (owned) hears rsp_hall.
-    static bool requestHall(GameDelegateBase* callback);
+    static bool requestHall(GameDelegateFor<const qv::rsp_hall&>* callback);
     // Deletes the callbacks whose receiver is `receiver` that the hub, the player record or the hall
     // manager hold: a screen that goes away calls it.
     static void dropCallbacksOf(const void* receiver);

@@ -138,11 +138,9 @@ bool WidgetLoading::onConnectGameBack(void* event)
     return true;
 }
 
-bool WidgetLoading::onRspPresenceHall(void* reply)
+bool WidgetLoading::onRspPresenceHall(const qv::rsp_presence_hall& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_presence_hall*>(reply);
-    if (!rsp) return true;
-    if (rsp->result()) {
+    if (rsp.result()) {
         m_inHall = true;
         if (GameHeartBeat* beat = GameManager::getInstance()->heartBeat) beat->activate();
     } else {
@@ -160,7 +158,7 @@ void WidgetLoading::onProgressCallback()
     }
 }
 
-bool WidgetLoading::onRspHall(void*)
+bool WidgetLoading::onRspHall(const qv::rsp_hall&)
 {
     GameUpdateTime::getInstance()->write();
     GameFlowLinks::preloadParticles(true);

@@ -5,6 +5,11 @@
 
 #include "engine/nodes/Layer.h"
 
+namespace qv {
+class rsp_hall;
+class rsp_presence_hall;
+}  // namespace qv
+
 class GameDelegateBase;
 
 class WidgetLoading : public engine::Layer {
@@ -27,9 +32,9 @@ public:
 
     void update(float dt) override;
     bool onConnectGameBack(void* event);
-    bool onRspPresenceHall(void* reply);
+    bool onRspPresenceHall(const qv::rsp_presence_hall& reply);
     void onProgressCallback();
-    bool onRspHall(void*);
+    bool onRspHall(const qv::rsp_hall&);
     void onChangeTip();
     void createLoading();
     // The one-button quit box (its button quits through onServerOver).

@@ -208,10 +208,8 @@ void ChargeHelperAndroid::logout3rdAccount(const char* cls, const char* method, 
     found.call();
 }
 
-void ChargeHelperAndroid::initPayInfo(void* chargeList)
+void ChargeHelperAndroid::initPayInfo(const qv::rsp_charge_list& list)
 {
-    if (!chargeList) return;
-    const auto& list = *static_cast<const qv::rsp_charge_list*>(chargeList);
     ChargeHelperAndroid* self = getInstance();
     for (const qv::obj_charge_item& item : list.items()) {
         if (self->m_payInfos.count(item.chargeid())) continue;
@@ -318,8 +316,7 @@ void ChargeHelperAndroid::chargeCallback(void* userData, int code, void* data)
         if (s_instance) callback = s_instance->m_chargeCallback;
     }
     if (!callback) return;
-    std::optional<std::string> text = copyOf(data);
-    host::MainThreadQueue::shared().post([callback, userData, code, text] {
-        callback(userData, code, text ? const_cast<char*>(text->c_str()) : nullptr);
-    });
+    // The data is the library's and opaque (no length, not necessarily text): it is handed on as it came, and
+    // stays valid as long as the library keeps it.
+    host::MainThreadQueue::shared().post([callback, userData, code, data] { callback(userData, code, data); });
 }

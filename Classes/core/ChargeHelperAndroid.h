@@ -8,6 +8,10 @@
 
 class PayInfo;
 
+namespace qv {
+class rsp_charge_list;
+}  // namespace qv
+
 class ChargeHelperAndroid {
 public:
     // result 1: success, text "<login sdk>|<real sdk>|<account>"; below 1: failure, text shown to the player.
@@ -57,7 +61,7 @@ public:
 
     // Takes a qv::rsp_charge_list and enters a PayInfo for every item whose id is not listed yet; listed entries
     // stay as they are.
-    static void initPayInfo(void* chargeList);
+    static void initPayInfo(const qv::rsp_charge_list& list);
     // The price list's entry for itemId, or null. The price list holds a reference to each entry.
     static PayInfo* getPayInfo(int itemId);
     // Starts the payment of an order the server accepted. An item not in the price list starts nothing and its

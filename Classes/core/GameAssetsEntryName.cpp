@@ -20,6 +20,12 @@ bool GameAssetsEntryName::isSafe(const char* name, size_t length)
     return true;
 }
 
+std::string GameAssetsEntryName::fileNameOfUrl(const std::string& url)
+{
+    size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
 bool GameAssetsEntryName::isSafeFileName(const std::string& name)
 {
     if (name == "." || name == ".." || name.find('/') != std::string::npos) return false;

@@ -13,6 +13,8 @@ public:
     static bool isSafe(const char* name, size_t length);
     // Whether `name` is one plain file name: safe as above, no "/", not "." or "..".
     static bool isSafeFileName(const std::string& name);
+    // The local file name of a package URL: the text after its last '/', the whole URL when it has none.
+    static std::string fileNameOfUrl(const std::string& url);
 
     GameAssetsEntryName() = delete;
 };

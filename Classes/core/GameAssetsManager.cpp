@@ -163,6 +163,12 @@ void GameAssetsManager::setDefaultPlainHttpAllowed(bool allowed)
     g_defaultPlainHttpAllowed = allowed;
 }
 
+bool GameAssetsManager::isUrlAllowed(const std::string& url, bool plainHttpAllowed)
+{
+    return GameAssetsResponse::startsWithNoCase(url, "https://") ||
+           (plainHttpAllowed && GameAssetsResponse::startsWithNoCase(url, "http://"));
+}
+
 void GameAssetsManager::recoverUnpack(const std::string& storagePath)
 {
     std::string path = storagePath;
@@ -200,9 +206,7 @@ void GameAssetsManager::update()
         engine::log("no version file url, or no package url, or the package is not a zip file");
         return;
     }
-    bool https = GameAssetsResponse::startsWithNoCase(m_packageUrl, "https://");
-    bool http = GameAssetsResponse::startsWithNoCase(m_packageUrl, "http://");
-    if (!https && !(http && m_plainHttpAllowed)) {
+    if (!isUrlAllowed(m_packageUrl, m_plainHttpAllowed)) {
         // Anyone on the way could replace a package fetched in the clear.
         engine::log("download refused: %s is not an HTTPS URL", GameLogText::escape(m_packageUrl).c_str());
         sendErrorMessage(INSECURE_URL);

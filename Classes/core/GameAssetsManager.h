@@ -90,6 +90,8 @@ public:
     // application (from its host settings).
     static void setDefaultCaFile(const std::string& path);
     static void setDefaultPlainHttpAllowed(bool allowed);
+    // Whether update() takes `url`: "https://", or "http://" when plain HTTP is allowed (any case).
+    static bool isUrlAllowed(const std::string& url, bool plainHttpAllowed);
 
     // Finishes or removes what an interrupted unpack left beside `storagePath` (see
     // GameAssetsStaging); run at start, before the storage folder is searched, and by the constructor.

@@ -221,12 +221,14 @@ void GameManager::onHandler(SocketClient* client)
     // of this drain is still dispatched.
     while (SocketMsg* frame = decoder->popMsg()) {
         GameMessage* message = static_cast<GameMessage*>(frame);
-        for (int i = 0; i < message->getMsgCount(); ++i) {
-            google::protobuf::MessageLite* msg = message->getMsg(i);
-            m_handlers.invoke(msg->GetTypeName(), msg);
-        }
+        for (int i = 0; i < message->getMsgCount(); ++i) dispatch(message->getMsg(i));
         delete message;
     }
+}
+
+bool GameManager::dispatch(google::protobuf::MessageLite* message)
+{
+    return message && m_handlers.invoke(message->GetTypeName(), message);
 }
 
 void GameManager::removeConnectCallbacks(const void* receiver)

@@ -3,8 +3,10 @@
 // player record and the heart-beat.
 #pragma once
 
+#include "core/GameDelegateFor.h"
 #include "core/GameDelegateMap.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameMessageType.h"
 #include "core/GameServerClock.h"
 #include "net/SocketClientHandler.h"
 
@@ -63,6 +65,20 @@ public:
     // Erases and deletes the handler of `typeName`; false when there was none. A handler may remove
     // itself while it runs.
     virtual bool removeAndDestroyMsgHandler(const char* typeName);
+    // Hands one received message (still the caller's) to the handler of its type name; false when
+    // none is registered and it is dropped.
+    bool dispatch(google::protobuf::MessageLite* message);
+
+    // The typed forms: the type name comes from the message class, and the handler (made by MakeDelegate
+    // from a member taking `const Message&`) receives the message typed. Both use the two calls above.
+    template <class Message> void regMsgHandler(GameDelegateFor<const Message&>* handler)
+    {
+        regMsgHandler(messageTypeName<Message>(), handler);
+    }
+    template <class Message> bool removeAndDestroyMsgHandler()
+    {
+        return removeAndDestroyMsgHandler(messageTypeName<Message>());
+    }
 
     // The server clock (see GameServerClock).
     void setServerTime(int seconds) { m_serverClock.setServerTime(seconds); }

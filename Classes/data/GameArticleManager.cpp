@@ -30,7 +30,7 @@ const GameRefTableDef kTable = {
 
 GameArticleManager::GameArticleManager()
 {
-    registerHandler(kRspMyArticles, MakeDelegate(this, &GameArticleManager::onRspMyArticles));
+    registerHandler(MakeDelegate(this, &GameArticleManager::onRspMyArticles));
 }
 
 void GameArticleManager::initDafult()
@@ -60,7 +60,7 @@ void GameArticleManager::loadDB()
 
 int GameArticleManager::onReqArticles()
 {
-    registerHandler(kRspArticles, MakeDelegate(this, &GameArticleManager::onRspArticles));
+    registerHandler(MakeDelegate(this, &GameArticleManager::onRspArticles));
     qv::req_articles request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspArticles));
@@ -133,35 +133,33 @@ QuorGameObjArticle* GameArticleManager::mergeRow(Index& ids, const qv::obj_artic
     return record;
 }
 
-bool GameArticleManager::onRspArticles(void* message)
+bool GameArticleManager::onRspArticles(const qv::rsp_articles& reply)
 {
-    unregisterHandler(kRspArticles);
+    unregisterHandler<qv::rsp_articles>();
     m_articlesReplied = true;
-    const auto* reply = static_cast<const qv::rsp_articles*>(message);
-    if (reply->articles_size() == 0) return false;
+    if (reply.articles_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     Index ids = index();
-    for (const qv::obj_articles& row : reply->articles()) {
+    for (const qv::obj_articles& row : reply.articles()) {
         const QuorGameObjArticle* record = mergeRow(ids, row);
         writer.row() << record->id << record->name.c_str() << record->desc.c_str() << record->icon.c_str()
                      << SQLiteBlob(record->extdata.data(), static_cast<int>(record->extdata.size()));
         writer.store();
     }
-    writer.commitReply(kRspArticles, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspArticles, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameArticleManager::onRspMyArticles(void* message)
+bool GameArticleManager::onRspMyArticles(const qv::rsp_my_articles& reply)
 {
     m_myArticlesReplied = true;
-    const auto* reply = static_cast<const qv::rsp_my_articles*>(message);
-    for (const qv::obj_my_article& entry : reply->articles()) {
+    for (const qv::obj_my_article& entry : reply.articles()) {
         QuorGameObjMyArticle* record = getMyArticleById(entry.itemid());
         if (!record) record = m_myArticles.emplace();
         record->itemid = entry.itemid();
         record->index = entry.index();
         record->itemcount = entry.itemcount();
     }
-    m_listeners.invokeAll(message);
+    m_listeners.invokeAll(delegateArg(reply));
     return true;
 }

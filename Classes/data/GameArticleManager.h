@@ -13,7 +13,9 @@
 
 namespace qv {
 class obj_articles;
-}
+class rsp_articles;
+class rsp_my_articles;
+}  // namespace qv
 
 class GameArticleManager : public GameDataManager<GameArticleManager> {
 public:
@@ -51,8 +53,8 @@ public:
     void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
     // Reply handlers (the message as void*, valid during the call).
-    bool onRspArticles(void* message);
-    bool onRspMyArticles(void* message);
+    bool onRspArticles(const qv::rsp_articles& message);
+    bool onRspMyArticles(const qv::rsp_my_articles& message);
 
 private:
     friend class GameDataManager<GameArticleManager>;

@@ -7,12 +7,12 @@
 
 GameCommMgr::GameCommMgr()
 {
-    registerHandler("qv.rsp_commtip", MakeDelegate(this, &GameCommMgr::onRspCommTip));
+    registerHandler(MakeDelegate(this, &GameCommMgr::onRspCommTip));
 }
 
-bool GameCommMgr::onRspCommTip(void* message)
+bool GameCommMgr::onRspCommTip(const qv::rsp_commtip& message)
 {
-    const std::string& tip = static_cast<qv::rsp_commtip*>(message)->tip();
+    const std::string& tip = message.tip();
     if (tip.empty()) return false;
     showTip(tip);
     return true;

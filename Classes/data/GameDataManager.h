@@ -25,6 +25,18 @@ public:
     // True while a manager exists.
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // Taken by a handler before it calls listeners, which may end this manager and even make a new
+    // one: afterwards it is true only while this very manager is still the one in use.
+    class AliveToken {
+    public:
+        explicit AliveToken(unsigned long long generation) : m_generation(generation) {}
+        explicit operator bool() const { return s_instance && s_instance->generation() == m_generation; }
+
+    private:
+        unsigned long long m_generation;
+    };
+    AliveToken aliveToken() const { return AliveToken(generation()); }
+
 protected:
     GameDataManager() = default;
     ~GameDataManager() override = default;

@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+GameDataManagerBase::GameDataManagerBase()
+{
+    // Main thread only, like every manager.
+    static unsigned long long s_lastGeneration = 0;
+    m_generation = ++s_lastGeneration;
+}
+
 GameDataManagerBase::~GameDataManagerBase()
 {
     // A hub already gone took its registrations with it; asking for one here would make a new hub.

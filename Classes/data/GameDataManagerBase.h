@@ -2,6 +2,9 @@
 // requests it sends, and the server tips it shows.
 #pragma once
 
+#include "core/GameDelegateFor.h"
+#include "core/GameMessageType.h"
+
 #include <string>
 #include <vector>
 
@@ -11,8 +14,6 @@ class MessageLite;
 }
 }  // namespace google
 
-class GameDelegateBase;
-
 // Main thread only. The destructor removes every registration still held, so a manager destroyed
 // while a request is pending leaves no handler pointing at it.
 class GameDataManagerBase {
@@ -20,6 +21,10 @@ public:
     virtual ~GameDataManagerBase();
     GameDataManagerBase(const GameDataManagerBase&) = delete;
     GameDataManagerBase& operator=(const GameDataManagerBase&) = delete;
+
+    // Unique to this manager among all managers made in the run: one made again after this one was
+    // destroyed (even at the same address) has another.
+    unsigned long long generation() const { return m_generation; }
 
     // True while this manager holds a registration for `typeName`.
     bool holdsHandler(const char* typeName) const;
@@ -31,7 +36,7 @@ public:
     }
 
 protected:
-    GameDataManagerBase() = default;
+    GameDataManagerBase();
 
     // Registers `handler` (owned) with the hub for `typeName`, replacing one registered before; it
     // stays until unregisterHandler or the manager's destruction.
@@ -39,6 +44,13 @@ protected:
     // A one-shot request's handler calls this first: the registration is removed and deleted (the
     // running handler is deleted once its call returns).
     void unregisterHandler(const char* typeName);
+    // The typed forms: the type name comes from the message class; the handler is a member taking
+    // `const Message&`, made with MakeDelegate.
+    template <class Message> void registerHandler(GameDelegateFor<const Message&>* handler)
+    {
+        registerHandler(messageTypeName<Message>(), handler);
+    }
+    template <class Message> void unregisterHandler() { unregisterHandler(messageTypeName<Message>()); }
 
     // Sends `message` (still the caller's) on the open connection with cipher mode 2; what the hub's
     // sendMessage returns (0 when nothing was sent).
@@ -50,4 +62,5 @@ protected:
 
 private:
     std::vector<std::string> m_registered;
+    unsigned long long m_generation;
 };

@@ -33,19 +33,19 @@ const QuorGameObjUser* ownProfile()
 
 GameFightManager::GameFightManager()
 {
-    registerHandler("qv.rsp_notify_move", MakeDelegate(this, &GameFightManager::onRspNotifyMove));
-    registerHandler("qv.rsp_notify_skill", MakeDelegate(this, &GameFightManager::onRspNotifySkill));
-    registerHandler("qv.rsp_norify_moveskill", MakeDelegate(this, &GameFightManager::onRspNotifyMoveSkill));
-    registerHandler("qv.rsp_fight_scene", MakeDelegate(this, &GameFightManager::onRspFightScene));
-    registerHandler("qv.rsp_revise_time", MakeDelegate(this, &GameFightManager::onRspReviseTime));
-    registerHandler("qv.rsp_notify_trigger_effect", MakeDelegate(this, &GameFightManager::onRspNotifyTriggerEffect));
-    registerHandler("qv.rsp_fight_result", MakeDelegate(this, &GameFightManager::onRspFightResult));
-    registerHandler("qv.rsp_fight_rank", MakeDelegate(this, &GameFightManager::onRspFightRank));
-    registerHandler("qv.rsp_re_connect", MakeDelegate(this, &GameFightManager::onRspReConnect));
-    registerHandler("qv.rsp_change_skill_direction", MakeDelegate(this, &GameFightManager::onRspChangeSkillDirection));
-    registerHandler("qv.rsp_stop_moveskill", MakeDelegate(this, &GameFightManager::onRspStopMoveSkill));
-    registerHandler("qv.rsp_fight_tip", MakeDelegate(this, &GameFightManager::onRspFightTip));
-    registerHandler("qv.rsp_change_flog", MakeDelegate(this, &GameFightManager::onRspChangeFlog));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspNotifyMove));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspNotifySkill));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspNotifyMoveSkill));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspFightScene));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspReviseTime));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspNotifyTriggerEffect));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspFightResult));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspFightRank));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspReConnect));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspChangeSkillDirection));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspStopMoveSkill));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspFightTip));
+    registerHandler(MakeDelegate(this, &GameFightManager::onRspChangeFlog));
 }
 
 GameFightManager::~GameFightManager()
@@ -75,13 +75,12 @@ void GameFightManager::clearData()
     m_resultRanks.clear();
 }
 
-void GameFightManager::initData(qv::rsp_goto_battle* msg)
+void GameFightManager::initData(const qv::rsp_goto_battle& msg)
 {
     clearData();
-    if (!msg) return;
-    GameComm::parseFightInfo(msg->info(), modelId, roomId, teamId);
-    endTime = msg->endtime();
-    for (const qv::obj_fightuser& entry : msg->members()) {
+    GameComm::parseFightInfo(msg.info(), modelId, roomId, teamId);
+    endTime = msg.endtime();
+    for (const qv::obj_fightuser& entry : msg.members()) {
         if (entry.opt() == 2 || entry.userid() <= 0) continue;
         QuorGameObjFightUser* member = getMemberByUserId(entry.userid());
         if (!member) {
@@ -90,9 +89,9 @@ void GameFightManager::initData(qv::rsp_goto_battle* msg)
         }
         member->setStartData(entry);
     }
-    battleTime = msg->synchtime();
-    if (msg->has_flog()) fog = msg->flog() != 0;
-    if (msg->has_mapid()) mapId = msg->mapid();
+    battleTime = msg.synchtime();
+    if (msg.has_flog()) fog = msg.flog() != 0;
+    if (msg.has_mapid()) mapId = msg.mapid();
 }
 
 void GameFightManager::makeGuideFightData()
@@ -322,7 +321,7 @@ void GameFightManager::makeFightResult()
     info->set_killcount(0);
     info->set_deathcount(0);
     info->set_grading(1);
-    onRspFightResult(&msg);
+    onRspFightResult(msg);
 }
 
 void GameFightManager::makeNotifyTriggerEffect(int fromUserId, int skillId, int effectId, int action, int direction,
@@ -336,33 +335,32 @@ void GameFightManager::makeNotifyTriggerEffect(int fromUserId, int skillId, int 
     effect->set_action(action);
     effect->set_direction(direction);
     effect->set_pt(GameComm::makeFightPt(static_cast<int>(point.x), static_cast<int>(point.y)));
-    onRspNotifyTriggerEffect(&msg);
+    onRspNotifyTriggerEffect(msg);
 }
 
-bool GameFightManager::onRspNotifyMove(void* message)
+bool GameFightManager::onRspNotifyMove(const qv::rsp_notify_move& message)
 {
     m_notifyMove.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspNotifySkill(void* message)
+bool GameFightManager::onRspNotifySkill(const qv::rsp_notify_skill& message)
 {
     m_notifySkill.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspNotifyMoveSkill(void* message)
+bool GameFightManager::onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& message)
 {
     m_notifyMoveSkill.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspFightScene(void* message)
+bool GameFightManager::onRspFightScene(const qv::rsp_fight_scene& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_fight_scene*>(message);
-    if (msg->has_endtime()) endTime = msg->endtime();
-    if (msg->has_synchtime()) battleTime = msg->synchtime();
-    for (const qv::obj_fightuser& entry : msg->members()) {
+    if (msg.has_endtime()) endTime = msg.endtime();
+    if (msg.has_synchtime()) battleTime = msg.synchtime();
+    for (const qv::obj_fightuser& entry : msg.members()) {
         if (entry.opt() == 2) continue;
         QuorGameObjFightUser* member = getMemberByUserId(entry.userid());
         if (!member) {
@@ -371,10 +369,11 @@ bool GameFightManager::onRspFightScene(void* message)
         }
         member->setSceneData(entry);
     }
-    m_fightScene.invoke(message);
+    const AliveToken alive = aliveToken();
+    m_fightScene.invoke(msg);
     // The screens saw the leaving members once; now they go.
-    if (!alive(this)) return true;
-    for (const qv::obj_fightuser& entry : msg->members()) {
+    if (!alive) return true;
+    for (const qv::obj_fightuser& entry : msg.members()) {
         if (entry.opt() != 2) continue;
         for (auto it = m_members.begin(); it != m_members.end(); ++it) {
             if ((*it)->userid == entry.userid()) {
@@ -386,28 +385,27 @@ bool GameFightManager::onRspFightScene(void* message)
     return true;
 }
 
-bool GameFightManager::onRspReviseTime(void* message)
+bool GameFightManager::onRspReviseTime(const qv::rsp_revise_time& message)
 {
     m_reviseTime.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspNotifyTriggerEffect(void* message)
+bool GameFightManager::onRspNotifyTriggerEffect(const qv::rsp_notify_trigger_effect& message)
 {
     m_triggerEffect.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspFightResult(void* message)
+bool GameFightManager::onRspFightResult(const qv::rsp_fight_result& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_fight_result*>(message);
-    rank = msg->rank();
-    perstar = msg->perstar();
-    curstar = msg->curstar();
-    pergrading = msg->pergrading();
-    curgrading = msg->curgrading();
-    firstGold = msg->has_firstgold() ? msg->firstgold() : 0;
-    overTip = msg->has_overtip() ? msg->overtip() : std::string();
+    rank = msg.rank();
+    perstar = msg.perstar();
+    curstar = msg.curstar();
+    pergrading = msg.pergrading();
+    curgrading = msg.curgrading();
+    firstGold = msg.has_firstgold() ? msg.firstgold() : 0;
+    overTip = msg.has_overtip() ? msg.overtip() : std::string();
     if (!isNoGradeMode()) {
         if (QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata()) {
             profile->grading = curgrading;
@@ -417,13 +415,13 @@ bool GameFightManager::onRspFightResult(void* message)
         }
     }
     m_awards.clear();
-    for (const qv::obj_fight_award& entry : msg->awards()) {
+    for (const qv::obj_fight_award& entry : msg.awards()) {
         m_awards.push_back(std::make_unique<QuorGameObjFightAward>());
         m_awards.back()->articlesid = entry.articlesid();
         m_awards.back()->count = entry.count();
     }
     m_resultRanks.clear();
-    for (const qv::obj_fight_rlt_rankinfo& entry : msg->rankinfos()) {
+    for (const qv::obj_fight_rlt_rankinfo& entry : msg.rankinfos()) {
         auto info = std::make_unique<QuorGameObjFightResultRankInfo>();
         info->rankindex = entry.rankindex();
         info->name = entry.name();
@@ -437,14 +435,13 @@ bool GameFightManager::onRspFightResult(void* message)
         info->star = entry.star();
         m_resultRanks.push_back(std::move(info));
     }
-    m_fightResult.invoke(message);
+    m_fightResult.invoke(msg);
     return true;
 }
 
-bool GameFightManager::onRspFightRank(void* message)
+bool GameFightManager::onRspFightRank(const qv::rsp_fight_rank& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_fight_rank*>(message);
-    for (const qv::obj_fight_rank& entry : msg->ranks()) {
+    for (const qv::obj_fight_rank& entry : msg.ranks()) {
         // An absent type is 0, which is also the key of a rank made without one.
         QuorGameObjFightRank* line = getRankByRankIndex(entry.rankindex(), entry.type());
         if (!line) {
@@ -457,38 +454,37 @@ bool GameFightManager::onRspFightRank(void* message)
         copyIf(entry.has_userid(), line->userid, entry.userid());
         copyIf(entry.has_type(), line->type, entry.type());
     }
-    m_fightRank.invoke(message);
+    m_fightRank.invoke(msg);
     return true;
 }
 
-bool GameFightManager::onRspReConnect(void* message)
+bool GameFightManager::onRspReConnect(const qv::rsp_re_connect& message)
 {
-    m_reconnect.invoke(message);
+    m_reconnect.invoke(&message);
     return true;
 }
 
-bool GameFightManager::onRspChangeSkillDirection(void* message)
+bool GameFightManager::onRspChangeSkillDirection(const qv::rsp_change_skill_direction& message)
 {
     m_skillDirection.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspStopMoveSkill(void* message)
+bool GameFightManager::onRspStopMoveSkill(const qv::rsp_stop_moveskill& message)
 {
     m_stopMoveSkill.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspFightTip(void* message)
+bool GameFightManager::onRspFightTip(const qv::rsp_fight_tip& message)
 {
     m_fightTip.invoke(message);
     return true;
 }
 
-bool GameFightManager::onRspChangeFlog(void* message)
+bool GameFightManager::onRspChangeFlog(const qv::rsp_change_flog& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_change_flog*>(message);
-    fog = msg->flog() != 0;
-    m_changeFlog.invoke(this);
+    fog = msg.flog() != 0;
+    m_changeFlog.invoke(*this);
     return true;
 }

@@ -3,7 +3,7 @@
 // the records first) and sends the player's battle intents.
 #pragma once
 
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjFightAward.h"
 #include "data/QuorGameObjFightRank.h"
@@ -17,8 +17,21 @@
 #include <vector>
 
 namespace qv {
+class rsp_change_flog;
+class rsp_change_skill_direction;
+class rsp_fight_rank;
+class rsp_fight_result;
+class rsp_fight_scene;
+class rsp_fight_tip;
 class rsp_goto_battle;
-}
+class rsp_norify_moveskill;
+class rsp_notify_move;
+class rsp_notify_skill;
+class rsp_notify_trigger_effect;
+class rsp_re_connect;
+class rsp_revise_time;
+class rsp_stop_moveskill;
+}  // namespace qv
 
 // Main thread only. Created on first use; destroyed by the lobby's data clean-up (removeSelf). Each
 // callback gets the received message, once the manager stored what it keeps; a callback may replace or
@@ -27,7 +40,7 @@ class GameFightManager : public engine::Ref, public GameDataManager<GameFightMan
 public:
     // Battle start from the server's notice: clears the old battle, takes the ids, end time, clock, fog,
     // map and the members (leaving out those with opt 2 or no user id).
-    void initData(qv::rsp_goto_battle* msg);
+    void initData(const qv::rsp_goto_battle& msg);
     // The offline tutorial battle's state: the own player alone with sprite 1001 on map 100.
     void makeGuideFightData();
     // Forgets the battle: ids, clock, result, records; fog on, no map, tutorial flag down. The team id and
@@ -37,22 +50,35 @@ public:
     // Advances the battle clock by `dt` seconds (whole milliseconds, truncated). Once per frame.
     virtual void update(float dt);
 
-    // Callback setters: each deletes the callback it replaces; null clears.
-    void setNotifyMoveDelegate(GameDelegateBase* callback) { m_notifyMove.set(callback); }
-    void setNotifySkillDelegate(GameDelegateBase* callback) { m_notifySkill.set(callback); }
-    void setNotifyMoveSkillDelegate(GameDelegateBase* callback) { m_notifyMoveSkill.set(callback); }
-    void setFightSceneDelegate(GameDelegateBase* callback) { m_fightScene.set(callback); }
-    void setReviseTimeDelegate(GameDelegateBase* callback) { m_reviseTime.set(callback); }
-    void setNotifyTriggerEffectDelegate(GameDelegateBase* callback) { m_triggerEffect.set(callback); }
-    void setFightResultDelegate(GameDelegateBase* callback) { m_fightResult.set(callback); }
-    void setFightRankDelegate(GameDelegateBase* callback) { m_fightRank.set(callback); }
-    // Gets rsp_re_connect, or null when there was no battle to rejoin.
-    void setReconnectDelegate(GameDelegateBase* callback) { m_reconnect.set(callback); }
-    void setChangeSkillDirectionDelegate(GameDelegateBase* callback) { m_skillDirection.set(callback); }
-    void setStopMoveSkillDelegate(GameDelegateBase* callback) { m_stopMoveSkill.set(callback); }
-    void setFightTipDelegate(GameDelegateBase* callback) { m_fightTip.set(callback); }
-    // Gets this manager (its fog flag), not the message.
-    void setChangeFlogDelegate(GameDelegateBase* callback) { m_changeFlog.set(callback); }
+    // Callback setters: each deletes the callback it replaces; null clears. Each takes a callback made by
+    // MakeDelegate from a member that takes the push typed (`const qv::rsp_notify_move&`, ...).
+    void setNotifyMoveDelegate(GameDelegateFor<const qv::rsp_notify_move&>* callback) { m_notifyMove.set(callback); }
+    void setNotifySkillDelegate(GameDelegateFor<const qv::rsp_notify_skill&>* callback) { m_notifySkill.set(callback); }
+    void setNotifyMoveSkillDelegate(GameDelegateFor<const qv::rsp_norify_moveskill&>* callback)
+    {
+        m_notifyMoveSkill.set(callback);
+    }
+    void setFightSceneDelegate(GameDelegateFor<const qv::rsp_fight_scene&>* callback) { m_fightScene.set(callback); }
+    void setReviseTimeDelegate(GameDelegateFor<const qv::rsp_revise_time&>* callback) { m_reviseTime.set(callback); }
+    void setNotifyTriggerEffectDelegate(GameDelegateFor<const qv::rsp_notify_trigger_effect&>* callback)
+    {
+        m_triggerEffect.set(callback);
+    }
+    void setFightResultDelegate(GameDelegateFor<const qv::rsp_fight_result&>* callback) { m_fightResult.set(callback); }
+    void setFightRankDelegate(GameDelegateFor<const qv::rsp_fight_rank&>* callback) { m_fightRank.set(callback); }
+    // Gets rsp_re_connect, or null when there was no battle to rejoin (so its member takes a pointer).
+    void setReconnectDelegate(GameDelegateFor<const qv::rsp_re_connect*>* callback) { m_reconnect.set(callback); }
+    void setChangeSkillDirectionDelegate(GameDelegateFor<const qv::rsp_change_skill_direction&>* callback)
+    {
+        m_skillDirection.set(callback);
+    }
+    void setStopMoveSkillDelegate(GameDelegateFor<const qv::rsp_stop_moveskill&>* callback)
+    {
+        m_stopMoveSkill.set(callback);
+    }
+    void setFightTipDelegate(GameDelegateFor<const qv::rsp_fight_tip&>* callback) { m_fightTip.set(callback); }
+    // Gets this manager (its fog flag), not the message: a member taking `const GameFightManager&`.
+    void setChangeFlogDelegate(GameDelegateFor<const GameFightManager&>* callback) { m_changeFlog.set(callback); }
 
     // Intents; each returns the hub's send result, 0 when nothing was sent. Move, skill and rejoin send
     // nothing while the tutorial flag is up.
@@ -95,19 +121,19 @@ public:
                                  engine::Vec2 point);
 
     // Push handlers; each returns true.
-    bool onRspNotifyMove(void* message);
-    bool onRspNotifySkill(void* message);
-    bool onRspNotifyMoveSkill(void* message);
-    bool onRspFightScene(void* message);
-    bool onRspReviseTime(void* message);
-    bool onRspNotifyTriggerEffect(void* message);
-    bool onRspFightResult(void* message);
-    bool onRspFightRank(void* message);
-    bool onRspReConnect(void* message);
-    bool onRspChangeSkillDirection(void* message);
-    bool onRspStopMoveSkill(void* message);
-    bool onRspFightTip(void* message);
-    bool onRspChangeFlog(void* message);
+    bool onRspNotifyMove(const qv::rsp_notify_move& message);
+    bool onRspNotifySkill(const qv::rsp_notify_skill& message);
+    bool onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& message);
+    bool onRspFightScene(const qv::rsp_fight_scene& message);
+    bool onRspReviseTime(const qv::rsp_revise_time& message);
+    bool onRspNotifyTriggerEffect(const qv::rsp_notify_trigger_effect& message);
+    bool onRspFightResult(const qv::rsp_fight_result& message);
+    bool onRspFightRank(const qv::rsp_fight_rank& message);
+    bool onRspReConnect(const qv::rsp_re_connect& message);
+    bool onRspChangeSkillDirection(const qv::rsp_change_skill_direction& message);
+    bool onRspStopMoveSkill(const qv::rsp_stop_moveskill& message);
+    bool onRspFightTip(const qv::rsp_fight_tip& message);
+    bool onRspChangeFlog(const qv::rsp_change_flog& message);
 
     // Raised by the tutorial battle while it runs.
     bool tutorialBattle = false;
@@ -138,25 +164,23 @@ private:
     ~GameFightManager() override;
 
     int fightInfo() const;
-    // False once a callback destroyed `self`; static, as `self` may be gone.
-    static bool alive(const GameFightManager* self) { return hasInstance() && getInstance() == self; }
 
     std::vector<std::unique_ptr<QuorGameObjFightUser>> m_members;
     std::vector<std::unique_ptr<QuorGameObjFightRank>> m_ranks;
     std::vector<std::unique_ptr<QuorGameObjFightAward>> m_awards;
     std::vector<std::unique_ptr<QuorGameObjFightResultRankInfo>> m_resultRanks;
 
-    GameDelegateSlot m_notifyMove;
-    GameDelegateSlot m_notifySkill;
-    GameDelegateSlot m_notifyMoveSkill;
-    GameDelegateSlot m_fightScene;
-    GameDelegateSlot m_reviseTime;
-    GameDelegateSlot m_triggerEffect;
-    GameDelegateSlot m_fightResult;
-    GameDelegateSlot m_fightRank;
-    GameDelegateSlot m_reconnect;
-    GameDelegateSlot m_skillDirection;
-    GameDelegateSlot m_stopMoveSkill;
-    GameDelegateSlot m_fightTip;
-    GameDelegateSlot m_changeFlog;
+    GameTypedSlot<const qv::rsp_notify_move&> m_notifyMove;
+    GameTypedSlot<const qv::rsp_notify_skill&> m_notifySkill;
+    GameTypedSlot<const qv::rsp_norify_moveskill&> m_notifyMoveSkill;
+    GameTypedSlot<const qv::rsp_fight_scene&> m_fightScene;
+    GameTypedSlot<const qv::rsp_revise_time&> m_reviseTime;
+    GameTypedSlot<const qv::rsp_notify_trigger_effect&> m_triggerEffect;
+    GameTypedSlot<const qv::rsp_fight_result&> m_fightResult;
+    GameTypedSlot<const qv::rsp_fight_rank&> m_fightRank;
+    GameTypedSlot<const qv::rsp_re_connect*> m_reconnect;
+    GameTypedSlot<const qv::rsp_change_skill_direction&> m_skillDirection;
+    GameTypedSlot<const qv::rsp_stop_moveskill&> m_stopMoveSkill;
+    GameTypedSlot<const qv::rsp_fight_tip&> m_fightTip;
+    GameTypedSlot<const GameFightManager&> m_changeFlog;
 };

@@ -46,7 +46,7 @@ void GameGradingManager::loadFromDB()
 
 int GameGradingManager::onReqGrading()
 {
-    registerHandler(kRspGrade, MakeDelegate(this, &GameGradingManager::onRspGrading));
+    registerHandler(MakeDelegate(this, &GameGradingManager::onRspGrading));
     qv::req_grade request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspGrade));
@@ -58,15 +58,14 @@ QuorGameObjGrading* GameGradingManager::getGradingById(int grade) const
     return m_grades.find([grade](const QuorGameObjGrading& g) { return g.grade == grade; });
 }
 
-bool GameGradingManager::onRspGrading(void* message)
+bool GameGradingManager::onRspGrading(const qv::rsp_grade& reply)
 {
-    unregisterHandler(kRspGrade);
+    unregisterHandler<qv::rsp_grade>();
     m_replied = true;
-    const auto* reply = static_cast<const qv::rsp_grade*>(message);
-    if (reply->grades_size() == 0) return false;
+    if (reply.grades_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     GameRecordIndex<QuorGameObjGrading> grades(m_grades, [](const QuorGameObjGrading& g) { return g.grade; });
-    for (const qv::obj_grade& row : reply->grades()) {
+    for (const qv::obj_grade& row : reply.grades()) {
         QuorGameObjGrading* record = grades.find(row.gradeindex());
         if (!record) grades.add(row.gradeindex(), record = m_grades.emplace());
         record->grade = row.gradeindex();
@@ -79,6 +78,6 @@ bool GameGradingManager::onRspGrading(void* message)
                      << record->boximg.c_str();
         writer.store();
     }
-    writer.commitReply(kRspGrade, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspGrade, reply.has_updatetime(), reply.updatetime());
     return true;
 }

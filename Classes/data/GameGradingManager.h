@@ -5,6 +5,10 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjGrading.h"
 
+namespace qv {
+class rsp_grade;
+}  // namespace qv
+
 class GameGradingManager : public GameDataManager<GameGradingManager> {
 public:
     // The start-up load: clears the list and the reply flag, reads the table, asks for the changes.
@@ -21,7 +25,7 @@ public:
     QuorGameObjGrading* getGradingByIndex(int index) const { return m_grades.at(index); }
     QuorGameObjGrading* getGradingById(int grade) const;
 
-    bool onRspGrading(void* message);
+    bool onRspGrading(const qv::rsp_grade& message);
 
 private:
     friend class GameDataManager<GameGradingManager>;

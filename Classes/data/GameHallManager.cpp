@@ -10,15 +10,16 @@
 
 GameHallManager::GameHallManager()
 {
-    registerHandler("qv.rsp_presence_hall", MakeDelegate(this, &GameHallManager::onRspPresenceHall));
-    registerHandler("qv.rsp_hall", MakeDelegate(this, &GameHallManager::onRspHall));
-    registerHandler("qv.rsp_account_relogin", MakeDelegate(this, &GameHallManager::onRspAccountRelogin));
-    registerHandler("qv.rsp_appserverdown", MakeDelegate(this, &GameHallManager::onRspAppServerDown));
-    registerHandler("qv.rsp_gameserver", MakeDelegate(this, &GameHallManager::onRspGameServer));
-    registerHandler("qv.obj_user", MakeDelegate(this, &GameHallManager::onRspObjUser));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspPresenceHall));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspHall));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspAccountRelogin));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspAppServerDown));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspGameServer));
+    registerHandler(MakeDelegate(this, &GameHallManager::onRspObjUser));
 }
 
-int GameHallManager::onReqPresenceHall(qv::req_presence_hall::ACTION action, GameDelegateBase* callback)
+int GameHallManager::onReqPresenceHall(qv::req_presence_hall::ACTION action,
+                                       GameDelegateFor<const qv::rsp_presence_hall&>* callback)
 {
     m_presenceHallCallback.set(callback);
     qv::req_presence_hall request;
@@ -30,7 +31,7 @@ int GameHallManager::onReqPresenceHall(qv::req_presence_hall::ACTION action, Gam
     return send(request);
 }
 
-int GameHallManager::onReqHall(GameDelegateBase* callback)
+int GameHallManager::onReqHall(GameDelegateFor<const qv::rsp_hall&>* callback)
 {
     m_hallCallback.set(callback);
     qv::req_hall request;
@@ -38,7 +39,7 @@ int GameHallManager::onReqHall(GameDelegateBase* callback)
     return send(request);
 }
 
-int GameHallManager::onReqGameServer(GameDelegateBase* callback)
+int GameHallManager::onReqGameServer(GameDelegateFor<const qv::rsp_gameserver&>* callback)
 {
     m_gameServerCallback.set(callback);
     qv::req_gameserver request;
@@ -55,9 +56,9 @@ int GameHallManager::onReqOffline()
 
 void GameHallManager::dropCallbacksOf(const void* receiver)
 {
-    for (GameDelegateSlot* slot : {&m_presenceHallCallback, &m_hallCallback, &m_gameServerCallback}) {
-        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
-    }
+    m_presenceHallCallback.clearIfReceiver(receiver);
+    m_hallCallback.clearIfReceiver(receiver);
+    m_gameServerCallback.clearIfReceiver(receiver);
 }
 
 QuorGameObjModel* GameHallManager::getModelById(int modelId) const
@@ -71,61 +72,57 @@ QuorGameObjModel* GameHallManager::getModelById(int modelId) const
     return nullptr;
 }
 
-bool GameHallManager::onRspPresenceHall(void* message)
+bool GameHallManager::onRspPresenceHall(const qv::rsp_presence_hall& reply)
 {
-    auto* reply = static_cast<qv::rsp_presence_hall*>(message);
-    if (reply->result()) {
-        if (reply->has_user()) GameManager::getInstance()->getGameUser()->setGameUserdata(reply->user());
+    if (reply.result()) {
+        if (reply.has_user()) GameManager::getInstance()->getGameUser()->setGameUserdata(reply.user());
         gameInfo.reset();
         m_announcement.clear();
         m_confs.clear();
-        if (reply->has_game()) {
-            const qv::obj_game_info& game = reply->game();
+        if (reply.has_game()) {
+            const qv::obj_game_info& game = reply.game();
             gameInfo = std::make_unique<QuorGameObjGameInfo>();
             gameInfo->appid = game.appid();
             gameInfo->modelid = game.modelid();
             gameInfo->roomid = game.roomid();
             gameInfo->teamid = game.teamid();
         }
-        for (const qv::obj_conf& conf : reply->conf()) m_confs.push_back({conf.name(), conf.value()});
-        if (reply->has_announcement()) m_announcement = reply->announcement();
+        for (const qv::obj_conf& conf : reply.conf()) m_confs.push_back({conf.name(), conf.value()});
+        if (reply.has_announcement()) m_announcement = reply.announcement();
     }
-    if (reply->has_tip()) showTip(reply->tip());
+    if (reply.has_tip()) showTip(reply.tip());
     m_presenceHallCallback.invoke(reply);
     return true;
 }
 
-bool GameHallManager::onRspHall(void* message)
+bool GameHallManager::onRspHall(const qv::rsp_hall& reply)
 {
-    auto* reply = static_cast<qv::rsp_hall*>(message);
     modelInfos.clear();
-    for (const qv::obj_modelinfo& group : reply->model()) modelInfos.emplace(group);
+    for (const qv::obj_modelinfo& group : reply.model()) modelInfos.emplace(group);
     m_hallCallback.invoke(reply);
     return true;
 }
 
-bool GameHallManager::onRspGameServer(void* message)
+bool GameHallManager::onRspGameServer(const qv::rsp_gameserver& reply)
 {
-    auto* reply = static_cast<qv::rsp_gameserver*>(message);
-    if (reply->has_user()) GameManager::getInstance()->getGameUser()->setGameUserdata(reply->user());
+    if (reply.has_user()) GameManager::getInstance()->getGameUser()->setGameUserdata(reply.user());
     m_gameServerCallback.invoke(reply);
     return true;
 }
 
-bool GameHallManager::onRspObjUser(void* message)
+bool GameHallManager::onRspObjUser(const qv::obj_user& user)
 {
-    auto* user = static_cast<qv::obj_user*>(message);
-    GameManager::getInstance()->getGameUser()->setGameUserdata(*user);
+    GameManager::getInstance()->getGameUser()->setGameUserdata(user);
     m_objUserListeners.invokeAll(user);
     return true;
 }
 
-bool GameHallManager::onRspAccountRelogin(void*)
+bool GameHallManager::onRspAccountRelogin(const qv::rsp_account_relogin&)
 {
     return true;
 }
 
-bool GameHallManager::onRspAppServerDown(void*)
+bool GameHallManager::onRspAppServerDown(const qv::rsp_appserverdown&)
 {
     return true;
 }

@@ -3,8 +3,8 @@
 // server pushes.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjConf.h"
@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+namespace qv {
+class obj_user;
+class rsp_account_relogin;
+class rsp_appserverdown;
+class rsp_gameserver;
+class rsp_hall;
+class rsp_presence_hall;
+}  // namespace qv
+
 // Main thread only. Lives for the whole run; its handlers for "qv.rsp_presence_hall", "qv.rsp_hall",
 // "qv.rsp_account_relogin", "qv.rsp_appserverdown", "qv.rsp_gameserver" and "qv.obj_user" stay
 // registered until removeSelf().
@@ -27,11 +36,12 @@ public:
     //
     // req_presence_hall {user id, action, language, platform 1, login kit 1}: ACT_HALL_IN after each
     // connect to a game server, ACT_HALL_OUT when the lobby is left.
-    int onReqPresenceHall(qv::req_presence_hall::ACTION action, GameDelegateBase* callback);
+    int onReqPresenceHall(qv::req_presence_hall::ACTION action,
+                          GameDelegateFor<const qv::rsp_presence_hall&>* callback);
     // req_hall {user id}: the game modes.
-    int onReqHall(GameDelegateBase* callback);
+    int onReqHall(GameDelegateFor<const qv::rsp_hall&>* callback);
     // req_gameserver {user id}: the profile again.
-    int onReqGameServer(GameDelegateBase* callback);
+    int onReqGameServer(GameDelegateFor<const qv::rsp_gameserver&>* callback);
     // req_offline {user id}.
     int onReqOffline();
 
@@ -40,7 +50,7 @@ public:
     void dropCallbacksOf(const void* receiver);
 
     // Listeners (owned from then on) told of every pushed obj_user, after it was applied to the profile.
-    void appendObjUserDelegate(GameDelegateBase* listener) { m_objUserListeners.append(listener); }
+    void appendObjUserDelegate(GameDelegateFor<const qv::obj_user&>* listener) { m_objUserListeners.append(listener); }
     // Unlinks and deletes that listener; nothing when it is not listed.
     void removeObjUserDelegate(GameDelegateBase* listener) { m_objUserListeners.remove(listener); }
 
@@ -56,25 +66,25 @@ public:
     const std::vector<QuorGameObjConf>& getConfs() const { return m_confs; }
 
     // Reply handlers (the message as void*, valid during the call); true.
-    bool onRspPresenceHall(void* message);
-    bool onRspHall(void* message);
-    bool onRspGameServer(void* message);
-    bool onRspObjUser(void* message);
+    bool onRspPresenceHall(const qv::rsp_presence_hall& message);
+    bool onRspHall(const qv::rsp_hall& message);
+    bool onRspGameServer(const qv::rsp_gameserver& message);
+    bool onRspObjUser(const qv::obj_user& message);
     // Neither can arrive (they have no message id); kept registered as the server protocol lists them.
-    bool onRspAccountRelogin(void* message);
-    bool onRspAppServerDown(void* message);
+    bool onRspAccountRelogin(const qv::rsp_account_relogin& message);
+    bool onRspAppServerDown(const qv::rsp_appserverdown& message);
 
 private:
     friend class GameDataManager<GameHallManager>;
     GameHallManager();
     ~GameHallManager() override = default;
 
-    GameDelegateSlot m_presenceHallCallback;
-    GameDelegateSlot m_hallCallback;
-    GameDelegateSlot m_gameServerCallback;
+    GameTypedSlot<const qv::rsp_presence_hall&> m_presenceHallCallback;
+    GameTypedSlot<const qv::rsp_hall&> m_hallCallback;
+    GameTypedSlot<const qv::rsp_gameserver&> m_gameServerCallback;
     std::unique_ptr<QuorGameObjGameInfo> gameInfo;
     std::string m_announcement;
     std::vector<QuorGameObjConf> m_confs;
     GameRecordList<QuorGameObjModelInfo> modelInfos;
-    GameDelegateList m_objUserListeners;
+    GameTypedList<const qv::obj_user&> m_objUserListeners;
 };

@@ -28,8 +28,8 @@ const GameRefTableDef kTable = {
 
 GameHeadManager::GameHeadManager()
 {
-    registerHandler(kRspMyHead, MakeDelegate(this, &GameHeadManager::onRspMyHead));
-    registerHandler(kRspChangeHead, MakeDelegate(this, &GameHeadManager::onRspChangeHead));
+    registerHandler(MakeDelegate(this, &GameHeadManager::onRspMyHead));
+    registerHandler(MakeDelegate(this, &GameHeadManager::onRspChangeHead));
 }
 
 void GameHeadManager::initDafult()
@@ -51,7 +51,7 @@ void GameHeadManager::loadDB()
 
 int GameHeadManager::onReqHead()
 {
-    registerHandler(kRspHead, MakeDelegate(this, &GameHeadManager::onRspHead));
+    registerHandler(MakeDelegate(this, &GameHeadManager::onRspHead));
     qv::req_head request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspHead));
@@ -82,17 +82,16 @@ QuorGameObjHead* GameHeadManager::getMyHeadById(int headid) const
     return m_myHeads.find([headid](const QuorGameObjHead& h) { return h.headid == headid; });
 }
 
-bool GameHeadManager::onRspHead(void* message)
+bool GameHeadManager::onRspHead(const qv::rsp_head& reply)
 {
-    unregisterHandler(kRspHead);
+    unregisterHandler<qv::rsp_head>();
     m_replied = true;
-    const auto* reply = static_cast<const qv::rsp_head*>(message);
     // The owned avatars are asked for after every avatar-table reply, with or without rows.
     onReqMyHead();
-    if (reply->heads_size() == 0) return false;
+    if (reply.heads_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     GameRecordIndex<QuorGameObjHead> heads(m_heads, [](const QuorGameObjHead& h) { return h.headid; });
-    for (const qv::obj_head& row : reply->heads()) {
+    for (const qv::obj_head& row : reply.heads()) {
         QuorGameObjHead* record = heads.find(row.headid());
         if (!record) heads.add(row.headid(), record = m_heads.emplace());
         record->headid = row.headid();
@@ -101,32 +100,30 @@ bool GameHeadManager::onRspHead(void* message)
         writer.row() << record->headid << record->file.c_str();
         writer.store();
     }
-    writer.commitReply(kRspHead, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspHead, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameHeadManager::onRspMyHead(void* message)
+bool GameHeadManager::onRspMyHead(const qv::rsp_myhead& reply)
 {
-    const auto* reply = static_cast<const qv::rsp_myhead*>(message);
-    for (const qv::obj_head& entry : reply->heads()) {
+    for (const qv::obj_head& entry : reply.heads()) {
         QuorGameObjHead* record = getMyHeadById(entry.headid());
         if (!record) record = m_myHeads.emplace();
         record->headid = entry.headid();
         const QuorGameObjHead* known = getHeadById(entry.headid());
         record->file = known ? known->file : std::string();
     }
-    m_myHeadListeners.invokeAll(message);
+    m_myHeadListeners.invokeAll(reply);
     return true;
 }
 
-bool GameHeadManager::onRspChangeHead(void* message)
+bool GameHeadManager::onRspChangeHead(const qv::rsp_change_head& reply)
 {
-    const auto* reply = static_cast<const qv::rsp_change_head*>(message);
-    if (reply->result().has_tip()) showTip(reply->result().tip());
-    if (reply->has_headid()) {
+    if (reply.result().has_tip()) showTip(reply.result().tip());
+    if (reply.has_headid()) {
         QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
-        if (profile) profile->icon = reply->headid();
+        if (profile) profile->icon = reply.headid();
     }
-    m_changeHeadListeners.invokeAll(message);
+    m_changeHeadListeners.invokeAll(reply);
     return true;
 }

@@ -1,11 +1,17 @@
 // The avatar table ("head.db"), the avatars the player owns, and changing the player's avatar.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjHead.h"
+
+namespace qv {
+class rsp_change_head;
+class rsp_head;
+class rsp_myhead;
+}  // namespace qv
 
 class GameHeadManager : public GameDataManager<GameHeadManager> {
 public:
@@ -34,16 +40,19 @@ public:
 
     // Listeners (owned from then on) of the owned-avatar reply and of the avatar-change reply;
     // removing deletes the listener, nothing when it is not listed.
-    void appendMyHeadDelegate(GameDelegateBase* listener) { m_myHeadListeners.append(listener); }
+    void appendMyHeadDelegate(GameDelegateFor<const qv::rsp_myhead&>* listener) { m_myHeadListeners.append(listener); }
     void removeMyHeadDelegate(GameDelegateBase* listener) { m_myHeadListeners.remove(listener); }
-    void appendChangeHeadDelegate(GameDelegateBase* listener) { m_changeHeadListeners.append(listener); }
+    void appendChangeHeadDelegate(GameDelegateFor<const qv::rsp_change_head&>* listener)
+    {
+        m_changeHeadListeners.append(listener);
+    }
     void removeChangeHeadDelegate(GameDelegateBase* listener) { m_changeHeadListeners.remove(listener); }
     // Replaces (deleting) the stored head-reply callback; the head reply does not call it.
     void setReqHeadDelegate(GameDelegateBase* callback) { m_reqHeadCallback.set(callback); }
 
-    bool onRspHead(void* message);
-    bool onRspMyHead(void* message);
-    bool onRspChangeHead(void* message);
+    bool onRspHead(const qv::rsp_head& message);
+    bool onRspMyHead(const qv::rsp_myhead& message);
+    bool onRspChangeHead(const qv::rsp_change_head& message);
 
 private:
     friend class GameDataManager<GameHeadManager>;
@@ -54,6 +63,6 @@ private:
     GameDelegateSlot m_reqHeadCallback;
     GameRecordList<QuorGameObjHead> m_heads;
     GameRecordList<QuorGameObjHead> m_myHeads;
-    GameDelegateList m_myHeadListeners;
-    GameDelegateList m_changeHeadListeners;
+    GameTypedList<const qv::rsp_myhead&> m_myHeadListeners;
+    GameTypedList<const qv::rsp_change_head&> m_changeHeadListeners;
 };

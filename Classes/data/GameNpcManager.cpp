@@ -51,7 +51,7 @@ void GameNpcManager::loadDB()
 
 int GameNpcManager::onReqNpc()
 {
-    registerHandler(kRspNpc, MakeDelegate(this, &GameNpcManager::onRspNpc));
+    registerHandler(MakeDelegate(this, &GameNpcManager::onRspNpc));
     qv::req_npc request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspNpc));
@@ -86,20 +86,19 @@ QuorGameObjNpc* GameNpcManager::mergeRow(GameRecordIndex<QuorGameObjNpc>& ids, c
     return record;
 }
 
-bool GameNpcManager::onRspNpc(void* message)
+bool GameNpcManager::onRspNpc(const qv::rsp_npc& reply)
 {
-    unregisterHandler(kRspNpc);
+    unregisterHandler<qv::rsp_npc>();
     m_replied = true;
-    const auto* reply = static_cast<const qv::rsp_npc*>(message);
-    if (reply->npcs_size() == 0) return false;
+    if (reply.npcs_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     GameRecordIndex<QuorGameObjNpc> ids(m_npcs, [](const QuorGameObjNpc& n) { return n.id; });
-    for (const qv::obj_npc& row : reply->npcs()) {
+    for (const qv::obj_npc& row : reply.npcs()) {
         const QuorGameObjNpc* r = mergeRow(ids, row);
         writer.row() << r->id << r->name.c_str() << r->desc.c_str() << r->npctype << r->figure << (r->cancross ? 1 : 0)
                      << r->volumetype << r->long_ << r->wide << r->skilleffect << r->delaytime;
         writer.store();
     }
-    writer.commitReply(kRspNpc, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspNpc, reply.has_updatetime(), reply.updatetime());
     return true;
 }

@@ -8,7 +8,8 @@
 
 namespace qv {
 class obj_npc;
-}
+class rsp_npc;
+}  // namespace qv
 
 class GameNpcManager : public GameDataManager<GameNpcManager> {
 public:
@@ -25,7 +26,7 @@ public:
     QuorGameObjNpc* getNpcByIndex(int index) const { return m_npcs.at(index); }
     QuorGameObjNpc* getNpcById(int id) const;
 
-    bool onRspNpc(void* message);
+    bool onRspNpc(const qv::rsp_npc& message);
 
 private:
     friend class GameDataManager<GameNpcManager>;

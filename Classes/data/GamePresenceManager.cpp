@@ -13,14 +13,14 @@
 
 GamePresenceManager::GamePresenceManager()
 {
-    registerHandler("qv.rsp_match_game", MakeDelegate(this, &GamePresenceManager::onRspMatchGame));
-    registerHandler("qv.rsp_cancel_match", MakeDelegate(this, &GamePresenceManager::onRsqCancelMatch));
-    registerHandler("qv.rsp_notiry_match_success", MakeDelegate(this, &GamePresenceManager::onRspNotiryMatchSucc));
-    registerHandler("qv.rsp_chose_room", MakeDelegate(this, &GamePresenceManager::onRspChoseRoom));
-    registerHandler("qv.rsp_presenceout_game", MakeDelegate(this, &GamePresenceManager::onRspPresenceOutGame));
-    registerHandler("qv.rsp_chose_spirite", MakeDelegate(this, &GamePresenceManager::onRspChoseSprite));
-    registerHandler("qv.rsp_goto_battle", MakeDelegate(this, &GamePresenceManager::onRspGotoBattle));
-    registerHandler("qv.rsp_chose_info", MakeDelegate(this, &GamePresenceManager::onRspChoseInfo));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspMatchGame));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRsqCancelMatch));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspNotiryMatchSucc));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspChoseRoom));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspPresenceOutGame));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspChoseSprite));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspGotoBattle));
+    registerHandler(MakeDelegate(this, &GamePresenceManager::onRspChoseInfo));
 }
 
 bool GamePresenceManager::isTeamModeId(int modeId)
@@ -129,21 +129,21 @@ void GamePresenceManager::makeGotoBattle(int spriteId)
     } else {
         engine::log("makeGotoBattle: sprite %d is not in the sprite table, no skills", spriteId);
     }
-    onRspGotoBattle(&msg);
+    onRspGotoBattle(msg);
 }
 
-bool GamePresenceManager::onRspMatchGame(void* message)
+bool GamePresenceManager::onRspMatchGame(const qv::rsp_match_game& message)
 {
     m_matchGame.invoke(message);
     return true;
 }
 
-bool GamePresenceManager::onRsqCancelMatch(void* message)
+bool GamePresenceManager::onRsqCancelMatch(const qv::rsp_cancel_match& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_cancel_match*>(message);
-    const bool cancelled = msg->result() == 0;
-    m_cancelMatch.invoke(message);
-    if (cancelled && alive(this)) {
+    const bool cancelled = msg.result() == 0;
+    const AliveToken alive = aliveToken();
+    m_cancelMatch.invoke(msg);
+    if (cancelled && alive) {
         modelId = 0;
         roomId = 0;
         teamId = 0;
@@ -151,33 +151,31 @@ bool GamePresenceManager::onRsqCancelMatch(void* message)
     return true;
 }
 
-bool GamePresenceManager::onRspNotiryMatchSucc(void* message)
+bool GamePresenceManager::onRspNotiryMatchSucc(const qv::rsp_notiry_match_success& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_notiry_match_success*>(message);
-    modelId = msg->modelid();
-    roomId = msg->roomid();
-    teamId = msg->teamid();
+    modelId = msg.modelid();
+    roomId = msg.roomid();
+    teamId = msg.teamid();
     GameUser* user = GameManager::getInstance()->getGameUser();
     if (QuorGameObjUser* profile = user->getGameUserdata()) {
-        profile->setGameServerId(msg->serverid());
+        profile->setGameServerId(msg.serverid());
     } else {
-        engine::log("onRspNotiryMatchSucc: no own profile, only the player record takes server %d", msg->serverid());
-        user->gameServerId = msg->serverid();
+        engine::log("onRspNotiryMatchSucc: no own profile, only the player record takes server %d", msg.serverid());
+        user->gameServerId = msg.serverid();
     }
     // Every later request goes to the battle's server.
-    user->targetServerId = msg->serverid();
-    m_matchSucc.invoke(message);
+    user->targetServerId = msg.serverid();
+    m_matchSucc.invoke(msg);
     return true;
 }
 
-bool GamePresenceManager::onRspChoseRoom(void* message)
+bool GamePresenceManager::onRspChoseRoom(const qv::rsp_chose_room& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_chose_room*>(message);
-    modelId = msg->modelid();
-    roomId = msg->roomid();
-    remainTime = msg->remaintime();
+    modelId = msg.modelid();
+    roomId = msg.roomid();
+    remainTime = msg.remaintime();
     m_seats.clear();
-    for (const qv::obj_teamchose_info& entry : msg->info()) {
+    for (const qv::obj_teamchose_info& entry : msg.info()) {
         QuorGameObjTeamChoseInfo* seat = nullptr;
         for (const auto& built : m_seats)
             if (built->seatid == entry.seatid()) seat = built.get();
@@ -190,40 +188,36 @@ bool GamePresenceManager::onRspChoseRoom(void* message)
         copyIf(entry.has_name(), seat->name, entry.name());
         copyIf(entry.has_spiriteid(), seat->spriteid, entry.spiriteid());
     }
-    m_choseRoom.invoke(message);
+    m_choseRoom.invoke(msg);
     return true;
 }
 
-bool GamePresenceManager::onRspPresenceOutGame(void* message)
+bool GamePresenceManager::onRspPresenceOutGame(const qv::rsp_presenceout_game& message)
 {
     m_presenceOut.invoke(message);
     return true;
 }
 
-bool GamePresenceManager::onRspChoseSprite(void* message)
+bool GamePresenceManager::onRspChoseSprite(const qv::rsp_chose_spirite& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_chose_spirite*>(message);
-    if (QuorGameObjTeamChoseInfo* seat = getTeamChoseInfoByUserId(msg->choseuserid()))
-        seat->spriteid = msg->spiriteid();
-    m_choseSprite.invoke(message);
+    if (QuorGameObjTeamChoseInfo* seat = getTeamChoseInfoByUserId(msg.choseuserid())) seat->spriteid = msg.spiriteid();
+    m_choseSprite.invoke(msg);
     return true;
 }
 
-bool GamePresenceManager::onRspChoseInfo(void* message)
+bool GamePresenceManager::onRspChoseInfo(const qv::rsp_chose_info& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_chose_info*>(message);
-    for (const qv::obj_chose_info& entry : msg->info())
+    for (const qv::obj_chose_info& entry : msg.info())
         if (QuorGameObjTeamChoseInfo* seat = getTeamChoseInfoByUserId(entry.choseuserid()))
             seat->spriteid = entry.spiriteid();
-    m_choseInfo.invoke(message);
+    m_choseInfo.invoke(msg);
     return true;
 }
 
-bool GamePresenceManager::onRspGotoBattle(void* message)
+bool GamePresenceManager::onRspGotoBattle(const qv::rsp_goto_battle& msg)
 {
-    auto* msg = static_cast<qv::rsp_goto_battle*>(message);
-    GameComm::parseFightInfo(msg->info(), modelId, roomId, teamId);
+    GameComm::parseFightInfo(msg.info(), modelId, roomId, teamId);
     GameFightManager::getInstance()->initData(msg);
-    m_gotoBattle.invokeAll(message);
+    m_gotoBattle.invokeAll(msg);
     return true;
 }

@@ -3,8 +3,8 @@
 // battle state before the screens hear of it.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjTeamChoseInfo.h"
 
@@ -13,6 +13,17 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_cancel_match;
+class rsp_chose_info;
+class rsp_chose_room;
+class rsp_chose_spirite;
+class rsp_goto_battle;
+class rsp_match_game;
+class rsp_notiry_match_success;
+class rsp_presenceout_game;
+}  // namespace qv
+
 // Main thread only. Created on first use; lives for the whole run (the lobby's data clean-up leaves it).
 // Every callback is called with the received message, after the manager stored what it keeps; a
 // callback may replace or clear itself, or remove a go-to-battle listener (its own included), while it
@@ -20,16 +31,31 @@
 class GamePresenceManager : public GameDataManager<GamePresenceManager> {
 public:
     // Callback setters: each deletes the callback it replaces; null clears.
-    void setMatchGameDelegate(GameDelegateBase* callback) { m_matchGame.set(callback); }
-    void setCancelMatchGameDelegate(GameDelegateBase* callback) { m_cancelMatch.set(callback); }
-    void setNotiryMatchSuccDelegate(GameDelegateBase* callback) { m_matchSucc.set(callback); }
-    void setChoseRoomDelegate(GameDelegateBase* callback) { m_choseRoom.set(callback); }
-    void setPresenceOutDelegate(GameDelegateBase* callback) { m_presenceOut.set(callback); }
-    void setChoseSpriteDelegate(GameDelegateBase* callback) { m_choseSprite.set(callback); }
-    void setChoseInfoDelegate(GameDelegateBase* callback) { m_choseInfo.set(callback); }
+    void setMatchGameDelegate(GameDelegateFor<const qv::rsp_match_game&>* callback) { m_matchGame.set(callback); }
+    void setCancelMatchGameDelegate(GameDelegateFor<const qv::rsp_cancel_match&>* callback)
+    {
+        m_cancelMatch.set(callback);
+    }
+    void setNotiryMatchSuccDelegate(GameDelegateFor<const qv::rsp_notiry_match_success&>* callback)
+    {
+        m_matchSucc.set(callback);
+    }
+    void setChoseRoomDelegate(GameDelegateFor<const qv::rsp_chose_room&>* callback) { m_choseRoom.set(callback); }
+    void setPresenceOutDelegate(GameDelegateFor<const qv::rsp_presenceout_game&>* callback)
+    {
+        m_presenceOut.set(callback);
+    }
+    void setChoseSpriteDelegate(GameDelegateFor<const qv::rsp_chose_spirite&>* callback)
+    {
+        m_choseSprite.set(callback);
+    }
+    void setChoseInfoDelegate(GameDelegateFor<const qv::rsp_chose_info&>* callback) { m_choseInfo.set(callback); }
     // Go-to-battle listeners, called in list order: appending hands the listener over; removing deletes
     // the first entry that is `callback` (nothing when it is not listed).
-    void appendGotoBattleDelegate(GameDelegateBase* callback) { m_gotoBattle.append(callback); }
+    void appendGotoBattleDelegate(GameDelegateFor<const qv::rsp_goto_battle&>* callback)
+    {
+        m_gotoBattle.append(callback);
+    }
     void removeGotoBattlDelegate(GameDelegateBase* callback) { m_gotoBattle.remove(callback); }
 
     int getModelId() const { return modelId; }
@@ -59,14 +85,14 @@ public:
     void makeGotoBattle(int spriteId);
 
     // Handlers of the received messages; each returns true.
-    bool onRspMatchGame(void* message);
-    bool onRsqCancelMatch(void* message);
-    bool onRspNotiryMatchSucc(void* message);
-    bool onRspChoseRoom(void* message);
-    bool onRspPresenceOutGame(void* message);
-    bool onRspChoseSprite(void* message);
-    bool onRspGotoBattle(void* message);
-    bool onRspChoseInfo(void* message);
+    bool onRspMatchGame(const qv::rsp_match_game& message);
+    bool onRsqCancelMatch(const qv::rsp_cancel_match& message);
+    bool onRspNotiryMatchSucc(const qv::rsp_notiry_match_success& message);
+    bool onRspChoseRoom(const qv::rsp_chose_room& message);
+    bool onRspPresenceOutGame(const qv::rsp_presenceout_game& message);
+    bool onRspChoseSprite(const qv::rsp_chose_spirite& message);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& message);
+    bool onRspChoseInfo(const qv::rsp_chose_info& message);
 
     // The current match or room; 0 when none. The lobby clears them before a single-player match.
     int modelId = 0;
@@ -80,16 +106,13 @@ private:
     GamePresenceManager();
     ~GamePresenceManager() override = default;
 
-    // False once a callback destroyed `self`; static, as `self` may be gone.
-    static bool alive(const GamePresenceManager* self) { return hasInstance() && getInstance() == self; }
-
-    GameDelegateSlot m_matchGame;
-    GameDelegateSlot m_cancelMatch;
-    GameDelegateSlot m_matchSucc;
-    GameDelegateSlot m_choseRoom;
-    GameDelegateSlot m_presenceOut;
-    GameDelegateSlot m_choseSprite;
-    GameDelegateSlot m_choseInfo;
-    GameDelegateList m_gotoBattle;
+    GameTypedSlot<const qv::rsp_match_game&> m_matchGame;
+    GameTypedSlot<const qv::rsp_cancel_match&> m_cancelMatch;
+    GameTypedSlot<const qv::rsp_notiry_match_success&> m_matchSucc;
+    GameTypedSlot<const qv::rsp_chose_room&> m_choseRoom;
+    GameTypedSlot<const qv::rsp_presenceout_game&> m_presenceOut;
+    GameTypedSlot<const qv::rsp_chose_spirite&> m_choseSprite;
+    GameTypedSlot<const qv::rsp_chose_info&> m_choseInfo;
+    GameTypedList<const qv::rsp_goto_battle&> m_gotoBattle;
     std::vector<std::unique_ptr<QuorGameObjTeamChoseInfo>> m_seats;
 };

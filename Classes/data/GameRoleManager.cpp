@@ -56,8 +56,8 @@ void bindSprite(SQLiteQuery& q, const qv::obj_spirite& r)
 
 GameRoleManager::GameRoleManager()
 {
-    registerHandler(kRspMySprite, MakeDelegate(this, &GameRoleManager::onRspMySprite));
-    registerHandler(kRspFreeSprite, MakeDelegate(this, &GameRoleManager::onRspFreeSprite));
+    registerHandler(MakeDelegate(this, &GameRoleManager::onRspMySprite));
+    registerHandler(MakeDelegate(this, &GameRoleManager::onRspFreeSprite));
 }
 
 void GameRoleManager::initDafult()
@@ -102,7 +102,7 @@ void GameRoleManager::loadSpriteDB()
 
 int GameRoleManager::onReqSprite()
 {
-    registerHandler(kRspSprite, MakeDelegate(this, &GameRoleManager::onRspSprite));
+    registerHandler(MakeDelegate(this, &GameRoleManager::onRspSprite));
     qv::req_spirite request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspSprite));
@@ -215,15 +215,14 @@ QuorGameObjSprite* GameRoleManager::mergeRow(GameRecordIndex<QuorGameObjSprite>&
     return s;
 }
 
-bool GameRoleManager::onRspSprite(void* message)
+bool GameRoleManager::onRspSprite(const qv::rsp_spirit& reply)
 {
-    unregisterHandler(kRspSprite);
+    unregisterHandler<qv::rsp_spirit>();
     m_spriteReplied = true;
-    const auto* reply = static_cast<const qv::rsp_spirit*>(message);
-    if (reply->spirites_size() == 0) return false;
+    if (reply.spirites_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     GameRecordIndex<QuorGameObjSprite> ids(m_sprites, [](const QuorGameObjSprite& s) { return s.id; });
-    for (const qv::obj_spirite& row : reply->spirites()) {
+    for (const qv::obj_spirite& row : reply.spirites()) {
         // Every row is stored; only an open one is kept in memory.
         if (row.has_isopen() && row.isopen() == 1)
             bindSprite(writer.row(), *mergeRow(ids, row));
@@ -231,7 +230,7 @@ bool GameRoleManager::onRspSprite(void* message)
             bindSprite(writer.row(), row);
         writer.store();
     }
-    writer.commitReply(kRspSprite, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspSprite, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
@@ -242,11 +241,10 @@ void GameRoleManager::sortSpriteListByMySprite()
     });
 }
 
-bool GameRoleManager::onRspMySprite(void* message)
+bool GameRoleManager::onRspMySprite(const qv::rsp_my_spirite& reply)
 {
     m_mySpriteReplied = true;
-    const auto* reply = static_cast<const qv::rsp_my_spirite*>(message);
-    for (const qv::obj_myspirite& entry : reply->spirites()) {
+    for (const qv::obj_myspirite& entry : reply.spirites()) {
         if (!checkOpenSprite(entry.spiriteid())) continue;
         QuorGameObjMySprite* mine = getMySpriteById(entry.spiriteid());
         if (!mine) {
@@ -260,15 +258,14 @@ bool GameRoleManager::onRspMySprite(void* message)
     }
     sortSpriteListByMySprite();
     m_firstMySpritePending = false;
-    m_mySpriteListeners.invokeAll(message);
+    m_mySpriteListeners.invokeAll(delegateArg(reply));
     return true;
 }
 
-bool GameRoleManager::onRspFreeSprite(void* message)
+bool GameRoleManager::onRspFreeSprite(const qv::rsp_free_spirite& reply)
 {
     m_freeSpriteReplied = true;
-    const auto* reply = static_cast<const qv::rsp_free_spirite*>(message);
-    m_freeSprites.assign(reply->spirites().begin(), reply->spirites().end());
-    m_freeSpriteListeners.invokeAll(message);
+    m_freeSprites.assign(reply.spirites().begin(), reply.spirites().end());
+    m_freeSpriteListeners.invokeAll(delegateArg(reply));
     return true;
 }

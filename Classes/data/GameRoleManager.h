@@ -14,7 +14,10 @@
 
 namespace qv {
 class obj_spirite;
-}
+class rsp_free_spirite;
+class rsp_my_spirite;
+class rsp_spirit;
+}  // namespace qv
 
 class GameRoleManager : public GameDataManager<GameRoleManager> {
 public:
@@ -65,9 +68,9 @@ public:
     void appendFreeSpriteDelegate(GameDelegateBase* listener) { m_freeSpriteListeners.append(listener); }
     void removeFreeSpriteDelegate(GameDelegateBase* listener) { m_freeSpriteListeners.remove(listener); }
 
-    bool onRspSprite(void* message);
-    bool onRspMySprite(void* message);
-    bool onRspFreeSprite(void* message);
+    bool onRspSprite(const qv::rsp_spirit& message);
+    bool onRspMySprite(const qv::rsp_my_spirite& message);
+    bool onRspFreeSprite(const qv::rsp_free_spirite& message);
 
     // The sprite offered with the first top-up.
     int firstChargeSpriteId = 1004;

@@ -12,8 +12,8 @@ constexpr const char* kRspBuyShopItem = "qv.rsp_buy_shopitem";
 
 GameShopManager::GameShopManager()
 {
-    registerHandler(kRspShop, MakeDelegate(this, &GameShopManager::onRspShop));
-    registerHandler(kRspBuyShopItem, MakeDelegate(this, &GameShopManager::onRspBuyShopItem));
+    registerHandler(MakeDelegate(this, &GameShopManager::onRspShop));
+    registerHandler(MakeDelegate(this, &GameShopManager::onRspBuyShopItem));
 }
 
 int GameShopManager::onReqShop()
@@ -48,19 +48,19 @@ int GameShopManager::getShopItemCountByType(int type) const
     return count;
 }
 
-bool GameShopManager::onRspShop(void* message)
+bool GameShopManager::onRspShop(const qv::rsp_shop& message)
 {
     shopArrived = true;
     m_items.clear();
-    for (const qv::obj_shopitem& entry : static_cast<qv::rsp_shop*>(message)->items()) m_items.emplace()->apply(entry);
+    for (const qv::obj_shopitem& entry : message.items()) m_items.emplace()->apply(entry);
     // Stable, so entries that share an index keep the server's order.
     m_items.stableSort(&GameShopManager::sort_shop_item);
-    m_listCallback.invoke(message);
+    m_listCallback.invoke(delegateArg(message));
     return true;
 }
 
-bool GameShopManager::onRspBuyShopItem(void* message)
+bool GameShopManager::onRspBuyShopItem(const qv::rsp_buy_shopitem& message)
 {
-    m_buyCallback.invoke(message);
+    m_buyCallback.invoke(delegateArg(message));
     return true;
 }

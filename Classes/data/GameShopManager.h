@@ -8,6 +8,11 @@
 
 #include <vector>
 
+namespace qv {
+class rsp_buy_shopitem;
+class rsp_shop;
+}  // namespace qv
+
 class GameShopManager : public GameDataManager<GameShopManager> {
 public:
     // Sends req_shop {own id}; shopArrived does not change.
@@ -30,8 +35,8 @@ public:
     // Strict less-than on index: the list order.
     static bool sort_shop_item(const QuorGameObjShopItem& a, const QuorGameObjShopItem& b) { return a.index < b.index; }
 
-    bool onRspShop(void* message);
-    bool onRspBuyShopItem(void* message);
+    bool onRspShop(const qv::rsp_shop& message);
+    bool onRspBuyShopItem(const qv::rsp_buy_shopitem& message);
 
     // Set by every rsp_shop; never cleared.
     bool shopArrived = false;

@@ -232,35 +232,35 @@ void GameSkillManager::loadDBMoveSkillInfo()
 
 int GameSkillManager::onReqActiveSkill()
 {
-    registerHandler(kRspActive, MakeDelegate(this, &GameSkillManager::onRspActiveSkill));
+    registerHandler(MakeDelegate(this, &GameSkillManager::onRspActiveSkill));
     qv::req_active_skill request;
     return sendTableRequest(request, kRspActive, userId());
 }
 
 int GameSkillManager::onReqPassiveSkill()
 {
-    registerHandler(kRspPassive, MakeDelegate(this, &GameSkillManager::onRspPassiveSkill));
+    registerHandler(MakeDelegate(this, &GameSkillManager::onRspPassiveSkill));
     qv::req_passive_skill request;
     return sendTableRequest(request, kRspPassive, userId());
 }
 
 int GameSkillManager::onReqGiftSkill()
 {
-    registerHandler(kRspGift, MakeDelegate(this, &GameSkillManager::onRspGiftSkill));
+    registerHandler(MakeDelegate(this, &GameSkillManager::onRspGiftSkill));
     qv::req_gift_skill request;
     return sendTableRequest(request, kRspGift, userId());
 }
 
 int GameSkillManager::onReqSkillEffect()
 {
-    registerHandler(kRspEffect, MakeDelegate(this, &GameSkillManager::onRspSkillEffect));
+    registerHandler(MakeDelegate(this, &GameSkillManager::onRspSkillEffect));
     qv::req_skill_effect request;
     return sendTableRequest(request, kRspEffect, userId());
 }
 
 int GameSkillManager::onReqMoveSkillInfo()
 {
-    registerHandler(kRspMove, MakeDelegate(this, &GameSkillManager::onRspMoveSkillInfo));
+    registerHandler(MakeDelegate(this, &GameSkillManager::onRspMoveSkillInfo));
     qv::req_moveskill_info request;
     return sendTableRequest(request, kRspMove, userId());
 }
@@ -291,16 +291,15 @@ QuorGameObjActiveSkill* GameSkillManager::mergeActive(GameRecordIndex<QuorGameOb
     return s;
 }
 
-bool GameSkillManager::onRspActiveSkill(void* message)
+bool GameSkillManager::onRspActiveSkill(const qv::rsp_active_skill& reply)
 {
-    unregisterHandler(kRspActive);
+    unregisterHandler<qv::rsp_active_skill>();
     m_activeReplied = true;
-    const auto* reply = static_cast<const qv::rsp_active_skill*>(message);
-    if (reply->skills_size() == 0) return false;
+    if (reply.skills_size() == 0) return false;
     GameRefTableWriter writer(kActiveTable);
     std::string bytes;
     GameRecordIndex<QuorGameObjActiveSkill> ids(m_active, [](const QuorGameObjActiveSkill& s) { return s.skillid; });
-    for (const qv::obj_active_skill& row : reply->skills()) {
+    for (const qv::obj_active_skill& row : reply.skills()) {
         const QuorGameObjActiveSkill* s = mergeActive(ids, row);
         // The stored row keeps the aim record the skill has in memory when this row does not repeat it.
         qv::obj_active_skill stored(row);
@@ -317,19 +316,18 @@ bool GameSkillManager::onRspActiveSkill(void* message)
                      << s->skilltype << s->thirdskillid << s->rang << s->indicate << blobOf(bytes);
         writer.store();
     }
-    writer.commitReply(kRspActive, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspActive, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameSkillManager::onRspPassiveSkill(void* message)
+bool GameSkillManager::onRspPassiveSkill(const qv::rsp_passive_skill& reply)
 {
-    unregisterHandler(kRspPassive);
+    unregisterHandler<qv::rsp_passive_skill>();
     m_passiveReplied = true;
-    const auto* reply = static_cast<const qv::rsp_passive_skill*>(message);
-    if (reply->skills_size() == 0) return false;
+    if (reply.skills_size() == 0) return false;
     GameRefTableWriter writer(kPassiveTable);
     GameRecordIndex<QuorGameObjPassiveSkill> ids(m_passive, [](const QuorGameObjPassiveSkill& s) { return s.skillid; });
-    for (const qv::obj_passive_skill& row : reply->skills()) {
+    for (const qv::obj_passive_skill& row : reply.skills()) {
         QuorGameObjPassiveSkill* s = ids.find(row.skillid());
         if (!s) ids.add(row.skillid(), s = m_passive.emplace());
         s->skillid = row.skillid();
@@ -339,20 +337,19 @@ bool GameSkillManager::onRspPassiveSkill(void* message)
         writer.row() << s->skillid << s->skillname.c_str() << s->skilldesc.c_str() << s->effectid;
         writer.store();
     }
-    writer.commitReply(kRspPassive, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspPassive, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameSkillManager::onRspGiftSkill(void* message)
+bool GameSkillManager::onRspGiftSkill(const qv::rsp_gift_skill& reply)
 {
-    unregisterHandler(kRspGift);
+    unregisterHandler<qv::rsp_gift_skill>();
     m_giftReplied = true;
-    const auto* reply = static_cast<const qv::rsp_gift_skill*>(message);
-    if (reply->skills_size() == 0) return false;
+    if (reply.skills_size() == 0) return false;
     GameRefTableWriter writer(kGiftTable);
     std::string bytes;
     GameRecordIndex<QuorGameObjGiftSkill> ids(m_gift, [](const QuorGameObjGiftSkill& s) { return s.skillid; });
-    for (const qv::obj_gift_skill& row : reply->skills()) {
+    for (const qv::obj_gift_skill& row : reply.skills()) {
         QuorGameObjGiftSkill* s = ids.find(row.skillid());
         if (!s) ids.add(row.skillid(), s = m_gift.emplace());
         s->skillid = row.skillid();
@@ -363,7 +360,7 @@ bool GameSkillManager::onRspGiftSkill(void* message)
         writer.row() << s->skillid << s->skillname.c_str() << s->skilldesc.c_str() << blobOf(bytes);
         writer.store();
     }
-    writer.commitReply(kRspGift, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspGift, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
@@ -399,16 +396,15 @@ QuorGameObjSkillEffect* GameSkillManager::mergeEffect(GameRecordIndex<QuorGameOb
     return e;
 }
 
-bool GameSkillManager::onRspSkillEffect(void* message)
+bool GameSkillManager::onRspSkillEffect(const qv::rsp_skill_effect& reply)
 {
-    unregisterHandler(kRspEffect);
+    unregisterHandler<qv::rsp_skill_effect>();
     m_effectReplied = true;
-    const auto* reply = static_cast<const qv::rsp_skill_effect*>(message);
-    if (reply->effects_size() == 0) return false;
+    if (reply.effects_size() == 0) return false;
     GameRefTableWriter writer(kEffectTable);
     std::string bytes;
     GameRecordIndex<QuorGameObjSkillEffect> ids(m_effects, [](const QuorGameObjSkillEffect& e) { return e.effectid; });
-    for (const qv::obj_skill_effect& row : reply->effects()) {
+    for (const qv::obj_skill_effect& row : reply.effects()) {
         const QuorGameObjSkillEffect* e = mergeEffect(ids, row);
         bytes = row.SerializePartialAsString();
         writer.row() << e->effectid << e->showfile.c_str() << e->desc.c_str() << e->isfollow << e->ballistic
@@ -417,19 +413,18 @@ bool GameSkillManager::onRspSkillEffect(void* message)
                      << e->anchor << e->rotatespeed << e->sound.c_str() << blobOf(bytes) << scaleToInt(e->scale);
         writer.store();
     }
-    writer.commitReply(kRspEffect, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspEffect, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameSkillManager::onRspMoveSkillInfo(void* message)
+bool GameSkillManager::onRspMoveSkillInfo(const qv::rsp_moveskill_info& reply)
 {
-    unregisterHandler(kRspMove);
+    unregisterHandler<qv::rsp_moveskill_info>();
     m_moveReplied = true;
-    const auto* reply = static_cast<const qv::rsp_moveskill_info*>(message);
-    if (reply->infos_size() == 0) return false;
+    if (reply.infos_size() == 0) return false;
     GameRefTableWriter writer(kMoveTable);
     GameRecordIndex<QuorGameObjMoveSkillInfo> ids(m_moves, [](const QuorGameObjMoveSkillInfo& m) { return m.skillid; });
-    for (const qv::obj_moveskill_info& r : reply->infos()) {
+    for (const qv::obj_moveskill_info& r : reply.infos()) {
         QuorGameObjMoveSkillInfo* m = ids.find(r.skillid());
         if (!m) ids.add(r.skillid(), m = m_moves.emplace());
         m->skillid = r.skillid();
@@ -454,6 +449,6 @@ bool GameSkillManager::onRspMoveSkillInfo(void* message)
                      << m->movemusic.c_str() << m->endmusic.c_str();
         writer.store();
     }
-    writer.commitReply(kRspMove, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspMove, reply.has_updatetime(), reply.updatetime());
     return true;
 }

@@ -14,6 +14,11 @@
 namespace qv {
 class obj_active_skill;
 class obj_skill_effect;
+class rsp_active_skill;
+class rsp_gift_skill;
+class rsp_moveskill_info;
+class rsp_passive_skill;
+class rsp_skill_effect;
 }  // namespace qv
 
 // The getters return the manager's own records, valid until removeSelf() or the next initDafult().
@@ -58,11 +63,11 @@ public:
     int onReqMoveSkillInfo();
 
     // Reply handlers: true when the reply carried rows.
-    bool onRspActiveSkill(void* message);
-    bool onRspPassiveSkill(void* message);
-    bool onRspGiftSkill(void* message);
-    bool onRspSkillEffect(void* message);
-    bool onRspMoveSkillInfo(void* message);
+    bool onRspActiveSkill(const qv::rsp_active_skill& message);
+    bool onRspPassiveSkill(const qv::rsp_passive_skill& message);
+    bool onRspGiftSkill(const qv::rsp_gift_skill& message);
+    bool onRspSkillEffect(const qv::rsp_skill_effect& message);
+    bool onRspMoveSkillInfo(const qv::rsp_moveskill_info& message);
 
 private:
     friend class GameDataManager<GameSkillManager>;

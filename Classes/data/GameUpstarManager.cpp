@@ -30,7 +30,7 @@ void GameUpstarManager::initDafult()
 {
     m_rows.clear();
     m_replied = false;
-    registerHandler(kRspSpriteUpstar, MakeDelegate(this, &GameUpstarManager::onRspSpriteUpstar));
+    registerHandler(MakeDelegate(this, &GameUpstarManager::onRspSpriteUpstar));
     loadDB();
     onReqUpstarConf();
 }
@@ -53,7 +53,7 @@ void GameUpstarManager::loadDB()
 
 int GameUpstarManager::onReqUpstarConf()
 {
-    registerHandler(kRspUpstarConf, MakeDelegate(this, &GameUpstarManager::onRspUpstarConf));
+    registerHandler(MakeDelegate(this, &GameUpstarManager::onRspUpstarConf));
     qv::req_upstar_conf request;
     request.set_userid(userId());
     request.set_updatetime(GameUpdateTime::getInstance()->getUpdateTime(kRspUpstarConf));
@@ -81,12 +81,11 @@ QuorGameObjUpstar* GameUpstarManager::getUpstarById(int spriteid, int starlevel)
     return m_rows.find([=](const QuorGameObjUpstar& r) { return r.spriteid == spriteid && r.starlevel == starlevel; });
 }
 
-bool GameUpstarManager::onRspUpstarConf(void* message)
+bool GameUpstarManager::onRspUpstarConf(const qv::rsp_upstar_conf& reply)
 {
-    unregisterHandler(kRspUpstarConf);
+    unregisterHandler<qv::rsp_upstar_conf>();
     m_replied = true;
-    const auto* reply = static_cast<const qv::rsp_upstar_conf*>(message);
-    if (reply->obj_size() == 0) return false;
+    if (reply.obj_size() == 0) return false;
     GameRefTableWriter writer(kTable);
     std::string bytes;
     auto keyOf = [](int sprite, int level) {
@@ -94,7 +93,7 @@ bool GameUpstarManager::onRspUpstarConf(void* message)
     };
     GameRecordIndex<QuorGameObjUpstar, int64_t> rows(
         m_rows, [&](const QuorGameObjUpstar& r) { return keyOf(r.spriteid, r.starlevel); });
-    for (const qv::obj_upstar& row : reply->obj()) {
+    for (const qv::obj_upstar& row : reply.obj()) {
         QuorGameObjUpstar* record = rows.find(keyOf(row.spiritid(), row.starlevel()));
         if (!record) rows.add(keyOf(row.spiritid(), row.starlevel()), record = m_rows.emplace());
         record->spriteid = row.spiritid();
@@ -108,14 +107,13 @@ bool GameUpstarManager::onRspUpstarConf(void* message)
                      << SQLiteBlob(bytes.data(), static_cast<int>(bytes.size()));
         writer.store();
     }
-    writer.commitReply(kRspUpstarConf, reply->has_updatetime(), reply->updatetime());
+    writer.commitReply(kRspUpstarConf, reply.has_updatetime(), reply.updatetime());
     return true;
 }
 
-bool GameUpstarManager::onRspSpriteUpstar(void* message)
+bool GameUpstarManager::onRspSpriteUpstar(const qv::rsp_spirite_upstar& reply)
 {
-    const auto* reply = static_cast<const qv::rsp_spirite_upstar*>(message);
-    if (reply->result().has_tip()) showTip(reply->result().tip());
-    m_listeners.invokeAll(message);
+    if (reply.result().has_tip()) showTip(reply.result().tip());
+    m_listeners.invokeAll(delegateArg(reply));
     return true;
 }

@@ -7,6 +7,11 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjUpstar.h"
 
+namespace qv {
+class rsp_spirite_upstar;
+class rsp_upstar_conf;
+}  // namespace qv
+
 class GameUpstarManager : public GameDataManager<GameUpstarManager> {
 public:
     // The start-up load: deletes the rows and clears the reply flag, registers the star-up answer's
@@ -32,8 +37,8 @@ public:
     void appendDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
-    bool onRspUpstarConf(void* message);
-    bool onRspSpriteUpstar(void* message);
+    bool onRspUpstarConf(const qv::rsp_upstar_conf& message);
+    bool onRspSpriteUpstar(const qv::rsp_spirite_upstar& message);
 
 private:
     friend class GameDataManager<GameUpstarManager>;

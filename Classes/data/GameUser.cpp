@@ -12,6 +12,9 @@
 #include "core/GameManager.h"
 #include "data/QuorGameObjUser.h"
 
+#include "msg_quorhall.pb.h"
+#include "msg_quorregister.pb.h"
+
 #include <cstdio>
 
 namespace {
@@ -61,7 +64,7 @@ GameUser::GameUser()
 {
     g_payer = this;
     ChargeHelperAndroid::setUserIdSource(&payerUserId);
-    GameManager::getInstance()->regMsgHandler("qv.rsp_change_nick", MakeDelegate(this, &GameUser::onRspChangeNick));
+    GameManager::getInstance()->regMsgHandler(MakeDelegate(this, &GameUser::onRspChangeNick));
 }
 
 GameUser::~GameUser()
@@ -72,10 +75,10 @@ GameUser::~GameUser()
     }
     // While the hub is being destroyed it deletes its handlers itself.
     if (GameManager* hub = GameManager::peekInstance()) {
-        hub->removeAndDestroyMsgHandler("qv.rsp_change_nick");
+        hub->removeAndDestroyMsgHandler<qv::rsp_change_nick>();
         // A login or registration still pending must not reach a deleted record.
-        hub->removeAndDestroyMsgHandler("qv.rsp_login");
-        hub->removeAndDestroyMsgHandler("qv.rsp_register");
+        hub->removeAndDestroyMsgHandler<qv::rsp_login>();
+        hub->removeAndDestroyMsgHandler<qv::rsp_register>();
     }
 }
 

@@ -3,8 +3,8 @@
 // and the player's own profile; the exchanges that fill it: login, guest registration and nickname change.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/QuorGameObjAnnoun.h"
 #include "data/QuorGameObjEnterServer.h"
 
@@ -15,7 +15,10 @@
 
 namespace qv {
 class obj_user;
-}
+class rsp_change_nick;
+class rsp_login;
+class rsp_register;
+}  // namespace qv
 
 class GameDelegateBase;
 class QuorGameObjUser;
@@ -47,11 +50,12 @@ public:
     // callback hears the reply after it was applied to this record; a reply that offers an update reaches
     // it with `result` RESULT_UPDATE and leaves the record without a session. Returns what the hub's
     // sendMessage returned (0 when nothing was sent).
-    virtual int login(GameDelegateBase* callback, const char* name, const char* password, int loginSdk, int realSdk);
+    virtual int login(GameDelegateFor<const qv::rsp_login&>* callback, const char* name, const char* password,
+                      int loginSdk, int realSdk);
     // Asks the login server for a guest account (req_register, cipher mode 1) with the callback rule of
     // login; the reply's account becomes the current pair of the chosen server and is stored. The
     // "qv.rsp_register" handler is removed once its reply has been handled. Returns the send result.
-    virtual int regNewUser(GameDelegateBase* callback);
+    virtual int regNewUser(GameDelegateFor<const qv::rsp_register&>* callback);
 
     // Deletes the login or register callback when its receiver is `receiver`; a screen that handed one
     // over calls this as it goes, so that a late reply cannot reach it.
@@ -61,13 +65,13 @@ public:
     int onReqChangeNick(const char* nickname);
     // Listeners (owned from then on) told of every rsp_change_nick, after a successful change was applied
     // to the profile; removal unlinks and deletes the given listener (nothing when it is not listed).
-    void appendChangeNickNotify(GameDelegateBase* listener);
+    void appendChangeNickNotify(GameDelegateFor<const qv::rsp_change_nick&>* listener);
     void removeChangeNickNotify(GameDelegateBase* listener);
 
     // Reply handlers (the message as void*, valid during the call); true.
-    bool onRspLogin(void* message);
-    bool onRspRegister(void* message);
-    bool onRspChangeNick(void* message);
+    bool onRspLogin(const qv::rsp_login& message);
+    bool onRspRegister(const qv::rsp_register& message);
+    bool onRspChangeNick(const qv::rsp_change_nick& message);
     GameUser(const GameUser&) = delete;
     GameUser& operator=(const GameUser&) = delete;
 
@@ -156,9 +160,9 @@ public:
 
 protected:
     // Held for the login and registration flows.
-    GameDelegateSlot m_loginCallback;
-    GameDelegateSlot m_registerCallback;
-    GameDelegateList m_changeNickListeners;
+    GameTypedSlot<const qv::rsp_login&> m_loginCallback;
+    GameTypedSlot<const qv::rsp_register&> m_registerCallback;
+    GameTypedList<const qv::rsp_change_nick&> m_changeNickListeners;
 
 private:
     struct Account {

@@ -42,11 +42,12 @@ void showTip(const std::string& tip)
 
 }  // namespace
 
-int GameUser::login(GameDelegateBase* callback, const char* name, const char* password, int loginSdk, int realSdk)
+int GameUser::login(GameDelegateFor<const qv::rsp_login&>* callback, const char* name, const char* password,
+                    int loginSdk, int realSdk)
 {
     if (callback) m_loginCallback.set(callback);
     GameManager* hub = GameManager::getInstance();
-    hub->regMsgHandler(kRspLogin, MakeDelegate(this, &GameUser::onRspLogin));
+    hub->regMsgHandler(MakeDelegate(this, &GameUser::onRspLogin));
 
     const DeviceIds device;
     char channel[128] = {};
@@ -65,19 +66,19 @@ int GameUser::login(GameDelegateBase* callback, const char* name, const char* pa
     return hub->sendMessage(1, false, &request);
 }
 
-bool GameUser::onRspLogin(void* message)
+bool GameUser::onRspLogin(const qv::rsp_login& reply)
 {
     GameManager* hub = GameManager::getInstance();
-    hub->removeAndDestroyMsgHandler(kRspLogin);
-    auto* reply = static_cast<qv::rsp_login*>(message);
-    if (reply->has_tip()) showTip(reply->tip());
+    hub->removeAndDestroyMsgHandler<qv::rsp_login>();
+    if (reply.has_tip()) showTip(reply.tip());
+    bool updateAnyway = false;
 
     clearAnnouns();
     clearEnterServers();
-    if (reply->has_userid()) userId = reply->userid();
-    if (reply->has_username()) {
+    if (reply.has_userid()) userId = reply.userid();
+    if (reply.has_username()) {
         if (getLastAccountType() == ACCOUNT_PASSWORD) {
-            setUserName(reply->username());
+            setUserName(reply.username());
             saveUserName();
         }
         char cls[128] = {};
@@ -86,18 +87,18 @@ bool GameUser::onRspLogin(void* message)
             NbxPhoneUtils::saveUserNameToSDK(getUserName().c_str());
         }
     }
-    if (reply->has_pwd()) {
-        setPassWord(reply->pwd());
+    if (reply.has_pwd()) {
+        setPassWord(reply.pwd());
         savePassWord();
     }
-    if (reply->has_createtime()) createTime = reply->createtime();
-    newUser = reply->has_newuser() && reply->newuser();
+    if (reply.has_createtime()) createTime = reply.createtime();
+    newUser = reply.has_newuser() && reply.newuser();
 
-    if (!reply->has_updateinf()) {
-        if (reply->result() == qv::rsp_login::RESULT_SUCCESS) {
+    if (!reply.has_updateinf()) {
+        if (reply.result() == qv::rsp_login::RESULT_SUCCESS) {
             saveLastAccountType();
-            if (reply->has_logininf()) {
-                const qv::obj_login& info = reply->logininf();
+            if (reply.has_logininf()) {
+                const qv::obj_login& info = reply.logininf();
                 char key[8] = {};
                 std::memcpy(key, info.sessionkey().data(), std::min<size_t>(sizeof(key), info.sessionkey().size()));
                 setSessionKey(key);
@@ -114,19 +115,19 @@ bool GameUser::onRspLogin(void* message)
                 if (info.has_tztime()) hub->setTimezoneDiff(info.tztime());
             }
         }
-        if (reply->has_servertime()) hub->setServerTime(reply->servertime());
+        if (reply.has_servertime()) hub->setServerTime(reply.servertime());
     } else {
         // An update comes first: whatever result the server wrote, the caller must not go on as if
         // logged in, and no session from an earlier login stays usable.
-        if (reply->result() != qv::rsp_login::RESULT_UPDATE) {
-            engine::log("GameUser: login reply offers an update with result %d; taken as an update", reply->result());
-            reply->set_result(qv::rsp_login::RESULT_UPDATE);
+        if (reply.result() != qv::rsp_login::RESULT_UPDATE) {
+            engine::log("GameUser: login reply offers an update with result %d; taken as an update", reply.result());
+            updateAnyway = true;
         }
         const char none[8] = {};
         setSessionKey(none);
     }
 
-    for (const qv::obj_announ& entry : reply->message()) {
+    for (const qv::obj_announ& entry : reply.message()) {
         QuorGameObjAnnoun notice;
         notice.title = entry.title();
         notice.content = entry.content();
@@ -134,15 +135,21 @@ bool GameUser::onRspLogin(void* message)
         notice.endtime = entry.endtime();
         addAnnoun(notice);
     }
-    m_loginCallback.invoke(reply);
+    if (updateAnyway) {
+        qv::rsp_login update(reply);
+        update.set_result(qv::rsp_login::RESULT_UPDATE);
+        m_loginCallback.invoke(update);
+    } else {
+        m_loginCallback.invoke(reply);
+    }
     return true;
 }
 
-int GameUser::regNewUser(GameDelegateBase* callback)
+int GameUser::regNewUser(GameDelegateFor<const qv::rsp_register&>* callback)
 {
     if (callback) m_registerCallback.set(callback);
     GameManager* hub = GameManager::getInstance();
-    hub->regMsgHandler(kRspRegister, MakeDelegate(this, &GameUser::onRspRegister));
+    hub->regMsgHandler(MakeDelegate(this, &GameUser::onRspRegister));
 
     const DeviceIds device;
     qv::req_register request;
@@ -154,28 +161,26 @@ int GameUser::regNewUser(GameDelegateBase* callback)
     return hub->sendMessage(1, false, &request);
 }
 
-bool GameUser::onRspRegister(void* message)
+bool GameUser::onRspRegister(const qv::rsp_register& reply)
 {
     // One reply per request: a stray second one must not overwrite the account just stored.
-    GameManager::getInstance()->removeAndDestroyMsgHandler(kRspRegister);
-    auto* reply = static_cast<qv::rsp_register*>(message);
-    if (reply->result()) {
-        if (reply->has_username()) setUserName(reply->username());
-        if (reply->has_pwd()) setPassWord(reply->pwd());
+    GameManager::getInstance()->removeAndDestroyMsgHandler<qv::rsp_register>();
+    if (reply.result()) {
+        if (reply.has_username()) setUserName(reply.username());
+        if (reply.has_pwd()) setPassWord(reply.pwd());
         m_registerCallback.invoke(reply);
         saveUserName();
         savePassWord();
         engine::StoredSettings::getInstance()->flush();
     }
-    if (reply->has_tip()) showTip(reply->tip());
+    if (reply.has_tip()) showTip(reply.tip());
     return true;
 }
 
 void GameUser::dropCallbacksOf(const void* receiver)
 {
-    for (GameDelegateSlot* slot : {&m_loginCallback, &m_registerCallback}) {
-        if (slot->get() && slot->get()->GetObject() == receiver) slot->set(nullptr);
-    }
+    m_loginCallback.clearIfReceiver(receiver);
+    m_registerCallback.clearIfReceiver(receiver);
 }
 
 int GameUser::onReqChangeNick(const char* nickname)
@@ -185,7 +190,7 @@ int GameUser::onReqChangeNick(const char* nickname)
     return GameManager::getInstance()->sendMessage(2, false, &request);
 }
 
-void GameUser::appendChangeNickNotify(GameDelegateBase* listener)
+void GameUser::appendChangeNickNotify(GameDelegateFor<const qv::rsp_change_nick&>* listener)
 {
     m_changeNickListeners.append(listener);
 }
@@ -195,11 +200,10 @@ void GameUser::removeChangeNickNotify(GameDelegateBase* listener)
     m_changeNickListeners.remove(listener);
 }
 
-bool GameUser::onRspChangeNick(void* message)
+bool GameUser::onRspChangeNick(const qv::rsp_change_nick& reply)
 {
-    auto* reply = static_cast<qv::rsp_change_nick*>(message);
-    if (reply->result() == 0 && reply->has_nickname() && getGameUserdata()) {
-        getGameUserdata()->nickname = reply->nickname();
+    if (reply.result() == 0 && reply.has_nickname() && getGameUserdata()) {
+        getGameUserdata()->nickname = reply.nickname();
     }
     m_changeNickListeners.invokeAll(reply);
     return true;

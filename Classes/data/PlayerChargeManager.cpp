@@ -23,8 +23,8 @@ constexpr int kTestChannelText = 300;
 
 PlayerChargeManager::PlayerChargeManager()
 {
-    registerHandler(kRspChargeList, MakeDelegate(this, &PlayerChargeManager::onRspChargeList));
-    registerHandler(kRspMyCharge, MakeDelegate(this, &PlayerChargeManager::onRspMyCharge));
+    registerHandler(MakeDelegate(this, &PlayerChargeManager::onRspChargeList));
+    registerHandler(MakeDelegate(this, &PlayerChargeManager::onRspMyCharge));
 }
 
 std::string PlayerChargeManager::channel()
@@ -78,7 +78,7 @@ int PlayerChargeManager::onReqOrder(const QuorGameObjChargeItem* item, GameDeleg
         delete callback;
         return 0;
     }
-    registerHandler(kRspChargeOrder, MakeDelegate(this, &PlayerChargeManager::onRspOrder));
+    registerHandler(MakeDelegate(this, &PlayerChargeManager::onRspOrder));
     m_orderCallback.set(callback);
     qv::req_charge_order req;
     req.set_userid(userId());
@@ -102,33 +102,31 @@ std::vector<QuorGameObjChargeItem*> PlayerChargeManager::getChargeListByType(int
     return out;
 }
 
-bool PlayerChargeManager::onRspChargeList(void* message)
+bool PlayerChargeManager::onRspChargeList(const qv::rsp_charge_list& rsp)
 {
     m_listArrived = true;
-    auto* rsp = static_cast<qv::rsp_charge_list*>(message);
-    for (const qv::obj_charge_item& entry : rsp->items()) {
+    for (const qv::obj_charge_item& entry : rsp.items()) {
         QuorGameObjChargeItem* offer = getChargeByChargeId(entry.chargeid());
         if (!offer) offer = m_offers.emplace();
         offer->apply(entry);
     }
     ChargeHelperAndroid::getInstance()->initPayInfo(rsp);
-    m_listCallback.invoke(rsp);
+    m_listCallback.invoke(delegateArg(rsp));
     return true;
 }
 
-bool PlayerChargeManager::onRspMyCharge(void* message)
+bool PlayerChargeManager::onRspMyCharge(const qv::rsp_mycharge& rsp)
 {
     m_stateArrived = true;
-    auto* rsp = static_cast<qv::rsp_mycharge*>(message);
-    if (rsp->has_dayfirst()) m_dayFirst = rsp->dayfirst() == 1;
-    if (rsp->has_isfirst()) m_isFirst = rsp->isfirst() == 1;
-    m_stateListeners.invokeAll(rsp);
+    if (rsp.has_dayfirst()) m_dayFirst = rsp.dayfirst() == 1;
+    if (rsp.has_isfirst()) m_isFirst = rsp.isfirst() == 1;
+    m_stateListeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerChargeManager::onRspOrder(void* message)
+bool PlayerChargeManager::onRspOrder(const qv::rsp_charge_order& message)
 {
-    unregisterHandler(kRspChargeOrder);
-    m_orderCallback.invoke(message);
+    unregisterHandler<qv::rsp_charge_order>();
+    m_orderCallback.invoke(delegateArg(message));
     return true;
 }

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+namespace qv {
+class rsp_charge_list;
+class rsp_charge_order;
+class rsp_mycharge;
+}  // namespace qv
+
 class PlayerChargeManager : public GameDataManager<PlayerChargeManager> {
 public:
     // The channel text is read into a buffer of this size: longer names keep their first 127 bytes.
@@ -48,9 +54,9 @@ public:
     // The first-top-up offer is still open (the last isfirst == 1).
     bool hasFirstCharge() const { return m_isFirst; }
 
-    bool onRspChargeList(void* message);
-    bool onRspMyCharge(void* message);
-    bool onRspOrder(void* message);
+    bool onRspChargeList(const qv::rsp_charge_list& message);
+    bool onRspMyCharge(const qv::rsp_mycharge& message);
+    bool onRspOrder(const qv::rsp_charge_order& message);
 
 private:
     friend class GameDataManager<PlayerChargeManager>;

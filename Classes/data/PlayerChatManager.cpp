@@ -32,8 +32,8 @@ QuorGameObjWorldMsg* lineFrom(const qv::obj_world_msg& m)
 
 PlayerChatManager::PlayerChatManager()
 {
-    registerHandler(kRspChat, MakeDelegate(this, &PlayerChatManager::onRspChat));
-    registerHandler(kRspWorldChat, MakeDelegate(this, &PlayerChatManager::onRspWorldChat));
+    registerHandler(MakeDelegate(this, &PlayerChatManager::onRspChat));
+    registerHandler(MakeDelegate(this, &PlayerChatManager::onRspWorldChat));
 }
 
 int PlayerChatManager::nowSeconds()
@@ -62,7 +62,7 @@ int PlayerChatManager::onReqWorldChat(const char* text)
 int PlayerChatManager::onReqChatContent()
 {
     historyArrived = false;
-    registerHandler(kRspChatContent, MakeDelegate(this, &PlayerChatManager::onRspChatContent));
+    registerHandler(MakeDelegate(this, &PlayerChatManager::onRspChatContent));
     qv::req_chat_content req;
     req.set_userid(userId());
     return send(req);
@@ -124,34 +124,26 @@ void PlayerChatManager::appendUnderLimit(std::unique_ptr<QuorGameObjWorldMsg> li
     m_worldLines.push_back(std::move(line));
 }
 
-void PlayerChatManager::onAppendForLogChat(const char* text)
+bool PlayerChatManager::onRspChat(const qv::rsp_chat& rsp)
 {
-    auto line = std::make_unique<QuorGameObjWorldMsg>(0, text, "logcat", 1001, 0, 1, nowSeconds());
-    QuorGameObjWorldMsg* raw = line.get();
-    appendUnderLimit(std::move(line));
-    m_worldListeners.invokeAll(raw);
-}
-
-bool PlayerChatManager::onRspChat(void* message)
-{
-    auto* rsp = static_cast<qv::rsp_chat*>(message);
     newMessages.clear();
-    for (const qv::obj_chat& obj : rsp->obj()) {
+    for (const qv::obj_chat& obj : rsp.obj()) {
         auto chat = std::make_unique<QuorGameObjChat>();
         chat->fromuid = obj.fromuid();
         chat->touid = obj.touid();
         chat->msg = obj.msg();
         newMessages.push_back(getMessageByTwoUId(obj.fromuid(), obj.touid())->append(std::move(chat)));
     }
-    m_chatListeners.invokeAll(rsp);
+    const AliveToken alive = aliveToken();
+    m_chatListeners.invokeAll(delegateArg(rsp));
     // A listener may have ended the session (and this manager) while it ran.
-    if (hasInstance()) newMessages.clear();
+    if (alive) newMessages.clear();
     return true;
 }
 
-bool PlayerChatManager::onRspWorldChat(void* message)
+bool PlayerChatManager::onRspWorldChat(const qv::rsp_world_chat& message)
 {
-    const qv::obj_world_msg& m = static_cast<qv::rsp_world_chat*>(message)->msg();
+    const qv::obj_world_msg& m = message.msg();
     std::unique_ptr<QuorGameObjWorldMsg> line(lineFrom(m));
     QuorGameObjWorldMsg* raw = line.get();
     appendUnderLimit(std::move(line));
@@ -159,14 +151,13 @@ bool PlayerChatManager::onRspWorldChat(void* message)
     return true;
 }
 
-bool PlayerChatManager::onRspChatContent(void* message)
+bool PlayerChatManager::onRspChatContent(const qv::rsp_chat_content& rsp)
 {
     historyArrived = true;
-    unregisterHandler(kRspChatContent);
-    auto* rsp = static_cast<qv::rsp_chat_content*>(message);
+    unregisterHandler<qv::rsp_chat_content>();
     m_worldLines.clear();
     const int now = nowSeconds();
-    for (const qv::obj_world_msg& m : rsp->msgs()) {
+    for (const qv::obj_world_msg& m : rsp.msgs()) {
         std::unique_ptr<QuorGameObjWorldMsg> line(lineFrom(m));
         if (line->isInvite == 1 && line->time < now - kInviteLifeSeconds) continue;
         m_worldLines.push_back(std::move(line));

@@ -11,6 +11,12 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_chat;
+class rsp_chat_content;
+class rsp_world_chat;
+}  // namespace qv
+
 class PlayerChatManager : public GameDataManager<PlayerChatManager> {
 public:
     // Pushed lines beyond this many drop the oldest first, so pushes keep at most kMaxWorldLines + 1.
@@ -45,13 +51,10 @@ public:
     void appendWorldDelegate(GameDelegateBase* listener) { m_worldListeners.append(listener); }
     void removeWorldDelegate(GameDelegateBase* listener) { m_worldListeners.remove(listener); }
 
-    // Appends a local "logcat" line under the push limit and tells the world-chat listeners.
-    void onAppendForLogChat(const char* text);
-
     // Handlers (the message as void*, valid during the call).
-    bool onRspChat(void* message);
-    bool onRspWorldChat(void* message);
-    bool onRspChatContent(void* message);
+    bool onRspChat(const qv::rsp_chat& message);
+    bool onRspWorldChat(const qv::rsp_world_chat& message);
+    bool onRspChatContent(const qv::rsp_chat_content& message);
 
     // The records of the rsp_chat being delivered (owned by their conversations); empty otherwise.
     std::vector<QuorGameObjChat*> newMessages;

@@ -12,8 +12,8 @@ constexpr const char* kRspCheckin = "qv.rsp_checkin";
 
 PlayerCheckInManager::PlayerCheckInManager()
 {
-    registerHandler(kRspMyCheckin, MakeDelegate(this, &PlayerCheckInManager::onRspMyCheckin));
-    registerHandler(kRspCheckin, MakeDelegate(this, &PlayerCheckInManager::onRspCheckin));
+    registerHandler(MakeDelegate(this, &PlayerCheckInManager::onRspMyCheckin));
+    registerHandler(MakeDelegate(this, &PlayerCheckInManager::onRspCheckin));
 }
 
 int PlayerCheckInManager::onReqMyCheckin()
@@ -36,26 +36,24 @@ QuorGameObjCheckinItem* PlayerCheckInManager::getItemByDay(int day) const
     return m_days.find([day](const QuorGameObjCheckinItem& d) { return d.dayindex == day; });
 }
 
-bool PlayerCheckInManager::onRspMyCheckin(void* message)
+bool PlayerCheckInManager::onRspMyCheckin(const qv::rsp_mycheckin& rsp)
 {
     checkinArrived = true;
-    auto* rsp = static_cast<qv::rsp_mycheckin*>(message);
-    todayIndex = rsp->dayindex();
-    todayStatus = rsp->status();
-    for (const qv::obj_checkin_item& entry : rsp->item()) {
+    todayIndex = rsp.dayindex();
+    todayStatus = rsp.status();
+    for (const qv::obj_checkin_item& entry : rsp.item()) {
         QuorGameObjCheckinItem* day = getItemByDay(entry.dayindex());
         if (!day) day = m_days.emplace(entry.dayindex(), entry.viplv());
         for (const qv::obj_itemcnt& award : entry.item()) day->appendItem(award);
     }
-    m_listeners.invokeAll(rsp);
+    m_listeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerCheckInManager::onRspCheckin(void* message)
+bool PlayerCheckInManager::onRspCheckin(const qv::rsp_checkin& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_checkin*>(message);
-    if (rsp->has_tip()) showTip(rsp->tip());
-    if (rsp->result() && rsp->dayindex() == todayIndex) todayStatus = 1;
-    m_listeners.invokeAll(rsp);
+    if (rsp.has_tip()) showTip(rsp.tip());
+    if (rsp.result() && rsp.dayindex() == todayIndex) todayStatus = 1;
+    m_listeners.invokeAll(delegateArg(rsp));
     return true;
 }

@@ -6,6 +6,11 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjCheckinItem.h"
 
+namespace qv {
+class rsp_checkin;
+class rsp_mycheckin;
+}  // namespace qv
+
 class PlayerCheckInManager : public GameDataManager<PlayerCheckInManager> {
 public:
     // Sends req_mycheckin {own id}.
@@ -22,8 +27,8 @@ public:
     void appendDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
-    bool onRspMyCheckin(void* message);
-    bool onRspCheckin(void* message);
+    bool onRspMyCheckin(const qv::rsp_mycheckin& message);
+    bool onRspCheckin(const qv::rsp_checkin& message);
 
     bool checkinArrived = false;
     // The number of today's day (of the last rsp_mycheckin).

@@ -3,7 +3,9 @@
 
 #include "core/GameDelegate.h"
 
+#include "msg_gainitem.pb.h"
 #include "msg_leveltask.pb.h"
+#include "msg_serverrestart.pb.h"
 #include "msg_share.pb.h"
 
 namespace {
@@ -16,11 +18,11 @@ constexpr const char* kRspTakeLevelAward = "qv.rsp_take_level_award";
 
 PlayerCommManager::PlayerCommManager()
 {
-    registerHandler(kRspShareFinish, MakeDelegate(this, &PlayerCommManager::onRspShareFinish));
-    registerHandler(kRspServerRestart, MakeDelegate(this, &PlayerCommManager::onRspServerRestart));
-    registerHandler(kRspGainItem, MakeDelegate(this, &PlayerCommManager::onRspGainItem));
-    registerHandler(kRspLevelAward, MakeDelegate(this, &PlayerCommManager::onRspLevelAward));
-    registerHandler(kRspTakeLevelAward, MakeDelegate(this, &PlayerCommManager::onRspTakeLevelAward));
+    registerHandler(MakeDelegate(this, &PlayerCommManager::onRspShareFinish));
+    registerHandler(MakeDelegate(this, &PlayerCommManager::onRspServerRestart));
+    registerHandler(MakeDelegate(this, &PlayerCommManager::onRspGainItem));
+    registerHandler(MakeDelegate(this, &PlayerCommManager::onRspLevelAward));
+    registerHandler(MakeDelegate(this, &PlayerCommManager::onRspTakeLevelAward));
 }
 
 void PlayerCommManager::initDefault()
@@ -59,32 +61,32 @@ int PlayerCommManager::onReqShareFinish()
     return send(req);
 }
 
-bool PlayerCommManager::onRspShareFinish(void*)
+bool PlayerCommManager::onRspShareFinish(const qv::rsp_share_finish&)
 {
     return true;
 }
 
-bool PlayerCommManager::onRspServerRestart(void* message)
+bool PlayerCommManager::onRspServerRestart(const qv::rsp_server_restart& message)
 {
     m_serverRestart = true;
-    m_restartListeners.invokeAll(message);
+    m_restartListeners.invokeAll(delegateArg(message));
     return true;
 }
 
-bool PlayerCommManager::onRspGainItem(void* message)
+bool PlayerCommManager::onRspGainItem(const qv::rsp_gain_item& message)
 {
-    m_gainListeners.invokeAll(message);
+    m_gainListeners.invokeAll(delegateArg(message));
     return true;
 }
 
-bool PlayerCommManager::onRspLevelAward(void* message)
+bool PlayerCommManager::onRspLevelAward(const qv::rsp_level_award& message)
 {
     m_levelAward.invoke(message);
     return true;
 }
 
-bool PlayerCommManager::onRspTakeLevelAward(void* message)
+bool PlayerCommManager::onRspTakeLevelAward(const qv::rsp_take_level_award& message)
 {
-    m_takeLevelAward.invoke(message);
+    m_takeLevelAward.invoke(delegateArg(message));
     return true;
 }

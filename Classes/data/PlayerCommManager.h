@@ -4,7 +4,16 @@
 
 #include "core/GameDelegateList.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
+
+namespace qv {
+class rsp_gain_item;
+class rsp_level_award;
+class rsp_server_restart;
+class rsp_share_finish;
+class rsp_take_level_award;
+}  // namespace qv
 
 class PlayerCommManager : public GameDataManager<PlayerCommManager> {
 public:
@@ -20,7 +29,7 @@ public:
 
     // Single callbacks (owned; the previous one is deleted, null clears).
     void setSocketCloseDelegate(GameDelegateBase* callback) { m_socketClose.set(callback); }
-    void setLevelAwardDelegate(GameDelegateBase* callback) { m_levelAward.set(callback); }
+    void setLevelAwardDelegate(GameDelegateFor<const qv::rsp_level_award&>* callback) { m_levelAward.set(callback); }
     void setTakeLevelAwardDelegate(GameDelegateBase* callback) { m_takeLevelAward.set(callback); }
 
     // The game connection closed: false and nothing while a server restart was announced; otherwise
@@ -33,11 +42,11 @@ public:
     int onReqTakeLevelAward();
     int onReqShareFinish();
 
-    bool onRspShareFinish(void* message);
-    bool onRspServerRestart(void* message);
-    bool onRspGainItem(void* message);
-    bool onRspLevelAward(void* message);
-    bool onRspTakeLevelAward(void* message);
+    bool onRspShareFinish(const qv::rsp_share_finish& message);
+    bool onRspServerRestart(const qv::rsp_server_restart& message);
+    bool onRspGainItem(const qv::rsp_gain_item& message);
+    bool onRspLevelAward(const qv::rsp_level_award& message);
+    bool onRspTakeLevelAward(const qv::rsp_take_level_award& message);
 
 private:
     friend class GameDataManager<PlayerCommManager>;
@@ -48,6 +57,6 @@ private:
     GameDelegateList m_gainListeners;
     bool m_serverRestart = false;
     GameDelegateSlot m_socketClose;
-    GameDelegateSlot m_levelAward;
+    GameTypedSlot<const qv::rsp_level_award&> m_levelAward;
     GameDelegateSlot m_takeLevelAward;
 };

@@ -15,13 +15,13 @@ constexpr const char* kRspNearPlayer = "qv.rsp_near_player";
 
 PlayerFriendManager::PlayerFriendManager()
 {
-    registerHandler(kRspOptFriend, MakeDelegate(this, &PlayerFriendManager::onRspOptFriend));
-    registerHandler(kRspNearPlayer, MakeDelegate(this, &PlayerFriendManager::onRspNearPlayer));
+    registerHandler(MakeDelegate(this, &PlayerFriendManager::onRspOptFriend));
+    registerHandler(MakeDelegate(this, &PlayerFriendManager::onRspNearPlayer));
 }
 
 int PlayerFriendManager::onReqMyFriend()
 {
-    registerHandler(kRspMyFriend, MakeDelegate(this, &PlayerFriendManager::onRspMyFriend));
+    registerHandler(MakeDelegate(this, &PlayerFriendManager::onRspMyFriend));
     qv::req_my_friend req;
     req.set_userid(userId());
     return send(req);
@@ -80,11 +80,11 @@ QuorGameObjFriend* PlayerFriendManager::findOrAppend(int userid)
     return m_friends.back().get();
 }
 
-bool PlayerFriendManager::onRspMyFriend(void* message)
+bool PlayerFriendManager::onRspMyFriend(const qv::rsp_my_friend& message)
 {
-    unregisterHandler(kRspMyFriend);
+    unregisterHandler<qv::rsp_my_friend>();
     listArrived = true;
-    for (const qv::obj_friend& entry : static_cast<qv::rsp_my_friend*>(message)->friends()) {
+    for (const qv::obj_friend& entry : message.friends()) {
         QuorGameObjFriend* record = findOrAppend(entry.userid());
         record->merge(entry);
         // The list states every relation: an entry without one is neither friend nor request.
@@ -93,18 +93,18 @@ bool PlayerFriendManager::onRspMyFriend(void* message)
     return true;
 }
 
-bool PlayerFriendManager::onRspOptFriend(void* message)
+bool PlayerFriendManager::onRspOptFriend(const qv::rsp_opt_friend& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_opt_friend*>(message);
-    if (rsp->result().has_tip() && !rsp->result().tip().empty()) showTip(rsp->result().tip());
-    if (!rsp->has_opt() || !rsp->has_friend_()) return true;
+    if (rsp.result().has_tip() && !rsp.result().tip().empty()) showTip(rsp.result().tip());
+    if (!rsp.has_opt() || !rsp.has_friend_()) return true;
 
-    QuorGameObjFriend* record = findOrAppend(rsp->friend_().userid());
-    record->merge(rsp->friend_());
-    record->lastOpt = rsp->opt();
+    QuorGameObjFriend* record = findOrAppend(rsp.friend_().userid());
+    record->merge(rsp.friend_());
+    record->lastOpt = rsp.opt();
 
-    m_friendListeners.invokeAll(rsp);
-    if (!hasInstance()) return true;
+    const AliveToken alive = aliveToken();
+    m_friendListeners.invokeAll(delegateArg(rsp));
+    if (!alive) return true;
 
     m_friends.erase(
         std::remove_if(m_friends.begin(), m_friends.end(), [](const auto& r) { return removesEntry(r->lastOpt); }),
@@ -113,8 +113,8 @@ bool PlayerFriendManager::onRspOptFriend(void* message)
     return true;
 }
 
-bool PlayerFriendManager::onRspNearPlayer(void* message)
+bool PlayerFriendManager::onRspNearPlayer(const qv::rsp_near_player& message)
 {
-    m_nearListeners.invokeAll(message);
+    m_nearListeners.invokeAll(delegateArg(message));
     return true;
 }

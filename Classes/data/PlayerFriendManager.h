@@ -8,6 +8,12 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_my_friend;
+class rsp_near_player;
+class rsp_opt_friend;
+}  // namespace qv
+
 class PlayerFriendManager : public GameDataManager<PlayerFriendManager> {
 public:
     // Operations of req_opt_friend / rsp_opt_friend.
@@ -40,9 +46,9 @@ public:
     void appendNearPlayerDelegate(GameDelegateBase* listener) { m_nearListeners.append(listener); }
     void removeNearPlayerDelegate(GameDelegateBase* listener) { m_nearListeners.remove(listener); }
 
-    bool onRspMyFriend(void* message);
-    bool onRspOptFriend(void* message);
-    bool onRspNearPlayer(void* message);
+    bool onRspMyFriend(const qv::rsp_my_friend& message);
+    bool onRspOptFriend(const qv::rsp_opt_friend& message);
+    bool onRspNearPlayer(const qv::rsp_near_player& message);
 
     // True once rsp_my_friend arrived.
     bool listArrived = false;

@@ -7,7 +7,7 @@
 
 PlayerGuideManager::PlayerGuideManager()
 {
-    registerHandler("qv.rsp_myguidelist", MakeDelegate(this, &PlayerGuideManager::onRspMyGuideList));
+    registerHandler(MakeDelegate(this, &PlayerGuideManager::onRspMyGuideList));
 }
 
 int PlayerGuideManager::onReqMyGuideList()
@@ -35,11 +35,11 @@ void PlayerGuideManager::onQuorFirstGameDelagete()
     m_firstGame.invoke(this);
 }
 
-bool PlayerGuideManager::onRspMyGuideList(void* message)
+bool PlayerGuideManager::onRspMyGuideList(const qv::rsp_myguidelist& message)
 {
     m_complete = true;
     // A kind already held keeps its state: one finished here stays finished whatever the server says.
-    for (const qv::obj_guideitem& entry : static_cast<qv::rsp_myguidelist*>(message)->items()) {
+    for (const qv::obj_guideitem& entry : message.items()) {
         if (getGuideByType(entry.type())) continue;
         QuorGameObjGuideItem* guide = m_guides.emplace();
         guide->index = entry.index();

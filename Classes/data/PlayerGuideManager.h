@@ -7,6 +7,10 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjGuideItem.h"
 
+namespace qv {
+class rsp_myguidelist;
+}  // namespace qv
+
 class PlayerGuideManager : public GameDataManager<PlayerGuideManager> {
 public:
     // Sends req_myguidelist {own id}; the complete flag does not change.
@@ -27,7 +31,7 @@ public:
     // Calls the first-game callback, when set, with this manager.
     void onQuorFirstGameDelagete();
 
-    bool onRspMyGuideList(void* message);
+    bool onRspMyGuideList(const qv::rsp_myguidelist& message);
 
     // A tutorial is running now.
     bool isGuiding = false;

@@ -17,10 +17,10 @@ constexpr const char* kRspOptTeamRoom = "qv.rsp_opt_teamroom";
 
 PlayerInviteManager::PlayerInviteManager()
 {
-    registerHandler(kRspTeamRoom, MakeDelegate(this, &PlayerInviteManager::onRspTeamRoom));
-    registerHandler(kRspInviteGame, MakeDelegate(this, &PlayerInviteManager::onRspInviteGame));
-    registerHandler(kRspBeInviteGame, MakeDelegate(this, &PlayerInviteManager::onRspBeInviteGame));
-    registerHandler(kRspOptTeamRoom, MakeDelegate(this, &PlayerInviteManager::onRspOptTeamRoom));
+    registerHandler(MakeDelegate(this, &PlayerInviteManager::onRspTeamRoom));
+    registerHandler(MakeDelegate(this, &PlayerInviteManager::onRspInviteGame));
+    registerHandler(MakeDelegate(this, &PlayerInviteManager::onRspBeInviteGame));
+    registerHandler(MakeDelegate(this, &PlayerInviteManager::onRspOptTeamRoom));
 }
 
 void PlayerInviteManager::clearData()
@@ -88,12 +88,11 @@ int PlayerInviteManager::onReqApplyInvite(int roomid)
     return send(req);
 }
 
-bool PlayerInviteManager::onRspTeamRoom(void* message)
+bool PlayerInviteManager::onRspTeamRoom(const qv::rsp_teamroom& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_teamroom*>(message);
-    if (rsp->action() == kActionCreate) clearData();
-    if (rsp->has_roomid()) m_roomId = rsp->roomid();
-    for (const qv::obj_member_info& entry : rsp->members()) {
+    if (rsp.action() == kActionCreate) clearData();
+    if (rsp.has_roomid()) m_roomId = rsp.roomid();
+    for (const qv::obj_member_info& entry : rsp.members()) {
         QuorGameObjMemberInfo* member = getListByUId(entry.user().userid());
         if (!member) {
             m_members.push_back(std::make_unique<QuorGameObjMemberInfo>());
@@ -106,8 +105,9 @@ bool PlayerInviteManager::onRspTeamRoom(void* message)
         if (entry.has_memtype()) member->memtype = entry.memtype();
     }
 
+    const AliveToken alive = aliveToken();
     m_roomListeners.invokeAll(rsp);
-    if (!hasInstance()) return true;
+    if (!alive) return true;
 
     m_members.erase(
         std::remove_if(m_members.begin(), m_members.end(), [](const auto& m) { return m->opt == kMemberLeft; }),
@@ -115,24 +115,23 @@ bool PlayerInviteManager::onRspTeamRoom(void* message)
     return true;
 }
 
-bool PlayerInviteManager::onRspInviteGame(void* message)
+bool PlayerInviteManager::onRspInviteGame(const qv::rsp_invite_game& message)
 {
-    const qv::obj_result& result = static_cast<qv::rsp_invite_game*>(message)->result();
+    const qv::obj_result& result = message.result();
     if (result.has_tip()) showTip(result.tip());
     return true;
 }
 
-bool PlayerInviteManager::onRspBeInviteGame(void* message)
+bool PlayerInviteManager::onRspBeInviteGame(const qv::rsp_beinvite_game& message)
 {
-    if (!message) return false;
-    m_inviteCallback.invoke(message);
+    m_inviteCallback.invoke(delegateArg(message));
     return true;
 }
 
-bool PlayerInviteManager::onRspOptTeamRoom(void* message)
+bool PlayerInviteManager::onRspOptTeamRoom(const qv::rsp_opt_teamroom& message)
 {
     DialogWaiting::hide();
-    const qv::obj_result& result = static_cast<qv::rsp_opt_teamroom*>(message)->result();
+    const qv::obj_result& result = message.result();
     if (result.has_tip()) showTip(result.tip());
     return true;
 }

@@ -1,13 +1,20 @@
 // The team room the player is in (room id and members), the room requests and the invitations.
 #pragma once
 
-#include "core/GameDelegateList.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjMemberInfo.h"
 
 #include <memory>
 #include <vector>
+
+namespace qv {
+class rsp_beinvite_game;
+class rsp_invite_game;
+class rsp_opt_teamroom;
+class rsp_teamroom;
+}  // namespace qv
 
 class PlayerInviteManager : public GameDataManager<PlayerInviteManager> {
 public:
@@ -43,15 +50,15 @@ public:
 
     // Team-room listeners (owned once appended): each rsp_teamroom after the merge, before members
     // that left are removed.
-    void appendDelegate(GameDelegateBase* listener) { m_roomListeners.append(listener); }
+    void appendDelegate(GameDelegateFor<const qv::rsp_teamroom&>* listener) { m_roomListeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_roomListeners.remove(listener); }
     // The invitation callback (owned; the previous one is deleted, null clears): each rsp_beinvite_game.
     void setBeInviteDelegate(GameDelegateBase* callback) { m_inviteCallback.set(callback); }
 
-    bool onRspTeamRoom(void* message);
-    bool onRspInviteGame(void* message);
-    bool onRspBeInviteGame(void* message);
-    bool onRspOptTeamRoom(void* message);
+    bool onRspTeamRoom(const qv::rsp_teamroom& message);
+    bool onRspInviteGame(const qv::rsp_invite_game& message);
+    bool onRspBeInviteGame(const qv::rsp_beinvite_game& message);
+    bool onRspOptTeamRoom(const qv::rsp_opt_teamroom& message);
 
 private:
     friend class GameDataManager<PlayerInviteManager>;
@@ -60,6 +67,6 @@ private:
 
     int m_roomId = 0;
     std::vector<std::unique_ptr<QuorGameObjMemberInfo>> m_members;
-    GameDelegateList m_roomListeners;
+    GameTypedList<const qv::rsp_teamroom&> m_roomListeners;
     GameDelegateSlot m_inviteCallback;
 };

@@ -12,12 +12,12 @@ constexpr const char* kRspOpenLoginPrize = "qv.rsp_open_login_prize";
 
 PlayerLoginPrizeManager::PlayerLoginPrizeManager()
 {
-    registerHandler(kRspOpenLoginPrize, MakeDelegate(this, &PlayerLoginPrizeManager::onRsqOpenLoginPrize));
+    registerHandler(MakeDelegate(this, &PlayerLoginPrizeManager::onRsqOpenLoginPrize));
 }
 
 int PlayerLoginPrizeManager::onReqLoginPrize()
 {
-    registerHandler(kRspLoginPrize, MakeDelegate(this, &PlayerLoginPrizeManager::onRspLoginPrize));
+    registerHandler(MakeDelegate(this, &PlayerLoginPrizeManager::onRspLoginPrize));
     qv::req_login_prize req;
     req.set_userid(userId());
     return send(req);
@@ -35,12 +35,12 @@ QuorGameObjLoginPrize* PlayerLoginPrizeManager::getLoginPrizeByIndex(int index) 
     return m_prizes.find([index](const QuorGameObjLoginPrize& p) { return p.index == index; });
 }
 
-bool PlayerLoginPrizeManager::onRspLoginPrize(void* message)
+bool PlayerLoginPrizeManager::onRspLoginPrize(const qv::rsp_login_prize& message)
 {
     m_complete = true;
-    unregisterHandler(kRspLoginPrize);
+    unregisterHandler<qv::rsp_login_prize>();
     m_prizes.clear();
-    for (const qv::obj_login_prize& entry : static_cast<qv::rsp_login_prize*>(message)->prizes()) {
+    for (const qv::obj_login_prize& entry : message.prizes()) {
         QuorGameObjLoginPrize* prize = getLoginPrizeByIndex(entry.index());
         if (!prize) prize = m_prizes.emplace();
         prize->index = entry.index();
@@ -52,10 +52,9 @@ bool PlayerLoginPrizeManager::onRspLoginPrize(void* message)
     return true;
 }
 
-bool PlayerLoginPrizeManager::onRsqOpenLoginPrize(void* message)
+bool PlayerLoginPrizeManager::onRsqOpenLoginPrize(const qv::rsp_open_login_prize& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_open_login_prize*>(message);
-    if (rsp->result().has_tip()) showTip(rsp->result().tip());
-    m_openCallback.invoke(rsp);
+    if (rsp.result().has_tip()) showTip(rsp.result().tip());
+    m_openCallback.invoke(delegateArg(rsp));
     return true;
 }

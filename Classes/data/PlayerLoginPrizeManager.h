@@ -6,6 +6,11 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjLoginPrize.h"
 
+namespace qv {
+class rsp_login_prize;
+class rsp_open_login_prize;
+}  // namespace qv
+
 class PlayerLoginPrizeManager : public GameDataManager<PlayerLoginPrizeManager> {
 public:
     // onReqLoginPrize().
@@ -26,8 +31,8 @@ public:
     // The open-prize callback (owned; previous deleted, null clears): every rsp_open_login_prize.
     void setOpenPrizeDelegate(GameDelegateBase* callback) { m_openCallback.set(callback); }
 
-    bool onRspLoginPrize(void* message);
-    bool onRsqOpenLoginPrize(void* message);
+    bool onRspLoginPrize(const qv::rsp_login_prize& message);
+    bool onRsqOpenLoginPrize(const qv::rsp_open_login_prize& message);
 
 private:
     friend class GameDataManager<PlayerLoginPrizeManager>;

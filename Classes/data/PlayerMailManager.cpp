@@ -14,8 +14,8 @@ constexpr const char* kRspOptMail = "qv.rsp_opt_mail";
 
 PlayerMailManager::PlayerMailManager()
 {
-    registerHandler(kRspMail, MakeDelegate(this, &PlayerMailManager::onRspMail));
-    registerHandler(kRspOptMail, MakeDelegate(this, &PlayerMailManager::onRspOptMail));
+    registerHandler(MakeDelegate(this, &PlayerMailManager::onRspMail));
+    registerHandler(MakeDelegate(this, &PlayerMailManager::onRspOptMail));
 }
 
 int PlayerMailManager::onReqMail()
@@ -67,25 +67,24 @@ void PlayerMailManager::sortMails()
     std::stable_sort(m_mails.begin(), m_mails.end(), [](const auto& a, const auto& b) { return a->index > b->index; });
 }
 
-bool PlayerMailManager::onRspMail(void* message)
+bool PlayerMailManager::onRspMail(const qv::rsp_mail& message)
 {
     listArrived = true;
-    for (const qv::obj_mail& entry : static_cast<qv::rsp_mail*>(message)->mails()) apply(entry);
+    for (const qv::obj_mail& entry : message.mails()) apply(entry);
     sortMails();
     return true;
 }
 
-bool PlayerMailManager::onRspOptMail(void* message)
+bool PlayerMailManager::onRspOptMail(const qv::rsp_opt_mail& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_opt_mail*>(message);
-    if (rsp->res().has_tip()) showTip(rsp->res().tip());
-    for (const qv::obj_mail& entry : rsp->mails()) {
+    if (rsp.res().has_tip()) showTip(rsp.res().tip());
+    for (const qv::obj_mail& entry : rsp.mails()) {
         if (entry.opt() == 1 || entry.opt() == 2)
             removeMailByMailIndex(entry.index());
         else
             apply(entry);
     }
     sortMails();
-    m_listeners.invokeAll(rsp);
+    m_listeners.invokeAll(delegateArg(rsp));
     return true;
 }

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace qv {
+class rsp_mail;
+class rsp_opt_mail;
+}  // namespace qv
+
 class PlayerMailManager : public GameDataManager<PlayerMailManager> {
 public:
     // req_opt_mail operations as the screens send them.
@@ -33,8 +38,8 @@ public:
     void appendDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
-    bool onRspMail(void* message);
-    bool onRspOptMail(void* message);
+    bool onRspMail(const qv::rsp_mail& message);
+    bool onRspOptMail(const qv::rsp_opt_mail& message);
 
     // True once an rsp_mail arrived.
     bool listArrived = false;

@@ -14,10 +14,10 @@ constexpr const char* kRspFogRank = "qv.rsp_flog_rank";
 
 PlayerRankManager::PlayerRankManager()
 {
-    registerHandler(kRspRank, MakeDelegate(this, &PlayerRankManager::onRspRank));
-    registerHandler(kRspSpriteRank, MakeDelegate(this, &PlayerRankManager::onRspSpriteRank));
-    registerHandler(kRspStarRank, MakeDelegate(this, &PlayerRankManager::onRspStarRank));
-    registerHandler(kRspFogRank, MakeDelegate(this, &PlayerRankManager::onRspFogRank));
+    registerHandler(MakeDelegate(this, &PlayerRankManager::onRspRank));
+    registerHandler(MakeDelegate(this, &PlayerRankManager::onRspSpriteRank));
+    registerHandler(MakeDelegate(this, &PlayerRankManager::onRspStarRank));
+    registerHandler(MakeDelegate(this, &PlayerRankManager::onRspFogRank));
 }
 
 int PlayerRankManager::initDefault()
@@ -75,32 +75,30 @@ void PlayerRankManager::Ranking::replace(bool has, const qv::obj_grade_rank& ran
     }
 }
 
-bool PlayerRankManager::onRspRank(void* message)
+bool PlayerRankManager::onRspRank(const qv::rsp_rank& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_rank*>(message);
     m_gradeArrived = true;
-    m_grade.replace(rsp->has_graderank(), rsp->graderank());
-    m_gradeCallback.invoke(rsp);
+    m_grade.replace(rsp.has_graderank(), rsp.graderank());
+    m_gradeCallback.invoke(delegateArg(rsp));
     return true;
 }
 
-bool PlayerRankManager::onRspFogRank(void* message)
+bool PlayerRankManager::onRspFogRank(const qv::rsp_flog_rank& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_flog_rank*>(message);
     m_fogArrived = true;
-    m_fog.replace(rsp->has_graderank(), rsp->graderank());
-    m_fogCallback.invoke(rsp);
+    m_fog.replace(rsp.has_graderank(), rsp.graderank());
+    m_fogCallback.invoke(delegateArg(rsp));
     return true;
 }
 
-bool PlayerRankManager::onRspSpriteRank(void* message)
+bool PlayerRankManager::onRspSpriteRank(const qv::rsp_spirite_rank& message)
 {
-    m_spriteCallback.invoke(message);
+    m_spriteCallback.invoke(delegateArg(message));
     return true;
 }
 
-bool PlayerRankManager::onRspStarRank(void* message)
+bool PlayerRankManager::onRspStarRank(const qv::rsp_spirite_star_rank& message)
 {
-    m_starCallback.invoke(message);
+    m_starCallback.invoke(delegateArg(message));
     return true;
 }

@@ -11,7 +11,11 @@
 
 namespace qv {
 class obj_grade_rank;
-}
+class rsp_flog_rank;
+class rsp_rank;
+class rsp_spirite_rank;
+class rsp_spirite_star_rank;
+}  // namespace qv
 
 class PlayerRankManager : public GameDataManager<PlayerRankManager> {
 public:
@@ -42,10 +46,10 @@ public:
     QuorGameObjGradeInfo* getMyGrade() const { return m_grade.own.get(); }
     QuorGameObjGradeInfo* getMyFogGrade() const { return m_fog.own.get(); }
 
-    bool onRspRank(void* message);
-    bool onRspFogRank(void* message);
-    bool onRspSpriteRank(void* message);
-    bool onRspStarRank(void* message);
+    bool onRspRank(const qv::rsp_rank& message);
+    bool onRspFogRank(const qv::rsp_flog_rank& message);
+    bool onRspSpriteRank(const qv::rsp_spirite_rank& message);
+    bool onRspStarRank(const qv::rsp_spirite_star_rank& message);
 
 private:
     friend class GameDataManager<PlayerRankManager>;

@@ -7,18 +7,17 @@
 
 PlayerSeasonManager::PlayerSeasonManager()
 {
-    registerHandler("qv.rsp_season_award", MakeDelegate(this, &PlayerSeasonManager::onRspSeasonAward));
+    registerHandler(MakeDelegate(this, &PlayerSeasonManager::onRspSeasonAward));
 }
 
-bool PlayerSeasonManager::onRspSeasonAward(void* message)
+bool PlayerSeasonManager::onRspSeasonAward(const qv::rsp_season_award& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_season_award*>(message);
     hasNewAward = true;
-    oldGrade = rsp->old_grade();
-    oldStar = rsp->old_star();
-    newGrade = rsp->new_grade();
-    newStar = rsp->new_star();
+    oldGrade = rsp.old_grade();
+    oldStar = rsp.old_star();
+    newGrade = rsp.new_grade();
+    newStar = rsp.new_star();
     awards.clear();
-    for (const qv::obj_itemcnt& award : rsp->awards()) awards.append(award);
+    for (const qv::obj_itemcnt& award : rsp.awards()) awards.append(award);
     return true;
 }

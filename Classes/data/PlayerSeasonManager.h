@@ -5,9 +5,13 @@
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjItemList.h"
 
+namespace qv {
+class rsp_season_award;
+}  // namespace qv
+
 class PlayerSeasonManager : public GameDataManager<PlayerSeasonManager> {
 public:
-    bool onRspSeasonAward(void* message);
+    bool onRspSeasonAward(const qv::rsp_season_award& message);
 
     // Set by every notice; the lobby clears it when it opens the award dialog.
     bool hasNewAward = false;

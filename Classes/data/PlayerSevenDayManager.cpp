@@ -12,8 +12,8 @@ constexpr const char* kRspTakeSevenAward = "qv.rsp_take_seven_award";
 
 PlayerSevenDayManager::PlayerSevenDayManager()
 {
-    registerHandler(kRspMySeven, MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));
-    registerHandler(kRspTakeSevenAward, MakeDelegate(this, &PlayerSevenDayManager::onRsqTakeSevenAward));
+    registerHandler(MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));
+    registerHandler(MakeDelegate(this, &PlayerSevenDayManager::onRsqTakeSevenAward));
 }
 
 int PlayerSevenDayManager::onReqMySeven()
@@ -37,30 +37,12 @@ QuorGameObjSevenItem* PlayerSevenDayManager::getItemByDayIndex(int day) const
     return m_days.find([day](const QuorGameObjSevenItem& d) { return d.dayindex == day; });
 }
 
-void PlayerSevenDayManager::forTest()
+bool PlayerSevenDayManager::onRspMySeven(const qv::rsp_myseven& rsp)
 {
-    qv::rsp_myseven rsp;
-    rsp.set_userid(userId());
-    rsp.set_isfinish(0);
-    rsp.set_dayindex(2);
-    for (int day = 1; day <= 7; ++day) {
-        qv::obj_seven_item* item = rsp.add_item();
-        item->set_dayindex(day);
-        item->set_status(day == 1 ? 1 : 0);
-        qv::obj_itemcnt* award = item->add_item();
-        award->set_itemid(800001);
-        award->set_itemcount(1);
-    }
-    onRspMySeven(&rsp);
-}
-
-bool PlayerSevenDayManager::onRspMySeven(void* message)
-{
-    auto* rsp = static_cast<qv::rsp_myseven*>(message);
     sevenArrived = true;
-    isFinish = rsp->isfinish() != 0;
-    curDayIndex = rsp->dayindex();
-    for (const qv::obj_seven_item& entry : rsp->item()) {
+    isFinish = rsp.isfinish() != 0;
+    curDayIndex = rsp.dayindex();
+    for (const qv::obj_seven_item& entry : rsp.item()) {
         QuorGameObjSevenItem* day = getItemByDayIndex(entry.dayindex());
         if (!day) day = m_days.emplace();
         day->dayindex = entry.dayindex();
@@ -68,12 +50,12 @@ bool PlayerSevenDayManager::onRspMySeven(void* message)
         day->items.clear();
         for (const qv::obj_itemcnt& award : entry.item()) day->items.append(award);
     }
-    m_listeners.invokeAll(rsp);
+    m_listeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerSevenDayManager::onRsqTakeSevenAward(void* message)
+bool PlayerSevenDayManager::onRsqTakeSevenAward(const qv::rsp_take_seven_award& message)
 {
-    m_takeCallback.invoke(message);
+    m_takeCallback.invoke(delegateArg(message));
     return true;
 }

@@ -8,6 +8,11 @@
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjSevenItem.h"
 
+namespace qv {
+class rsp_myseven;
+class rsp_take_seven_award;
+}  // namespace qv
+
 class PlayerSevenDayManager : public GameDataManager<PlayerSevenDayManager> {
 public:
     // Clears sevenArrived and sends req_myseven {own id}.
@@ -26,11 +31,8 @@ public:
     void appendMySevenDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
     void removeMySevenDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
-    // Feeds onRspMySeven a local calendar (no request): day 2 of seven, day 1 taken, 800001 x 1 each.
-    void forTest();
-
-    bool onRspMySeven(void* message);
-    bool onRsqTakeSevenAward(void* message);
+    bool onRspMySeven(const qv::rsp_myseven& message);
+    bool onRsqTakeSevenAward(const qv::rsp_take_seven_award& message);
 
     bool sevenArrived = false;
     bool isFinish = true;

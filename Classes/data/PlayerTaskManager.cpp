@@ -20,9 +20,9 @@ template <class Record> Record* at(const std::vector<std::unique_ptr<Record>>& l
 
 PlayerTaskManager::PlayerTaskManager()
 {
-    registerHandler(kRspMyTask, MakeDelegate(this, &PlayerTaskManager::onRspMyTask));
-    registerHandler(kRspTaskAward, MakeDelegate(this, &PlayerTaskManager::onRspTaskAward));
-    registerHandler(kRspTaskActiveAward, MakeDelegate(this, &PlayerTaskManager::onRspTaskActiveAward));
+    registerHandler(MakeDelegate(this, &PlayerTaskManager::onRspMyTask));
+    registerHandler(MakeDelegate(this, &PlayerTaskManager::onRspTaskAward));
+    registerHandler(MakeDelegate(this, &PlayerTaskManager::onRspTaskActiveAward));
 }
 
 int PlayerTaskManager::onReqMyTask()
@@ -120,12 +120,11 @@ void PlayerTaskManager::mergeChest(const qv::obj_task_active_item& entry)
     chest->merge(entry);
 }
 
-bool PlayerTaskManager::onRspMyTask(void* message)
+bool PlayerTaskManager::onRspMyTask(const qv::rsp_my_task& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_my_task*>(message);
     taskArrived = true;
-    if (rsp->has_curactive()) curActive = rsp->curactive();
-    for (const qv::obj_task_item& entry : rsp->objtask()) mergeTask(entry);
+    if (rsp.has_curactive()) curActive = rsp.curactive();
+    for (const qv::obj_task_item& entry : rsp.objtask()) mergeTask(entry);
     sortTasks();
 
     QuorGameObjTaskActiveItem* zero = getTaskActiveItemByActId(QuorGameObjTaskActiveItem::kZeroEntryId);
@@ -136,27 +135,25 @@ bool PlayerTaskManager::onRspMyTask(void* message)
     zero->activeid = QuorGameObjTaskActiveItem::kZeroEntryId;
     zero->actvalue = 0;
 
-    for (const qv::obj_task_active_item& entry : rsp->objact()) mergeChest(entry);
+    for (const qv::obj_task_active_item& entry : rsp.objact()) mergeChest(entry);
     sortChests();
-    m_taskListeners.invokeAll(rsp);
+    m_taskListeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerTaskManager::onRspTaskAward(void* message)
+bool PlayerTaskManager::onRspTaskAward(const qv::rsp_task_award& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_task_award*>(message);
-    if (rsp->has_objtask()) mergeTask(rsp->objtask());
+    if (rsp.has_objtask()) mergeTask(rsp.objtask());
     sortTasks();
-    if (rsp->has_curactive()) curActive = rsp->curactive();
-    m_taskAwardListeners.invokeAll(rsp);
+    if (rsp.has_curactive()) curActive = rsp.curactive();
+    m_taskAwardListeners.invokeAll(delegateArg(rsp));
     return true;
 }
 
-bool PlayerTaskManager::onRspTaskActiveAward(void* message)
+bool PlayerTaskManager::onRspTaskActiveAward(const qv::rsp_task_active_award& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_task_active_award*>(message);
-    if (rsp->has_objact()) mergeChest(rsp->objact());
+    if (rsp.has_objact()) mergeChest(rsp.objact());
     sortChests();
-    m_chestAwardListeners.invokeAll(rsp);
+    m_chestAwardListeners.invokeAll(delegateArg(rsp));
     return true;
 }

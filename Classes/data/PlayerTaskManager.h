@@ -11,8 +11,11 @@
 #include <vector>
 
 namespace qv {
-class obj_task_item;
 class obj_task_active_item;
+class obj_task_item;
+class rsp_my_task;
+class rsp_task_active_award;
+class rsp_task_award;
 }  // namespace qv
 
 class PlayerTaskManager : public GameDataManager<PlayerTaskManager> {
@@ -52,9 +55,9 @@ public:
         return a.actvalue < b.actvalue;
     }
 
-    bool onRspMyTask(void* message);
-    bool onRspTaskAward(void* message);
-    bool onRspTaskActiveAward(void* message);
+    bool onRspMyTask(const qv::rsp_my_task& message);
+    bool onRspTaskAward(const qv::rsp_task_award& message);
+    bool onRspTaskActiveAward(const qv::rsp_task_active_award& message);
 
     bool taskArrived = false;
     int curActive = 0;

@@ -16,6 +16,13 @@
 
 class GameDelegateBase;
 
+// Keeps a parameter out of template argument deduction, so that it is converted to what the other
+// parameters deduced.
+template <class T> struct NoDeduceType {
+    using type = T;
+};
+template <class T> using NoDeduce = typename NoDeduceType<T>::type;
+
 class DialogBase : public engine::Layer {
 public:
     using engine::Layer::init;
@@ -41,20 +48,10 @@ protected:
     void useSheet(const std::string& base, bool removeTexture = false);
 
     // Appends `listener` to one of manager M's lists (M owns it from then on) and removes it in the
-    // destructor, unless M was removed meanwhile (which deleted it already).
-    template <class M>
-    void listenTo(void (M::*append)(GameDelegateBase*), void (M::*remove)(GameDelegateBase*),
-                  GameDelegateBase* listener)
-    {
-        (M::getInstance()->*append)(listener);
-        onDestroy([remove, listener] {
-            if (M::hasInstance()) (M::getInstance()->*remove)(listener);
-        });
-    }
-    // The same for a manager's bool-returning remove.
-    template <class M>
-    void listenTo(void (M::*append)(GameDelegateBase*), bool (M::*remove)(GameDelegateBase*),
-                  GameDelegateBase* listener)
+    // destructor, unless M was removed meanwhile (which deleted it already). The listener is of the
+    // kind the list takes (a typed one where the list passes a typed argument).
+    template <class M, class Listener, class Removed, class Result>
+    void listenTo(void (M::*append)(Listener*), Result (M::*remove)(Removed*), NoDeduce<Listener>* listener)
     {
         (M::getInstance()->*append)(listener);
         onDestroy([remove, listener] {
@@ -62,7 +59,7 @@ protected:
         });
     }
     // Sets one of M's single callbacks (owned by M) and sets it back to null in the destructor.
-    template <class M> void holdDelegate(void (M::*set)(GameDelegateBase*), GameDelegateBase* callback)
+    template <class M, class Callback> void holdDelegate(void (M::*set)(Callback*), NoDeduce<Callback>* callback)
     {
         (M::getInstance()->*set)(callback);
         onDestroy([set] {

@@ -180,13 +180,11 @@ bool DialogChoseAccount::onConnectLoginBack(void* event)
     return true;
 }
 
-bool DialogChoseAccount::onRspRegister(void* reply)
+bool DialogChoseAccount::onRspRegister(const qv::rsp_register& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_register*>(reply);
     m_registering = false;
     DialogWaiting::hide();
-    if (!rsp) return true;
-    if (!rsp->result()) {
+    if (!rsp.result()) {
         SceneUtil::toast(SceneUtil::str(82));
         return true;
     }
@@ -232,19 +230,17 @@ void DialogChoseAccount::editBoxEditingDidBegin(engine::EditBox*)
     cancelAutoLogin();
 }
 
-bool DialogChoseAccount::onRspLogin(void* reply)
+bool DialogChoseAccount::onRspLogin(const qv::rsp_login& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_login*>(reply);
     DialogWaiting::hide();
-    if (!rsp) return true;
-    if (!rsp->has_updateinf() && rsp->result() != 0) {
+    if (!rsp.has_updateinf() && rsp.result() != 0) {
         m_loggingIn = false;
-        if (rsp->result() != 3) SceneUtil::toast(SceneUtil::str(84));
+        if (rsp.result() != 3) SceneUtil::toast(SceneUtil::str(84));
         return true;
     }
     SceneLogin* login = m_loginLayer;
     retain();
-    if (SceneLogin::isAlive(login)) login->onRspLogin(reply);
+    if (SceneLogin::isAlive(login)) login->onRspLogin(rsp);
     removeFromParent();
     release();
     return true;

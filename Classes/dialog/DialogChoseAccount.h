@@ -7,6 +7,11 @@
 
 #include <string>
 
+namespace qv {
+class rsp_login;
+class rsp_register;
+}  // namespace qv
+
 namespace engine {
 class EditBox;
 }
@@ -33,8 +38,8 @@ public:
     void onClickRegister(engine::Node* sender);
     void autoLogin();
     bool onConnectLoginBack(void* event);
-    bool onRspRegister(void* reply);
-    bool onRspLogin(void* reply);
+    bool onRspRegister(const qv::rsp_register& reply);
+    bool onRspLogin(const qv::rsp_login& reply);
     void update(float dt) override;
     void cancelAutoLogin();
 

@@ -19,6 +19,7 @@
 #include "app/GameFlowLinks.h"
 #include "core/ChargeHelperAndroid.h"
 #include "core/CommStr.h"
+#include "core/GameAssetsEntryName.h"
 #include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
@@ -53,13 +54,13 @@ void setUpdateInProgress(bool value)
 
 DialogUpdate::DialogUpdate()
 {
-    GameManager::getInstance()->regMsgHandler("qv.rsp_update", MakeDelegate(this, &DialogUpdate::onRspUpdate));
+    GameManager::getInstance()->regMsgHandler(MakeDelegate(this, &DialogUpdate::onRspUpdate));
 }
 
 DialogUpdate::~DialogUpdate()
 {
     GameManager* hub = GameManager::getInstance();
-    hub->removeAndDestroyMsgHandler("qv.rsp_update");
+    hub->removeAndDestroyMsgHandler<qv::rsp_update>();
     // The hub must not call back into a destroyed dialog.
     GameFlowLinks::dropCallbacksOf(this);
     delete m_assets;
@@ -143,22 +144,20 @@ void DialogUpdate::onReqUpdate()
     if (!GameManager::getInstance()->sendMessage(1, false, &req)) scheduleReconnect();
 }
 
-bool DialogUpdate::onRspUpdate(void* reply)
+bool DialogUpdate::onRspUpdate(const qv::rsp_update& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_update*>(reply);
-    if (!rsp || m_answered) return true;
+    if (m_answered) return true;
     m_answered = true;
     DialogWaiting::hide();
     m_downloadUrl.clear();
     m_totalSize = 0;
-    m_updateKind = rsp->result();
+    m_updateKind = rsp.result();
     if (m_updateKind != 0) {
-        if (rsp->has_downurl()) {
-            m_downloadUrl = rsp->downurl();
-            size_t slash = m_downloadUrl.rfind('/');
-            m_fileName = slash == std::string::npos ? m_downloadUrl : m_downloadUrl.substr(slash + 1);
+        if (rsp.has_downurl()) {
+            m_downloadUrl = rsp.downurl();
+            m_fileName = GameAssetsEntryName::fileNameOfUrl(m_downloadUrl);
         }
-        if (rsp->has_size()) m_totalSize = rsp->size();
+        if (rsp.has_size()) m_totalSize = rsp.size();
         if (m_totalSize > 0 && !m_downloadUrl.empty()) {
             createNeedUpdataDialog();
             return true;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace qv {
+class rsp_update;
+}  // namespace qv
+
 class SceneLogin;
 
 class DialogUpdate : public engine::Layer, public GameAssetsManagerDelegateProtocol {
@@ -43,7 +47,7 @@ public:
     void onCheckUpdata(bool showWaiting);
     bool onUpdateServerEvent(void* event);
     void onReqUpdate();
-    bool onRspUpdate(void* reply);
+    bool onRspUpdate(const qv::rsp_update& reply);
     void createNeedUpdataDialog();
     void createUpdataInfo();
     GameAssetsManager* getAssetManager();

@@ -107,8 +107,9 @@ void LobbyFrame::onEnter()
     if (!m_spec.currencyStrip || m_profileListener) return;
     // Pushes that came while the frame was off stage are caught up here.
     refreshAll();
-    m_profileListener = MakeDelegate(this, &LobbyFrame::onRspObjUser);
-    GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+    auto* profileListener = MakeDelegate(this, &LobbyFrame::onRspObjUser);
+    m_profileListener = profileListener;
+    GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
     m_articleListener = MakeDelegate(this, &LobbyFrame::onRspMyArticles);
     GameArticleManager::getInstance()->appendDelegate(m_articleListener);
 }
@@ -139,13 +140,12 @@ void LobbyFrame::refreshAll()
     onRspMyArticles(nullptr);
 }
 
-bool LobbyFrame::onRspObjUser(void* objUser)
+bool LobbyFrame::onRspObjUser(const qv::obj_user& pushed)
 {
-    auto* pushed = static_cast<qv::obj_user*>(objUser);
     const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
-    if (!pushed || !profile) return true;
-    if (pushed->has_gold()) showCount(getGoldLabel(), profile->gold);
-    if (pushed->has_money()) showCount(getMoneyLabel(), profile->money);
+    if (!profile) return true;
+    if (pushed.has_gold()) showCount(getGoldLabel(), profile->gold);
+    if (pushed.has_money()) showCount(getMoneyLabel(), profile->money);
     return true;
 }
 

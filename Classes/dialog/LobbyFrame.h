@@ -17,6 +17,10 @@
 #include <functional>
 #include <string>
 
+namespace qv {
+class obj_user;
+}  // namespace qv
+
 class GameDelegateBase;
 namespace engine {
 class Label;
@@ -65,7 +69,7 @@ public:
     void onExit() override;
 
     // The pushes, as the managers deliver them (true).
-    bool onRspObjUser(void* objUser);
+    bool onRspObjUser(const qv::obj_user& objUser);
     bool onRspMyArticles(void* unused);
 
 private:

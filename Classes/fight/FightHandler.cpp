@@ -85,88 +85,81 @@ void FightHandler::update(float dt)
 
 // --- Pushes ----------------------------------------------------------------------------------------
 
-bool FightHandler::onRspNotifyMove(void* arg)
+bool FightHandler::onRspNotifyMove(const qv::rsp_notify_move& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_notify_move*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (msg && map) map->onMemberMove(msg->moveuser(), msg->direction(), msg->pt(), msg->synchtime());
+    if (map) map->onMemberMove(msg.moveuser(), msg.direction(), msg.pt(), msg.synchtime());
     return true;
 }
 
-bool FightHandler::onRspNotifySkill(void* arg)
+bool FightHandler::onRspNotifySkill(const qv::rsp_notify_skill& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_notify_skill*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (!msg || !map) return true;
-    const int action = msg->has_action() ? msg->action() : -1;
-    if (msg->skilluserid() == FightUtil::myUserId()) {
-        if (console) console->runSkill(msg->skillid(), action);
+    if (!map) return true;
+    const int action = msg.has_action() ? msg.action() : -1;
+    if (msg.skilluserid() == FightUtil::myUserId()) {
+        if (console) console->runSkill(msg.skillid(), action);
         if (FightPlayer* me = map->getMyself()) me->quickMoveToRealPt();
-    } else if (FightMember* member = map->getMemberByUid(msg->skilluserid(), false)) {
+    } else if (FightMember* member = map->getMemberByUid(msg.skilluserid(), false)) {
         member->quickMoveToRealPt();
     }
     return true;
 }
 
-bool FightHandler::onRspNotifyMoveSkill(void* arg)
+bool FightHandler::onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_norify_moveskill*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (!msg || !map) return false;
-    const int direction = msg->has_direction() ? msg->direction() : 0;
+    if (!map) return false;
+    const int direction = msg.has_direction() ? msg.direction() : 0;
     FightMember* caster = nullptr;
-    if (msg->skilluserid() == FightUtil::myUserId()) {
-        if (console) console->runSkill(msg->skillid(), 0);
+    if (msg.skilluserid() == FightUtil::myUserId()) {
+        if (console) console->runSkill(msg.skillid(), 0);
         caster = map->getMyself();
     } else {
-        caster = map->getMemberByUid(msg->skilluserid(), false);
+        caster = map->getMemberByUid(msg.skilluserid(), false);
     }
     if (!caster) return false;
-    const engine::Vec2 point = msg->has_pt() ? GameComm::parseFightPt(msg->pt()) : engine::Vec2(0, 0);
-    map->runMoveSkill(msg->skillid(), msg->skilluserid(), static_cast<float>(direction), point, msg->time());
+    const engine::Vec2 point = msg.has_pt() ? GameComm::parseFightPt(msg.pt()) : engine::Vec2(0, 0);
+    map->runMoveSkill(msg.skillid(), msg.skilluserid(), static_cast<float>(direction), point, msg.time());
     return true;
 }
 
-bool FightHandler::onRspStopMoveSkill(void* arg)
+bool FightHandler::onRspStopMoveSkill(const qv::rsp_stop_moveskill& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_stop_moveskill*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (!msg || !map) return true;
-    if (FightMember* member = map->getMemberByUid(msg->fromuserid(), false)) {
+    if (!map) return true;
+    if (FightMember* member = map->getMemberByUid(msg.fromuserid(), false)) {
         member->stopAllActions();
         // The fighter is drawn at its real point, so both move there.
-        const engine::Vec2 point = GameComm::parseFightPt(msg->pt());
+        const engine::Vec2 point = GameComm::parseFightPt(msg.pt());
         member->realPt = point;
         member->setPosition(point);
-        member->clearMoveeffectList(msg->skillid());
+        member->clearMoveeffectList(msg.skillid());
     }
     return true;
 }
 
-bool FightHandler::onRspChangeSkillDir(void* arg)
+bool FightHandler::onRspChangeSkillDir(const qv::rsp_change_skill_direction& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_change_skill_direction*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (msg && map)
-        map->changeEffectDirection(msg->fromuserid(), msg->skillid(), msg->effectid(), msg->index(), msg->direction());
+    if (map) map->changeEffectDirection(msg.fromuserid(), msg.skillid(), msg.effectid(), msg.index(), msg.direction());
     return true;
 }
 
-bool FightHandler::onRspChangeFlog(void*)
+bool FightHandler::onRspChangeFlog(const GameFightManager&)
 {
     if (FightMap* map = FightMap::getInstance()) map->changeFog();
     return true;
 }
 
-bool FightHandler::onRspFightScene(void* arg)
+bool FightHandler::onRspFightScene(const qv::rsp_fight_scene& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_fight_scene*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (!msg || !map) return true;
-    if (msg->has_endtime()) initEndTime(msg->endtime());
+    if (!map) return true;
+    if (msg.has_endtime()) initEndTime(msg.endtime());
     GameFightManager* fight = GameFightManager::getInstance();
     const int me = FightUtil::myUserId();
-    for (const qv::obj_fightuser& entry : msg->members()) {
+    for (const qv::obj_fightuser& entry : msg.members()) {
         const int uid = entry.userid();
         if (uid == me) {
             QuorGameObjFightUser* mine = fight->getMySelf();
@@ -189,13 +182,12 @@ bool FightHandler::onRspFightScene(void* arg)
     return true;
 }
 
-bool FightHandler::onRspNotifyTriggerEffect(void* arg)
+bool FightHandler::onRspNotifyTriggerEffect(const qv::rsp_notify_trigger_effect& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_notify_trigger_effect*>(arg);
     FightMap* map = FightMap::getInstance();
-    if (!msg || !map) return true;
+    if (!map) return true;
     const int me = FightUtil::myUserId();
-    for (const qv::obj_trigger_effect& entry : msg->effects()) {
+    for (const qv::obj_trigger_effect& entry : msg.effects()) {
         const int rotate = entry.has_rotate() ? entry.rotate() : 0;
         const int target = entry.has_touserid() ? entry.touserid() : -1;
         const int source = entry.has_fromeffectindex() ? entry.fromeffectindex() : -1;
@@ -213,7 +205,7 @@ bool FightHandler::onRspNotifyTriggerEffect(void* arg)
     return true;
 }
 
-bool FightHandler::onRspReviseTime(void* msg)
+bool FightHandler::onRspReviseTime(const qv::rsp_revise_time& msg)
 {
     if (FightMap* map = FightMap::getInstance()) map->onReviseTime(msg);
     return true;

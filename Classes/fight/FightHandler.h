@@ -8,7 +8,19 @@
 
 #include "fight/FightCountdownPlan.h"
 
+namespace qv {
+class rsp_revise_time;
+class rsp_notify_trigger_effect;
+class rsp_fight_scene;
+class rsp_change_skill_direction;
+class rsp_stop_moveskill;
+class rsp_norify_moveskill;
+class rsp_notify_skill;
+class rsp_notify_move;
+}  // namespace qv
+
 class FightConsole;
+class GameFightManager;
 class SceneFight;
 class WidgetNum;
 class WidgetTimeDown;
@@ -34,7 +46,7 @@ public:
     // The day/night switch.
     void switchClipNode();
     // Passed on by the battle scene's own position-correction callback.
-    bool onRspReviseTime(void* msg);
+    bool onRspReviseTime(const qv::rsp_revise_time& msg);
 
     // The match countdown toward `endTime` (server seconds).
     void initEndTime(int endTime);
@@ -44,17 +56,17 @@ public:
     static int getSkillDirForConsoleMove(float x, float y, float e, int current);
 
     // Push handlers; each returns true unless said.
-    bool onRspNotifyMove(void* msg);
-    bool onRspNotifySkill(void* msg);
+    bool onRspNotifyMove(const qv::rsp_notify_move& msg);
+    bool onRspNotifySkill(const qv::rsp_notify_skill& msg);
     // False when the caster has no fighter.
-    bool onRspNotifyMoveSkill(void* msg);
-    bool onRspStopMoveSkill(void* msg);
-    bool onRspChangeSkillDir(void* msg);
-    bool onRspChangeFlog(void* manager);
-    bool onRspFightScene(void* msg);
+    bool onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& msg);
+    bool onRspStopMoveSkill(const qv::rsp_stop_moveskill& msg);
+    bool onRspChangeSkillDir(const qv::rsp_change_skill_direction& msg);
+    bool onRspChangeFlog(const GameFightManager& manager);
+    bool onRspFightScene(const qv::rsp_fight_scene& msg);
     // False when an entry chains from an effect that no longer exists: that entry and the rest of the
     // push are dropped.
-    bool onRspNotifyTriggerEffect(void* msg);
+    bool onRspNotifyTriggerEffect(const qv::rsp_notify_trigger_effect& msg);
 
     SceneFight* getScene() const { return scene; }
     FightConsole* getConsole() const { return console; }

@@ -304,11 +304,9 @@ void FightMap::onMemberMove(int uid, int direction, int pt, int)
     }
 }
 
-void FightMap::onReviseTime(void* push)
+void FightMap::onReviseTime(const qv::rsp_revise_time& msg)
 {
-    const auto* msg = static_cast<const qv::rsp_revise_time*>(push);
-    if (!msg) return;
-    for (const qv::obj_fightmember_pt& entry : msg->members()) {
+    for (const qv::obj_fightmember_pt& entry : msg.members()) {
         const engine::Vec2 point = GameComm::parseFightPt(entry.pt());
         if (!FightPushRules::isInsideMap(point, mapSize)) return;
         if (FightMember* member = getMemberByUid(entry.userid(), false)) member->setRealPt(point);

@@ -11,6 +11,10 @@
 
 #include <vector>
 
+namespace qv {
+class rsp_revise_time;
+}  // namespace qv
+
 class FightBlood;
 class FightHandler;
 class FightMember;
@@ -67,7 +71,7 @@ public:
     void stopAllMembers();
     void onMemberMove(int uid, int direction, int pt, int synchtime);
     // A qv::rsp_revise_time: points in order, up to the first outside the map.
-    void onReviseTime(void* push);
+    void onReviseTime(const qv::rsp_revise_time& push);
     void runMoveSkill(int skillId, int uid, float direction, const engine::Vec2& point, int time);
     void onReviseMoveEnd(FightMember* member);
     // Joystick input of the local fighter: nothing while it is held in place; (0, 0) stops.

@@ -1,6 +1,6 @@
 // The battle's tips.
 #include "fight/FightTipMgr.h"
 
-void FightTipMgr::addFightTip(qv::rsp_fight_tip*) {}
+void FightTipMgr::addFightTip(const qv::rsp_fight_tip&) {}
 
 void FightTipMgr::update(float) {}

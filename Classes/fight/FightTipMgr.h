@@ -14,7 +14,7 @@ public:
     explicit FightTipMgr(engine::Node* parent) : parent(parent) {}
     virtual ~FightTipMgr() = default;
 
-    virtual void addFightTip(qv::rsp_fight_tip* tip);
+    virtual void addFightTip(const qv::rsp_fight_tip& tip);
     // Once per frame, called by the battle scene.
     virtual void update(float dt);
 

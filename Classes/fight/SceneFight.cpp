@@ -268,18 +268,17 @@ void SceneFight::onJoystickMoveEnd(WidgetJoystick*)
 
 // --- Callbacks ----------------------------------------------------------------------------------------
 
-bool SceneFight::onRspFightTip(void* msg)
+bool SceneFight::onRspFightTip(const qv::rsp_fight_tip& msg)
 {
     if (!tipManager) tipManager = new FightTipMgr(this);
-    tipManager->addFightTip(static_cast<qv::rsp_fight_tip*>(msg));
+    tipManager->addFightTip(msg);
     return true;
 }
 
-bool SceneFight::onRspReviseTime(void* msg)
+bool SceneFight::onRspReviseTime(const qv::rsp_revise_time& push)
 {
-    const auto* push = static_cast<const qv::rsp_revise_time*>(msg);
-    if (controller) controller->onRspReviseTime(msg);
-    if (push) GameFightManager::getInstance()->battleTime = push->synchtime();
+    if (controller) controller->onRspReviseTime(push);
+    GameFightManager::getInstance()->battleTime = push.synchtime();
     return true;
 }
 
@@ -290,7 +289,7 @@ bool SceneFight::onRspWorldChat(void* line)
     return true;
 }
 
-bool SceneFight::onRspFightResult(void*)
+bool SceneFight::onRspFightResult(const qv::rsp_fight_result&)
 {
     // A result can come while the loading screen still runs: what isn't built yet is skipped.
     if (FightMap* map = FightMap::getInstance()) map->stopAllMembers();

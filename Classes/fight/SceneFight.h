@@ -10,6 +10,13 @@
 #include <deque>
 #include <vector>
 
+namespace qv {
+class rsp_fight_rank;
+class rsp_fight_result;
+class rsp_revise_time;
+class rsp_fight_tip;
+}  // namespace qv
+
 class FightConsole;
 class FightEnterLayer;
 class FightHandler;
@@ -90,10 +97,10 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches);
 
     // Callbacks; each returns true.
-    bool onRspFightResult(void* msg);
-    bool onRspFightRank(void* msg);
-    bool onRspFightTip(void* msg);
-    bool onRspReviseTime(void* msg);
+    bool onRspFightResult(const qv::rsp_fight_result& msg);
+    bool onRspFightRank(const qv::rsp_fight_rank& msg);
+    bool onRspFightTip(const qv::rsp_fight_tip& msg);
+    bool onRspReviseTime(const qv::rsp_revise_time& msg);
     bool onRspWorldChat(void* line);
     bool onGuidePopcallback(void*);
     bool onClickSureToExitGame(void* result);

@@ -3,7 +3,7 @@
 
 void SceneFight::initRanking() {}
 
-bool SceneFight::onRspFightRank(void*)
+bool SceneFight::onRspFightRank(const qv::rsp_fight_rank&)
 {
     return true;
 }

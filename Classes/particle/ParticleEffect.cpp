@@ -64,6 +64,21 @@ ParticleEffect* ParticleEffect::create(const char* path, const char* plist, cons
     return effect;
 }
 
+ParticleEffect* ParticleEffect::createWithText(const std::string& text, const char* path)
+{
+    ParticleEffect* effect = new (std::nothrow) ParticleEffect();
+    if (!effect) return nullptr;
+    if (!effect->init()) {
+        delete effect;
+        return nullptr;
+    }
+    ParticleBufferReader reader;
+    reader.InitWithText(text, path ? path : "");
+    effect->readEmitters(&reader, path ? path : "", nullptr, nullptr, BatchNodeType::OWN_BUFFERS);
+    effect->autorelease();
+    return effect;
+}
+
 ParticleEffect* ParticleEffect::createWithBatch(const char* path, ParticleBatchEffect* batch)
 {
     ParticleEffect* effect = new (std::nothrow) ParticleEffect();
@@ -94,6 +109,14 @@ bool ParticleEffect::readFile(const char* path, const char* plist, const char* a
 {
     ParticleBufferReader reader;
     if (!reader.InitWithFile(path)) return false;
+    readEmitters(&reader, path, plist, atlasImage, mode);
+    return true;
+}
+
+void ParticleEffect::readEmitters(ParticleBufferReader* readerPtr, const char* path, const char* plist,
+                                  const char* atlasImage, BatchNodeType mode)
+{
+    ParticleBufferReader& reader = *readerPtr;
     batchNodeType = mode;
     if (mode == BatchNodeType::SHARED_ATLAS) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
 
@@ -126,7 +149,6 @@ bool ParticleEffect::readFile(const char* path, const char* plist, const char* a
         if (mode == BatchNodeType::SHARED_ATLAS) emitters[i]->initTexCoordsWithRect();
         emitters[i]->release();
     }
-    return true;
 }
 
 void ParticleEffect::setupAtlas(const char* atlasImage, int totalQuads)

@@ -17,6 +17,7 @@ class Texture2D;
 class TextureAtlas;
 }  // namespace engine
 class ParticleBatchEffect;
+class ParticleBufferReader;
 class ParticleEmitter;
 
 class ParticleEffect : public engine::Node {
@@ -25,6 +26,9 @@ public:
     // the emitters draw sprite frames of that sheet from one shared atlas of `atlasImage`. Autoreleased;
     // null when the file cannot be read.
     static ParticleEffect* create(const char* path, const char* plist = nullptr, const char* atlasImage = nullptr);
+    // Reads an effect file's content already in memory (own buffers); `path` names it in log lines and
+    // gives the folder of its images. Autoreleased; never null but when memory runs out.
+    static ParticleEffect* createWithText(const std::string& text, const char* path);
     // Reads the file for a member of `batch` (batch mode); null when the file cannot be read.
     static ParticleEffect* createWithBatch(const char* path, ParticleBatchEffect* batch);
     ~ParticleEffect() override;
@@ -112,6 +116,8 @@ protected:
 private:
     void addEmitter(engine::Node* child, int localZOrder, int tag, const std::string* name);
     bool readFile(const char* path, const char* plist, const char* atlasImage, BatchNodeType mode);
+    void readEmitters(ParticleBufferReader* reader, const char* path, const char* plist, const char* atlasImage,
+                      BatchNodeType mode);
     void setupAtlas(const char* atlasImage, int totalQuads);
     void onDraw();
 

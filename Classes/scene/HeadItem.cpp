@@ -41,10 +41,12 @@ QuorGameObjUser* profile()
 
 HeadItem::HeadItem()
 {
-    m_nickListener = MakeDelegate(this, &HeadItem::onRspChangeNick);
-    GameManager::getInstance()->getGameUser()->appendChangeNickNotify(m_nickListener);
-    m_headListener = MakeDelegate(this, &HeadItem::onRspChangeHead);
-    GameHeadManager::getInstance()->appendChangeHeadDelegate(m_headListener);
+    auto* nickListener = MakeDelegate(this, &HeadItem::onRspChangeNick);
+    m_nickListener = nickListener;
+    GameManager::getInstance()->getGameUser()->appendChangeNickNotify(nickListener);
+    auto* headListener = MakeDelegate(this, &HeadItem::onRspChangeHead);
+    m_headListener = headListener;
+    GameHeadManager::getInstance()->appendChangeHeadDelegate(headListener);
 }
 
 HeadItem::~HeadItem()
@@ -169,31 +171,27 @@ void HeadItem::refreshLevel()
     barBackground->addChild(bar);
 }
 
-bool HeadItem::onRspData(void* objUser)
+bool HeadItem::onRspData(const qv::obj_user& user)
 {
-    auto* user = static_cast<qv::obj_user*>(objUser);
-    if (!user) return true;
-    if (user->has_nickname()) setName(user->nickname().c_str());
-    if (user->has_icon()) showHead(user->icon());
-    if (user->has_grading()) setGrade();
-    if (user->has_level() || user->has_exp() || user->has_needexp()) refreshLevel();
+    if (user.has_nickname()) setName(user.nickname().c_str());
+    if (user.has_icon()) showHead(user.icon());
+    if (user.has_grading()) setGrade();
+    if (user.has_level() || user.has_exp() || user.has_needexp()) refreshLevel();
     return true;
 }
 
-bool HeadItem::onRspChangeNick(void* reply)
+bool HeadItem::onRspChangeNick(const qv::rsp_change_nick& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_change_nick*>(reply);
-    if (rsp && rsp->has_nickname()) setName(rsp->nickname().c_str());
+    if (rsp.has_nickname()) setName(rsp.nickname().c_str());
     return true;
 }
 
-bool HeadItem::onRspChangeHead(void* reply)
+bool HeadItem::onRspChangeHead(const qv::rsp_change_head& rsp)
 {
     DialogWaiting::hide();
-    auto* rsp = static_cast<qv::rsp_change_head*>(reply);
-    if (rsp && rsp->has_headid()) {
-        if (QuorGameObjUser* own = profile()) own->icon = rsp->headid();
-        showHead(rsp->headid());
+    if (rsp.has_headid()) {
+        if (QuorGameObjUser* own = profile()) own->icon = rsp.headid();
+        showHead(rsp.headid());
     }
     return true;
 }

@@ -4,6 +4,12 @@
 
 #include "engine/nodes/Node.h"
 
+namespace qv {
+class rsp_change_head;
+class rsp_change_nick;
+class obj_user;
+}  // namespace qv
+
 class GameDelegateBase;
 namespace engine {
 class Label;
@@ -27,9 +33,9 @@ public:
     // Level digits, "level" caption and the experience bar.
     void refreshLevel();
     // A pushed qv::obj_user: refreshes what it carries.
-    bool onRspData(void* objUser);
-    bool onRspChangeNick(void* reply);
-    bool onRspChangeHead(void* reply);
+    bool onRspData(const qv::obj_user& objUser);
+    bool onRspChangeNick(const qv::rsp_change_nick& reply);
+    bool onRspChangeHead(const qv::rsp_change_head& reply);
 
     engine::Label* getNameLabel() const { return m_nameLabel; }
     engine::Node* getLevelNode() const { return m_levelNode; }

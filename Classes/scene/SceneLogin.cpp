@@ -413,11 +413,9 @@ bool SceneLogin::onConnectLoginBack(void* event)
     return true;
 }
 
-bool SceneLogin::onRspRegister(void* reply)
+bool SceneLogin::onRspRegister(const qv::rsp_register& rsp)
 {
-    auto* rsp = static_cast<qv::rsp_register*>(reply);
-    if (!rsp) return true;
-    if (rsp->result()) {
+    if (rsp.result()) {
         engine::log("Register success");
         onLogin();
     } else {
@@ -426,19 +424,17 @@ bool SceneLogin::onRspRegister(void* reply)
     return true;
 }
 
-bool SceneLogin::onRspLogin(void* reply)
+bool SceneLogin::onRspLogin(const qv::rsp_login& rsp)
 {
     DialogWaiting::hide();
-    auto* rsp = static_cast<qv::rsp_login*>(reply);
-    if (!rsp) return true;
-    if (rsp->has_updateinf()) {
+    if (rsp.has_updateinf()) {
         // A server that asks for an update gets the update step again, never hall entry.
         if (m_loginMenu) m_loginMenu->setVisible(false);
         if (!getChildByTag(DialogUpdate::TAG_DIALOG))
             if (DialogUpdate* update = DialogUpdate::create(this)) addChild(update, 10, DialogUpdate::TAG_DIALOG);
         return true;
     }
-    if (rsp->result() != 0) return true;
+    if (rsp.result() != 0) return true;
     if (m_loginMenu) m_loginMenu->setVisible(false);
     if (user()->getAnnouns().empty())
         addLoadingWidget();

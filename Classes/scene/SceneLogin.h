@@ -7,6 +7,11 @@
 
 #include <string>
 
+namespace qv {
+class rsp_login;
+class rsp_register;
+}  // namespace qv
+
 namespace engine {
 class Menu;
 class Node;
@@ -37,7 +42,7 @@ public:
     // Builds the login menu; called by the update dialog once the update step is over.
     void initItem();
     // Handles a qv::rsp_login (through GameUser::login's callback, or handed over by the account dialog).
-    bool onRspLogin(void* reply);
+    bool onRspLogin(const qv::rsp_login& reply);
     // Starts or continues the login road.
     void onLogin();
     void showNotice();
@@ -54,7 +59,7 @@ public:
     void createTestLoginBtn();
 
     bool onConnectLoginBack(void* event);
-    bool onRspRegister(void* reply);
+    bool onRspRegister(const qv::rsp_register& reply);
 
     // The platform-login answer (on the main thread); `context` is the layer, which may be gone.
     static void login3rdBack(int result, const char* message, void* context);

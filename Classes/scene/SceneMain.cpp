@@ -84,7 +84,7 @@ SceneMain::~SceneMain()
         if (app->getMainLayer() == this) app->setMainLayer(nullptr);
 }
 
-bool SceneMain::onRspGotoBattle(void*)
+bool SceneMain::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
     SceneFight::enterBattle(false);
     return true;
@@ -191,8 +191,9 @@ bool SceneMain::initItem()
     first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
     // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
     // SceneFight::enterBattle never stacks a second one.
-    m_battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
-    GamePresenceManager::getInstance()->appendGotoBattleDelegate(m_battleListener);
+    auto* battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
+    m_battleListener = battleListener;
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(battleListener);
     m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
@@ -246,8 +247,9 @@ bool SceneMain::initItem()
     m_dialogLayer->retain();
     addChild(m_dialogLayer, DIALOG_LAYER_Z);
 
-    m_profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
-    GameHallManager::getInstance()->appendObjUserDelegate(m_profileListener);
+    auto* profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
+    m_profileListener = profileListener;
+    GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
     registerListeners();
@@ -310,12 +312,10 @@ bool SceneMain::onRspMySeven(void*)
     return true;
 }
 
-bool SceneMain::onRspMatch(void* reply)
+bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
 {
     DialogWaiting::hide();
-    auto* match = static_cast<qv::rsp_match_game*>(reply);
-    if (!match) return true;
-    if (match->result()) {
+    if (match.result()) {
         engine::log("lobby: the matchmaking overlay is not part of this build");
         return true;
     }
@@ -324,12 +324,10 @@ bool SceneMain::onRspMatch(void* reply)
     return true;
 }
 
-bool SceneMain::onRspObjUser(void* objUser)
+bool SceneMain::onRspObjUser(const qv::obj_user& user)
 {
-    auto* user = static_cast<qv::obj_user*>(objUser);
-    if (!user) return true;
-    m_headItem->onRspData(objUser);
-    if (user->has_level()) createLevelMode();
+    m_headItem->onRspData(user);
+    if (user.has_level()) createLevelMode();
     return true;
 }
 

@@ -9,6 +9,14 @@
 
 #include <vector>
 
+namespace qv {
+class rsp_goto_battle;
+class rsp_level_award;
+class rsp_match_game;
+class rsp_teamroom;
+class obj_user;
+}  // namespace qv
+
 class GameDelegateBase;
 class HeadItem;
 class PublicMsgNode;
@@ -73,14 +81,14 @@ public:
     void initChat(engine::Node* frame);
     engine::Node* createWorldMsgItem(const engine::Size& size, QuorGameObjWorldMsg* line);
     bool onRspWorldChat(void* line);
-    bool onRspObjUser(void* objUser);
+    bool onRspObjUser(const qv::obj_user& objUser);
     // Listeners of the lobby's managers (registered by initItem, taken back by the destructor).
-    bool onRspTeamRoom(void* reply);
+    bool onRspTeamRoom(const qv::rsp_teamroom& reply);
     bool onRspBeinviteGame(void* reply);
     bool onRspMyArticles(void*);
     bool onRspGainItem(void* reply);
     bool onRspServerRestart(void*);
-    bool onRspLevelAward(void* reply);
+    bool onRspLevelAward(const qv::rsp_level_award& reply);
     bool onRspTakeLevelAward(void*);
     bool onServerOver(void*);
     // The back key: the exit question (or the platform's logout) while no lobby dialog is open.
@@ -96,9 +104,9 @@ public:
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
     // The go-to-battle notice: pushes the battle over the lobby.
-    bool onRspGotoBattle(void*);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& message);
     // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
-    bool onRspMatch(void* reply);
+    bool onRspMatch(const qv::rsp_match_game& reply);
 
     // Table-view data source of the chat strip.
     int numberOfCellsInTableView(engine::TableView* table) override;

@@ -68,8 +68,9 @@ bool nameNeverChosen()
 
 void SceneMain::registerListeners()
 {
-    m_roomListener = MakeDelegate(this, &SceneMain::onRspTeamRoom);
-    PlayerInviteManager::getInstance()->appendDelegate(m_roomListener);
+    auto* roomListener = MakeDelegate(this, &SceneMain::onRspTeamRoom);
+    m_roomListener = roomListener;
+    PlayerInviteManager::getInstance()->appendDelegate(roomListener);
     PlayerInviteManager::getInstance()->setBeInviteDelegate(MakeDelegate(this, &SceneMain::onRspBeinviteGame));
     m_articlesListener = MakeDelegate(this, &SceneMain::onRspMyArticles);
     GameArticleManager::getInstance()->appendDelegate(m_articlesListener);
@@ -100,15 +101,13 @@ void SceneMain::removeListeners()
     m_roomListener = m_articlesListener = m_gainListener = m_restartListener = nullptr;
 }
 
-bool SceneMain::onRspTeamRoom(void* reply)
+bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
 {
     DialogWaiting::hide();
-    auto* room = static_cast<qv::rsp_teamroom*>(reply);
-    if (!room) return true;
     removeFromDialogLayer(m_dialogLayer, TAG_INVITATION);
     removeFromDialogLayer(m_dialogLayer, TAG_WORLD_CHAT);
     removeFromDialogLayer(m_dialogLayer, TAG_MODE_PICKER);
-    if (room->action() == 1) {
+    if (room.action() == 1) {
         removeFromDialogLayer(m_dialogLayer, TAG_TEAM_ROOM);
         if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(89));
         return true;
@@ -156,11 +155,10 @@ bool SceneMain::onServerOver(void*)
     return true;
 }
 
-bool SceneMain::onRspLevelAward(void* reply)
+bool SceneMain::onRspLevelAward(const qv::rsp_level_award& award)
 {
     if (engine::Node* old = m_lobbyMenu->getChildByTag(TAG_LEVEL_GIFT)) old->removeFromParent();
-    auto* award = static_cast<qv::rsp_level_award*>(reply);
-    if (!award || !award->has_awardname() || award->awardname().empty()) return true;
+    if (!award.has_awardname() || award.awardname().empty()) return true;
     engine::MenuItem* gift = SceneUtil::scaleButton(
         "main_libaoBtn.png", [this](engine::Node* s) { onMenuCallback(s); }, nullptr, "main_libaoBtn_un.png");
     engine::Size gs = gift->getContentSize();
@@ -170,7 +168,7 @@ bool SceneMain::onRspLevelAward(void* reply)
     m_lobbyMenu->addChild(gift, 0, TAG_LEVEL_GIFT);
     // The level digits, "level" and "gift", left to right, centred as a group at y 35.
     engine::Node* parts[3] = {
-        WidgetNum::create("comm/num_lv.png", std::atoi(award->awardname().c_str()), 1.0f, false, false, 0),
+        WidgetNum::create("comm/num_lv.png", std::atoi(award.awardname().c_str()), 1.0f, false, false, 0),
         SceneUtil::frameSprite("main_txt_ji.png"), SceneUtil::frameSprite("main_txt_libao.png")};
     float total = 0;
     for (engine::Node* part : parts)
@@ -184,7 +182,7 @@ bool SceneMain::onRspLevelAward(void* reply)
         gift->addChild(part);
         x += box.size.width;
     }
-    if (award->has_status() && award->status() != 1) gift->setEnabled(false);
+    if (award.has_status() && award.status() != 1) gift->setEnabled(false);
     return true;
 }
 

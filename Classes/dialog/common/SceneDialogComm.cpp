@@ -119,15 +119,14 @@ void SceneDialogComm::onSceneCommMenuCallback(engine::Node* sender)
     }
 }
 
-bool SceneDialogComm::onRspObjUser(void* user)
+bool SceneDialogComm::onRspObjUser(const qv::obj_user& pushed)
 {
-    auto* pushed = static_cast<qv::obj_user*>(user);
     const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
-    if (!pushed || !profile) return true;
-    if (pushed->has_gold())
+    if (!profile) return true;
+    if (pushed.has_gold())
         if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(TAG_GOLD_LABEL)))
             label->setString(std::to_string(profile->gold));
-    if (pushed->has_money())
+    if (pushed.has_money())
         if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(TAG_MONEY_LABEL)))
             label->setString(std::to_string(profile->money));
     return true;

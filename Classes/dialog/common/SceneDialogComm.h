@@ -6,6 +6,10 @@
 
 #include "dialog/ModalLayer.h"
 
+namespace qv {
+class obj_user;
+}  // namespace qv
+
 namespace engine {
 class Menu;
 }
@@ -28,7 +32,7 @@ public:
     virtual void onSceneCommMenuCallback(engine::Node* sender);
     // The profile push: the gold label follows `gold`, the diamond label `money`, each only when the
     // push carries it.
-    bool onRspObjUser(void* user);
+    bool onRspObjUser(const qv::obj_user& user);
 
     engine::Menu* getMenu() const { return m_menu; }
     float getBarHeight() const { return m_barHeight; }

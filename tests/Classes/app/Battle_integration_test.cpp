@@ -51,12 +51,12 @@ logininf {
 
 // Stands in for the matchmaking overlay and the sprite choice: enters the found game and picks.
 struct Chooser {
-    bool onFound(void*)
+    bool onFound(const qv::rsp_notiry_match_success&)
     {
         GamePresenceManager::getInstance()->onReqPresenceGame(qv::req_presence_game_ACTION_ACT_GAME_IN);
         return true;
     }
-    bool onRoom(void*)
+    bool onRoom(const qv::rsp_chose_room&)
     {
         GamePresenceManager::getInstance()->onReqChoseSprite(1002, false);
         GamePresenceManager::getInstance()->onReqChoseSprite(1001, true);

@@ -64,6 +64,12 @@ struct Received {
 };
 Received g_received;
 
+void* g_rawData = nullptr;
+void onChargeRaw(void*, int, void* data)
+{
+    g_rawData = data;
+}
+
 void onCharge(void* userData, int code, void* data)
 {
     g_received.thread = std::this_thread::get_id();
@@ -132,13 +138,13 @@ TEST_F(ChargeHelperAndroidTest, InitPayInfoKeepsTheFirstEntryPerId)
     addItem(first, 10, 600, "code-a", "60 diamonds");
     addItem(first, 11, 3000, "code-b", "300 diamonds");
     addItem(first, 10, 9900, "code-dup", "dup in the same list");
-    ChargeHelperAndroid::getInstance()->initPayInfo(&first);
+    ChargeHelperAndroid::getInstance()->initPayInfo(first);
 
     qv::rsp_charge_list second;
     second.set_userid(1);
     addItem(second, 11, 1, "code-new", "changed");
     addItem(second, 12, 100, "code-c", "10 diamonds");
-    ChargeHelperAndroid::initPayInfo(&second);
+    ChargeHelperAndroid::initPayInfo(second);
 
     PayInfo* ten = ChargeHelperAndroid::getPayInfo(10);
     ASSERT_NE(ten, nullptr);
@@ -160,7 +166,7 @@ TEST_F(ChargeHelperAndroidTest, OverlongTextsNeverPassTheirFields)
     list.set_userid(1);
     addItem(list, 20, 100, std::string(64, 'p'), "ok");
     addItem(list, 21, 100, std::string(63, 'p'), std::string(254, 'f') + "\xe4\xb8\xad");  // a 3-byte character
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
     EXPECT_EQ(ChargeHelperAndroid::getPayInfo(20), nullptr);
     EXPECT_EQ(capture.count("pay code of item 20"), 1);
     PayInfo* info = ChargeHelperAndroid::getPayInfo(21);
@@ -180,7 +186,7 @@ TEST_F(ChargeHelperAndroidTest, PaymentResultFromTheLibraryThreadReachesItsRecei
     qv::rsp_charge_list list;
     list.set_userid(1);
     addItem(list, 30, 1299, "code-30", "fee");
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
 
     int receiver = 0;
     ChargeHelperAndroid::doCharge(30, "order-1", onCharge, &receiver, "extra");
@@ -211,12 +217,32 @@ TEST_F(ChargeHelperAndroidTest, PaymentResultFromTheLibraryThreadReachesItsRecei
     EXPECT_EQ(p.ext, "extra");
 }
 
+TEST_F(ChargeHelperAndroidTest, PaymentResultDataReachesTheReceiverAsItCame)
+{
+    ChargeHelperAndroid::setUserIdSource(userId);
+    qv::rsp_charge_list list;
+    list.set_userid(1);
+    addItem(list, 31, 600, "code-31", "fee");
+    ChargeHelperAndroid::initPayInfo(list);
+    ChargeHelperAndroid::doCharge(31, "order-2", onChargeRaw, nullptr, "");
+    ASSERT_TRUE(waitForPosted(1));
+    engine::Director::getInstance()->step(1.0f / 60);
+
+    // Opaque bytes with no terminator: the very pointer arrives, nothing is read from it.
+    static const unsigned char opaque[4] = {0xff, 0x00, 0x7f, 0x80};
+    g_rawData = nullptr;
+    std::thread library([] { ChargeHelperAndroid::chargeCallback(nullptr, 2, const_cast<unsigned char*>(opaque)); });
+    library.join();
+    engine::Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(g_rawData, static_cast<const void*>(opaque));
+}
+
 TEST_F(ChargeHelperAndroidTest, PaymentsThatMustNotStart)
 {
     qv::rsp_charge_list list;
     list.set_userid(1);
     addItem(list, 40, 100, "code", "fee");
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
 
     // An item not in the price list.
     ChargeHelperAndroid::setUserIdSource(userId);

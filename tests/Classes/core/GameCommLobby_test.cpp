@@ -220,7 +220,7 @@ protected:
         stones->set_index(1);
         stones->set_itemid(GameComm::ARTICLE_STAR_STONE);
         stones->set_itemcount(9);
-        GameArticleManager::getInstance()->onRspMyArticles(&owned);
+        GameArticleManager::getInstance()->onRspMyArticles(owned);
 
         layer = engine::Layer::create();
         layer->retain();
@@ -445,7 +445,7 @@ protected:
         addMode(second, 61, 1, 10);
         // A later group listing 41 again does not count: the first entry decides.
         addMode(second, 41, 0, 99);
-        GameHallManager::getInstance()->onRspHall(&hall);
+        GameHallManager::getInstance()->onRspHall(hall);
     }
     static void addMode(qv::obj_modelinfo* group, int id, int status, int grade)
     {

@@ -76,6 +76,17 @@ public:
         events.push_back("tip:" + static_cast<qv::rsp_commtip*>(p)->tip());
         return true;
     }
+    bool onTypedTip(const qv::rsp_commtip& tip)
+    {
+        events.push_back("typed:" + tip.tip());
+        return true;
+    }
+    bool onTypedLogin(const qv::rsp_login& reply)
+    {
+        GameManager::getInstance()->removeAndDestroyMsgHandler<qv::rsp_login>();
+        events.push_back("typed_login:" + std::to_string(reply.userid()));
+        return true;
+    }
 
     std::vector<std::string> events;
     std::function<void()> then;
@@ -267,6 +278,21 @@ TEST_F(GameManagerTest, RegisteringAgainReplacesTheHandler)
     EXPECT_EQ(other.events, (std::vector<std::string>{"tip:hello"}));
     EXPECT_TRUE(receiver.events.empty());
     EXPECT_TRUE(hub->removeAndDestroyMsgHandler("qv.rsp_commtip"));
+}
+
+TEST_F(GameManagerTest, TypedHandlersAreRegisteredUnderTheirMessagesTypeName)
+{
+    connectLogin();
+    hub->regMsgHandler(MakeDelegate(&receiver, &Receiver::onTypedTip));
+    hub->regMsgHandler(MakeDelegate(&receiver, &Receiver::onTypedLogin));
+    ASSERT_TRUE(peer.sendAll(tip("hello", 1) + loginReply(42, 1) + loginReply(43, 1)));
+    ASSERT_TRUE(stepUntil([&] { return receiver.events.size() >= 2; }));
+    stepUntil([] { return false; }, 0.016f, 50);
+    EXPECT_EQ(receiver.events, (std::vector<std::string>{"typed:hello", "typed_login:42"}));
+    // The one-shot removed itself by its class; the permanent one is found under the written name too.
+    EXPECT_FALSE(hub->removeAndDestroyMsgHandler("qv.rsp_login"));
+    EXPECT_TRUE(hub->removeAndDestroyMsgHandler("qv.rsp_commtip"));
+    EXPECT_FALSE(hub->removeAndDestroyMsgHandler<qv::rsp_commtip>());
 }
 
 TEST_F(GameManagerTest, PrintShowsAtMostTheHeaderAndTheLocaleSetsTheLanguage)

@@ -17,6 +17,7 @@
 #include "msg_heart.pb.h"
 #include "msg_quorregister.pb.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,13 +179,109 @@ TEST(GameServerClock, AdvancesWithTheMonotonicClockOnly)
     engine::setClock(nullptr);
 }
 
+// Every type the client can receive, in the order they are registered.
+const char* const kReceivable[] = {
+    "qv.rsp_articles",
+    "qv.rsp_my_articles",
+    "qv.rsp_npc",
+    "qv.rsp_spirit",
+    "qv.rsp_my_spirite",
+    "qv.rsp_free_spirite",
+    "qv.rsp_active_skill",
+    "qv.rsp_passive_skill",
+    "qv.rsp_gift_skill",
+    "qv.rsp_moveskill_info",
+    "qv.rsp_skill_effect",
+    "qv.rsp_upstar_conf",
+    "qv.rsp_spirite_upstar",
+    "qv.rsp_heart",
+    "qv.rsp_register",
+    "qv.rsp_login",
+    "qv.rsp_confstring",
+    "qv.rsp_presence_hall",
+    "qv.rsp_hall",
+    "qv.rsp_gameserver",
+    "qv.rsp_account_relogin",
+    "qv.rsp_appserverdown",
+    "qv.rsp_change_nick",
+    "qv.rsp_commtip",
+    "qv.rsp_match_game",
+    "qv.rsp_cancel_match",
+    "qv.rsp_notiry_match_success",
+    "qv.rsp_chose_room",
+    "qv.rsp_presenceout_game",
+    "qv.rsp_chose_spirite",
+    "qv.rsp_goto_battle",
+    "qv.rsp_wait_goto_battle",
+    "qv.rsp_chose_info",
+    "qv.rsp_fight_scene",
+    "qv.rsp_notify_move",
+    "qv.rsp_notify_skill",
+    "qv.rsp_notify_trigger_effect",
+    "qv.rsp_revise_time",
+    "qv.rsp_fight_result",
+    "qv.rsp_fight_rank",
+    "qv.rsp_norify_moveskill",
+    "qv.rsp_re_connect",
+    "qv.rsp_change_skill_direction",
+    "qv.rsp_stop_moveskill",
+    "qv.rsp_fight_tip",
+    "qv.rsp_fight_ping",
+    "qv.rsp_change_flog",
+    "qv.rsp_shop",
+    "qv.rsp_buy_shopitem",
+    "qv.rsp_my_friend",
+    "qv.rsp_opt_friend",
+    "qv.rsp_near_player",
+    "qv.rsp_opt_teamroom",
+    "qv.rsp_teamroom",
+    "qv.rsp_invite_game",
+    "qv.rsp_beinvite_game",
+    "qv.rsp_chat",
+    "qv.rsp_world_chat",
+    "qv.rsp_chat_content",
+    "qv.rsp_mail",
+    "qv.rsp_opt_mail",
+    "qv.obj_user",
+    "qv.rsp_grade",
+    "qv.rsp_head",
+    "qv.rsp_myhead",
+    "qv.rsp_change_head",
+    "qv.rsp_rank",
+    "qv.rsp_spirite_rank",
+    "qv.rsp_spirite_star_rank",
+    "qv.rsp_flog_rank",
+    "qv.rsp_login_prize",
+    "qv.rsp_open_login_prize",
+    "qv.rsp_charge_list",
+    "qv.rsp_mycharge",
+    "qv.rsp_charge_order",
+    "qv.rsp_checkin",
+    "qv.rsp_mycheckin",
+    "qv.rsp_myguidelist",
+    "qv.rsp_season_award",
+    "qv.rsp_cdkey_award",
+    "qv.rsp_update",
+    "qv.rsp_share_finish",
+    "qv.rsp_server_restart",
+    "qv.rsp_gain_item",
+    "qv.rsp_myseven",
+    "qv.rsp_take_seven_award",
+    "qv.rsp_my_task",
+    "qv.rsp_task_award",
+    "qv.rsp_task_active_award",
+    "qv.rsp_level_award",
+    "qv.rsp_take_level_award",
+};
+
 TEST(GameMessagePool, RegistersTheReceivableTypes)
 {
     GameMessagePool pool;
     EXPECT_EQ(pool.CreateMessageLite("qv.rsp_login"), nullptr);
     pool.initPrototype();
-    EXPECT_EQ(pool.size(), 91);
-    for (const char* name : {"qv.rsp_login", "qv.obj_user", "qv.rsp_take_level_award", "qv.rsp_heart"}) {
+    // Each of the list, and nothing else.
+    EXPECT_EQ(pool.size(), static_cast<int>(std::size(kReceivable)));
+    for (const char* name : kReceivable) {
         std::unique_ptr<google::protobuf::MessageLite> msg(pool.CreateMessageLite(name));
         ASSERT_NE(msg, nullptr) << name;
         EXPECT_EQ(msg->GetTypeName(), name);
@@ -192,5 +289,5 @@ TEST(GameMessagePool, RegistersTheReceivableTypes)
     EXPECT_EQ(pool.CreateMessageLite("qv.rsp_attr_effect"), nullptr);
     EXPECT_EQ(pool.CreateMessageLite("qv.req_login"), nullptr);
     pool.appendPrototype(nullptr);
-    EXPECT_EQ(pool.size(), 91);
+    EXPECT_EQ(pool.size(), static_cast<int>(std::size(kReceivable)));
 }

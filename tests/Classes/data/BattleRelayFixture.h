@@ -61,7 +61,7 @@ protected:
         group = hall.add_model();
         group->set_modeltype(2);
         addMode(group, 61, 5);
-        GameHallManager::getInstance()->onRspHall(&hall);
+        GameHallManager::getInstance()->onRspHall(hall);
     }
     static void addMode(qv::obj_modelinfo* group, int id, int teamMember)
     {

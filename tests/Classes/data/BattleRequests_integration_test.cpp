@@ -65,7 +65,7 @@ protected:
         row->set_isopen(1);
         row->set_activeskill1(201);
         row->set_activeskill2(202);
-        GameRoleManager::getInstance()->onRspSprite(&sprites);
+        GameRoleManager::getInstance()->onRspSprite(sprites);
 
         qv::rsp_active_skill skills;
         skills.set_userid(4242);
@@ -77,7 +77,7 @@ protected:
             skill->set_cdtype(id == 101 ? 1 : 0);
             skill->set_cd(id * 10);
         }
-        GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+        GameSkillManager::getInstance()->onRspActiveSkill(skills);
     }
 
     GameFightManager* fight() { return GameFightManager::getInstance(); }
@@ -161,14 +161,14 @@ TEST_F(BattleRequestsTest, TutorialFlagHoldsBackEverythingButSteering)
 TEST_F(BattleRequestsTest, RejoinUsesTheHallsBattleOrTellsTheCallbackThereIsNone)
 {
     bool called = false;
-    void* seen = reinterpret_cast<void*>(1);
+    const void* seen = &called;
     struct Receiver {
         bool* called;
-        void** seen;
-        bool on(void* arg)
+        const void** seen;
+        bool on(const qv::rsp_re_connect* reply)
         {
             *called = true;
-            *seen = arg;
+            *seen = reply;
             return true;
         }
     } receiver{&called, &seen};
@@ -185,7 +185,7 @@ TEST_F(BattleRequestsTest, RejoinUsesTheHallsBattleOrTellsTheCallbackThereIsNone
     game->set_modelid(61);
     game->set_roomid(33);
     game->set_teamid(4);
-    GameHallManager::getInstance()->onRspPresenceHall(&hall);
+    GameHallManager::getInstance()->onRspPresenceHall(hall);
     called = false;
     EXPECT_EQ(fight()->onReqReConnnect(), 1);
     EXPECT_FALSE(called);
@@ -327,12 +327,11 @@ TEST_F(BattleRequestsTest, LocalGoToBattleStartsASoloBattleAndTellsTheListeners)
     int listened = 0;
     struct Receiver {
         int* count;
-        bool on(void* arg)
+        bool on(const qv::rsp_goto_battle& msg)
         {
-            const auto* msg = static_cast<const qv::rsp_goto_battle*>(arg);
-            EXPECT_EQ(msg->members_size(), 1);
-            EXPECT_FALSE(msg->has_flog());
-            EXPECT_FALSE(msg->has_mapid());
+            EXPECT_EQ(msg.members_size(), 1);
+            EXPECT_FALSE(msg.has_flog());
+            EXPECT_FALSE(msg.has_mapid());
             ++*count;
             return true;
         }

@@ -135,7 +135,7 @@ TEST_F(GameArticleManagerTest, EmptyReplyChangesNothingButCountsAsTheReply)
     qv::rsp_articles reply;
     reply.set_userid(4242);
     reply.set_updatetime(99);
-    EXPECT_FALSE(manager->onRspArticles(&reply));
+    EXPECT_FALSE(manager->onRspArticles(reply));
     EXPECT_FALSE(manager->isComplete());  // the owned articles have not come yet
     EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_articles"), 5);
     EXPECT_EQ(queryInt("articles.db", "SELECT COUNT(*) FROM tArticels"), 0);

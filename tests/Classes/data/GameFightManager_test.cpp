@@ -36,7 +36,7 @@ TEST_F(GameFightManagerTest, BattleStartKeepsOnlyRealMembersAndItsSettings)
 
     fight()->clearData();
     fight()->teamId = 0;
-    presence()->onRspGotoBattle(&msg);
+    presence()->onRspGotoBattle(msg);
 
     EXPECT_EQ(presence()->modelId, 41);
     EXPECT_EQ(presence()->roomId, 3);
@@ -70,7 +70,7 @@ TEST_F(GameFightManagerTest, BattleStartKeepsOnlyRealMembersAndItsSettings)
     plain.set_endtime(1);
     plain.set_synchtime(0);
     addMember(plain, 9, 0);
-    presence()->onRspGotoBattle(&plain);
+    presence()->onRspGotoBattle(plain);
     EXPECT_TRUE(fight()->fog);
     EXPECT_EQ(fight()->mapId, -1);
     ASSERT_EQ(fight()->getMemberCount(), 1);
@@ -80,8 +80,8 @@ TEST_F(GameFightManagerTest, BattleStartKeepsOnlyRealMembersAndItsSettings)
 TEST_F(GameFightManagerTest, GoToBattleListenersMayRemoveThemselvesWhileCalled)
 {
     CallRecorder first, second, third;
-    GameDelegateBase* firstDelegate = first.make();
-    GameDelegateBase* secondDelegate = second.make();
+    GameDelegateFor<const qv::rsp_goto_battle&>* firstDelegate = first.make();
+    GameDelegateFor<const qv::rsp_goto_battle&>* secondDelegate = second.make();
     // Each sees the battle state already built.
     int modeSeen = 0;
     first.then = [&](void*) {
@@ -97,8 +97,8 @@ TEST_F(GameFightManagerTest, GoToBattleListenersMayRemoveThemselvesWhileCalled)
     msg.set_info(GameComm::makeFightInfo(61, 1, 1));
     msg.set_endtime(0);
     msg.set_synchtime(0);
-    presence()->onRspGotoBattle(&msg);
-    presence()->onRspGotoBattle(&msg);
+    presence()->onRspGotoBattle(msg);
+    presence()->onRspGotoBattle(msg);
 
     EXPECT_EQ(modeSeen, 61);
     EXPECT_EQ(first.args.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
     start.set_synchtime(0);
     addMember(start, kUserId, 0);
     addMember(start, 8, 0);
-    fight()->initData(&start);
+    fight()->initData(start);
 
     qv::rsp_fight_scene scene;
     scene.set_info(start.info());
@@ -149,7 +149,7 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
     bool leaverSeen = false;
     callback.then = [&](void*) { leaverSeen = fight()->getMemberByUserId(8) != nullptr; };
     fight()->setFightSceneDelegate(callback.make());
-    fight()->onRspFightScene(&scene);
+    fight()->onRspFightScene(scene);
 
     ASSERT_EQ(callback.args.size(), 1u);
     EXPECT_EQ(callback.args[0], &scene);
@@ -186,7 +186,7 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
     again->mutable_scorespans(1)->set_value(1);
     again->mutable_killinfo()->set_killcount(3);
     again->mutable_killinfo()->set_bekillcount(1);
-    fight()->onRspFightScene(&next);
+    fight()->onRspFightScene(next);
     ASSERT_EQ(record->scoreSpans.size(), 2u);
     EXPECT_EQ(record->getScoreSpan(3)->value, 25);
     EXPECT_EQ(record->getScoreSpan(4)->value, 1);
@@ -201,7 +201,7 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
     gone.add_members()->set_userid(99);
     gone.mutable_members(0)->set_opt(2);
     gone.mutable_members(0)->mutable_objspirite()->set_spiriteid(1);
-    fight()->onRspFightScene(&gone);
+    fight()->onRspFightScene(gone);
     EXPECT_EQ(fight()->getMemberCount(), 2);
 }
 
@@ -216,7 +216,7 @@ TEST_F(GameFightManagerTest, SceneCallbackMayDestroyTheManager)
     CallRecorder callback;
     callback.then = [](void*) { GameFightManager::removeSelf(); };
     fight()->setFightSceneDelegate(callback.make());
-    fight()->onRspFightScene(&scene);
+    fight()->onRspFightScene(scene);
     EXPECT_EQ(callback.args.size(), 1u);
     EXPECT_FALSE(GameFightManager::hasInstance());
 }
@@ -240,13 +240,13 @@ TEST_F(GameFightManagerTest, RanksAreKeyedByIndexAndType)
     int countSeen = 0;
     callback.then = [&](void*) { countSeen = fight()->getRankCount(); };
     fight()->setFightRankDelegate(callback.make());
-    fight()->onRspFightRank(&msg);
+    fight()->onRspFightRank(msg);
     EXPECT_EQ(countSeen, 3);
 
     msg.clear_ranks();
     add(1, "Red team", 35, 0, 2);
     add(2, "Eight", 6, 0, 0);
-    fight()->onRspFightRank(&msg);
+    fight()->onRspFightRank(msg);
 
     ASSERT_EQ(fight()->getRankCount(), 3);
     EXPECT_EQ(fight()->getRankByRankIndex(1, 1)->score, 10);
@@ -299,7 +299,7 @@ TEST_F(GameFightManagerTest, ResultGradesTheProfileOutsideTheNoGradeModes)
         int rankSeen = 0;
         callback.then = [&](void*) { rankSeen = fight()->rank; };
         fight()->setFightResultDelegate(callback.make());
-        fight()->onRspFightResult(&msg);
+        fight()->onRspFightResult(msg);
 
         EXPECT_EQ(rankSeen, 2);
         EXPECT_EQ(fight()->curgrading, 5);
@@ -338,12 +338,12 @@ TEST_F(GameFightManagerTest, FogPushHandsTheManagerToItsCallback)
     qv::rsp_change_flog msg;
     msg.set_userid(kUserId);
     msg.set_flog(0);
-    fight()->onRspChangeFlog(&msg);
+    fight()->onRspChangeFlog(msg);
     ASSERT_EQ(callback.args.size(), 1u);
     EXPECT_EQ(callback.args[0], fight());
     EXPECT_FALSE(fogSeen);
     msg.set_flog(3);
-    fight()->onRspChangeFlog(&msg);
+    fight()->onRspChangeFlog(msg);
     EXPECT_TRUE(fight()->fog);
 }
 
@@ -412,15 +412,15 @@ TEST_F(GameFightManagerTest, PassThroughPushesReachTheirCallbacksUnchanged)
     qv::rsp_change_skill_direction d;
     qv::rsp_stop_moveskill st;
     qv::rsp_fight_tip ft;
-    fight()->onRspNotifyMove(&m);
-    fight()->onRspNotifySkill(&s);
-    fight()->onRspNotifyMoveSkill(&ms);
-    fight()->onRspReviseTime(&r);
-    fight()->onRspNotifyTriggerEffect(&t);
-    fight()->onRspReConnect(&rc);
-    fight()->onRspChangeSkillDirection(&d);
-    fight()->onRspStopMoveSkill(&st);
-    fight()->onRspFightTip(&ft);
+    fight()->onRspNotifyMove(m);
+    fight()->onRspNotifySkill(s);
+    fight()->onRspNotifyMoveSkill(ms);
+    fight()->onRspReviseTime(r);
+    fight()->onRspNotifyTriggerEffect(t);
+    fight()->onRspReConnect(rc);
+    fight()->onRspChangeSkillDirection(d);
+    fight()->onRspStopMoveSkill(st);
+    fight()->onRspFightTip(ft);
     const std::vector<std::pair<CallRecorder*, void*>> expected = {{&move, &m},      {&skill, &s},   {&moveSkill, &ms},
                                                                    {&revise, &r},    {&trigger, &t}, {&reconnect, &rc},
                                                                    {&direction, &d}, {&stop, &st},   {&tip, &ft}};

@@ -46,7 +46,7 @@ TEST_F(GameHallManagerTest, PresenceHallKeepsWhatASuccessfulReplyBringsAndAlways
 {
     GameHallManager* hall = GameHallManager::getInstance();
     Calls calls;
-    EXPECT_EQ(hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&calls, &Calls::onCall)), 0);
+    EXPECT_EQ(hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, calls.make()), 0);
 
     qv::rsp_presence_hall entered;
     entered.set_result(true);
@@ -65,7 +65,7 @@ TEST_F(GameHallManagerTest, PresenceHallKeepsWhatASuccessfulReplyBringsAndAlways
         conf->set_value(std::string(name) + "1");
     }
     entered.set_announcement("Maintenance at noon");
-    EXPECT_TRUE(hall->onRspPresenceHall(&entered));
+    EXPECT_TRUE(hall->onRspPresenceHall(entered));
 
     ASSERT_NE(user->getGameUserdata(), nullptr);
     EXPECT_EQ(user->getGameUserdata()->nickname, "Guest");
@@ -87,7 +87,7 @@ TEST_F(GameHallManagerTest, PresenceHallKeepsWhatASuccessfulReplyBringsAndAlways
     refused.set_tip("Server busy");
     refused.mutable_user()->set_userid(10001);
     refused.mutable_user()->set_nickname("Ignored");
-    hall->onRspPresenceHall(&refused);
+    hall->onRspPresenceHall(refused);
     EXPECT_EQ(user->getGameUserdata()->nickname, "Guest");
     ASSERT_NE(hall->getGameInfo(), nullptr);
     EXPECT_EQ(confTexts(hall).size(), 2u);
@@ -98,7 +98,7 @@ TEST_F(GameHallManagerTest, PresenceHallKeepsWhatASuccessfulReplyBringsAndAlways
     // A later success without a battle clears the one kept, and the pairs and announcement with it.
     qv::rsp_presence_hall again;
     again.set_result(true);
-    hall->onRspPresenceHall(&again);
+    hall->onRspPresenceHall(again);
     EXPECT_EQ(hall->getGameInfo(), nullptr);
     EXPECT_TRUE(hall->getConfs().empty());
     EXPECT_EQ(hall->getAnnouncement(), "");
@@ -106,7 +106,7 @@ TEST_F(GameHallManagerTest, PresenceHallKeepsWhatASuccessfulReplyBringsAndAlways
 
     // Leaving the hall with no callback clears the held one.
     hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_OUT, nullptr);
-    hall->onRspPresenceHall(&again);
+    hall->onRspPresenceHall(again);
     EXPECT_EQ(calls.args.size(), 3u);
 }
 
@@ -114,7 +114,7 @@ TEST_F(GameHallManagerTest, EveryHallReplyRebuildsTheModeGroups)
 {
     GameHallManager* hall = GameHallManager::getInstance();
     Calls calls;
-    hall->onReqHall(MakeDelegate(&calls, &Calls::onCall));
+    hall->onReqHall(calls.make());
 
     qv::rsp_hall reply;
     qv::obj_modelinfo* solo = reply.add_model();
@@ -129,7 +129,7 @@ TEST_F(GameHallManagerTest, EveryHallReplyRebuildsTheModeGroups)
     teams->set_modeltype(2);
     addModel(teams, 41)->set_name("In the later group");
     addModel(teams, 61)->set_gradeid(5);
-    EXPECT_TRUE(hall->onRspHall(&reply));
+    EXPECT_TRUE(hall->onRspHall(reply));
 
     ASSERT_EQ(hall->getModelInfos().size(), 2);
     const QuorGameObjModelInfo* group = hall->getModelInfos().at(0);
@@ -153,7 +153,7 @@ TEST_F(GameHallManagerTest, EveryHallReplyRebuildsTheModeGroups)
 
     qv::rsp_hall fewer;
     addModel(fewer.add_model(), 71);
-    hall->onRspHall(&fewer);
+    hall->onRspHall(fewer);
     EXPECT_EQ(hall->getModelInfos().size(), 1);
     EXPECT_EQ(hall->getModelById(41), nullptr);
     EXPECT_NE(hall->getModelById(71), nullptr);
@@ -167,30 +167,30 @@ TEST_F(GameHallManagerTest, PushedProfilesReachTheRecordThenEveryListener)
     Calls first, second;
     first.then = [&](void*) { heard.push_back("first:" + std::to_string(user->getGameUserdata()->gold)); };
     second.then = [&](void*) { heard.push_back("second"); };
-    GameDelegateBase* firstListener = MakeDelegate(&first, &Calls::onCall);
+    GameDelegateFor<const qv::obj_user&>* firstListener = first.make();
     hall->appendObjUserDelegate(firstListener);
-    hall->appendObjUserDelegate(MakeDelegate(&second, &Calls::onCall));
+    hall->appendObjUserDelegate(second.make());
 
     qv::obj_user push;
     push.set_userid(10001);
     push.set_gold(250);
-    EXPECT_TRUE(hall->onRspObjUser(&push));
+    EXPECT_TRUE(hall->onRspObjUser(push));
     EXPECT_EQ(heard, (std::vector<std::string>{"first:250", "second"}));
 
     hall->removeObjUserDelegate(firstListener);
     push.set_gold(300);
-    hall->onRspObjUser(&push);
+    hall->onRspObjUser(push);
     EXPECT_EQ(heard, (std::vector<std::string>{"first:250", "second", "second"}));
     EXPECT_EQ(user->getGameUserdata()->gold, 300);
 
     // The game-server reply brings the profile too.
     Calls server;
-    hall->onReqGameServer(MakeDelegate(&server, &Calls::onCall));
+    hall->onReqGameServer(server.make());
     qv::rsp_gameserver reply;
     reply.set_result(true);
     reply.mutable_user()->set_userid(10001);
     reply.mutable_user()->set_gold(400);
-    hall->onRspGameServer(&reply);
+    hall->onRspGameServer(reply);
     EXPECT_EQ(user->getGameUserdata()->gold, 400);
     EXPECT_EQ(server.args.size(), 1u);
     EXPECT_EQ(heard.size(), 3u) << "profile listeners hear pushes only";
@@ -220,9 +220,9 @@ TEST_F(GameCommMgrTest, CommonTipsShowOnlyWhenThereIsText)
     EXPECT_TRUE(comm->holdsHandler("qv.rsp_commtip"));
     qv::rsp_commtip tip;
     tip.set_tip("Double gold this weekend");
-    EXPECT_TRUE(comm->onRspCommTip(&tip));
+    EXPECT_TRUE(comm->onRspCommTip(tip));
     tip.set_tip("");
-    EXPECT_FALSE(comm->onRspCommTip(&tip));
+    EXPECT_FALSE(comm->onRspCommTip(tip));
     EXPECT_EQ(toasts(), std::vector<std::string>{"Double gold this weekend"});
 }
 
@@ -230,19 +230,19 @@ TEST_F(GameHallManagerTest, AScreenTakesBackItsCallbacksAsItGoes)
 {
     GameHallManager* hall = GameHallManager::getInstance();
     Calls leaving, staying;
-    hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&leaving, &Calls::onCall));
-    hall->onReqHall(MakeDelegate(&leaving, &Calls::onCall));
-    hall->onReqGameServer(MakeDelegate(&staying, &Calls::onCall));
+    hall->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, leaving.make());
+    hall->onReqHall(leaving.make());
+    hall->onReqGameServer(staying.make());
     hall->dropCallbacksOf(&leaving);
 
     qv::rsp_presence_hall presence;
     presence.set_result(true);
-    hall->onRspPresenceHall(&presence);
+    hall->onRspPresenceHall(presence);
     qv::rsp_hall modes;
-    hall->onRspHall(&modes);
+    hall->onRspHall(modes);
     qv::rsp_gameserver server;
     server.set_result(true);
-    hall->onRspGameServer(&server);
+    hall->onRspGameServer(server);
     EXPECT_TRUE(leaving.args.empty());
     EXPECT_EQ(staying.args.size(), 1u);
 }

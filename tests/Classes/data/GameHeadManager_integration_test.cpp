@@ -11,7 +11,7 @@ namespace {
 
 class Listener {
 public:
-    bool onCall(void*)
+    template <class Reply> bool onCall(const Reply&)
     {
         ++calls;
         return true;
@@ -51,10 +51,10 @@ TEST_F(GameHeadManagerTest, AvatarTableReplyAlwaysAsksForTheOwnedAvatars)
     EXPECT_EQ(pendingRequests(), (std::vector<std::string>{"qv.req_myhead"}));
 
     Listener listener;
-    GameDelegateBase* callback = MakeDelegate(&listener, &Listener::onCall);
+    auto* callback = MakeDelegate(&listener, &Listener::onCall<qv::rsp_myhead>);
     heads->appendMyHeadDelegate(callback);
     Listener stranger;
-    GameDelegateBase* notListed = MakeDelegate(&stranger, &Listener::onCall);
+    GameDelegateBase* notListed = MakeDelegate(&stranger, &Listener::onCall<qv::rsp_myhead>);
     heads->removeMyHeadDelegate(notListed);  // not listed: nothing happens
     delete notListed;
     qv::rsp_myhead mine;
@@ -84,7 +84,7 @@ TEST_F(GameHeadManagerTest, AvatarChangeShowsTheTipAndSetsTheProfileIcon)
     hub->getGameUser()->getGameUserdata()->icon = 5;
     GameHeadManager* heads = GameHeadManager::getInstance();
     Listener listener;
-    heads->appendChangeHeadDelegate(MakeDelegate(&listener, &Listener::onCall));
+    heads->appendChangeHeadDelegate(MakeDelegate(&listener, &Listener::onCall<qv::rsp_change_head>));
     qv::rsp_change_head quiet;
     quiet.mutable_result()->set_result(0);
     deliver(quiet);

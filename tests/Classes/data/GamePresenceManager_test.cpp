@@ -33,7 +33,7 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
     seat(1, kUserId, "Seven", 1001);
     seat(2, 8, "Eight", 0);
     seat(1, 9, nullptr, 0);
-    presence()->onRspChoseRoom(&msg);
+    presence()->onRspChoseRoom(msg);
 
     EXPECT_EQ(seatsSeen, 2);
     EXPECT_EQ(presence()->modelId, 51);
@@ -58,10 +58,10 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
     pick.set_result(true);
     pick.set_choseuserid(8);
     pick.set_spiriteid(1004);
-    presence()->onRspChoseSprite(&pick);
+    presence()->onRspChoseSprite(pick);
     pick.set_choseuserid(77);
     pick.set_spiriteid(1005);
-    presence()->onRspChoseSprite(&pick);
+    presence()->onRspChoseSprite(pick);
     EXPECT_EQ(chose.args.size(), 2u);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(8)->spriteid, 1004);
 
@@ -73,14 +73,14 @@ TEST_F(GamePresenceManagerTest, RoomNoticeRebuildsTheSeatsOnePerSeatId)
     entry = all.add_info();
     entry->set_choseuserid(77);
     entry->set_spiriteid(1003);
-    presence()->onRspChoseInfo(&all);
+    presence()->onRspChoseInfo(all);
     EXPECT_EQ(info.args.size(), 1u);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(9)->spriteid, 1002);
     EXPECT_EQ(presence()->getTeamChoseInfoByUserId(8)->spriteid, 1004);
 
     // The next room notice starts from no seats.
     msg.clear_info();
-    presence()->onRspChoseRoom(&msg);
+    presence()->onRspChoseRoom(msg);
     EXPECT_EQ(presence()->getTeamChoseInfoCount(), 0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(GamePresenceManagerTest, CancelClearsTheIdsOnlyOnSuccessAndAfterTheCallba
         presence()->setCancelMatchGameDelegate(cancel.make());
         qv::rsp_cancel_match msg;
         msg.set_result(c.result);
-        presence()->onRsqCancelMatch(&msg);
+        presence()->onRsqCancelMatch(msg);
         EXPECT_EQ(cancel.args.size(), 1u);
         EXPECT_EQ(modeSeen, 41);
         EXPECT_EQ(presence()->modelId, c.cleared ? 0 : 41);
@@ -117,7 +117,7 @@ TEST_F(GamePresenceManagerTest, CallbackMayClearItselfOrDestroyTheManager)
     presence()->setCancelMatchGameDelegate(cancel.make());
     qv::rsp_cancel_match msg;
     msg.set_result(0);
-    presence()->onRsqCancelMatch(&msg);
+    presence()->onRsqCancelMatch(msg);
     EXPECT_EQ(cancel.args.size(), 1u);
     EXPECT_FALSE(GamePresenceManager::hasInstance());
 
@@ -129,8 +129,8 @@ TEST_F(GamePresenceManagerTest, CallbackMayClearItselfOrDestroyTheManager)
     notice.set_modelid(41);
     notice.set_roomid(1);
     notice.set_remaintime(10);
-    presence()->onRspChoseRoom(&notice);
-    presence()->onRspChoseRoom(&notice);
+    presence()->onRspChoseRoom(notice);
+    presence()->onRspChoseRoom(notice);
     EXPECT_EQ(room.args.size(), 1u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(GamePresenceManagerTest, MatchFoundSwitchesToTheBattleServer)
     msg.set_roomid(14);
     msg.set_teamid(3);
     msg.set_serverid(9412);
-    presence()->onRspNotiryMatchSucc(&msg);
+    presence()->onRspNotiryMatchSucc(msg);
 
     EXPECT_EQ(targetSeen, 9412);
     EXPECT_EQ(presence()->modelId, 51);
@@ -158,7 +158,7 @@ TEST_F(GamePresenceManagerTest, MatchFoundSwitchesToTheBattleServer)
 
     // Without a profile the player record still follows.
     GameManager::destroyInstance();
-    presence()->onRspNotiryMatchSucc(&msg);
+    presence()->onRspNotiryMatchSucc(msg);
     EXPECT_EQ(user()->targetServerId, 9412);
     EXPECT_EQ(user()->gameServerId, 9412);
 }
@@ -173,8 +173,8 @@ TEST_F(GamePresenceManagerTest, PassThroughRepliesReachTheirCallbacks)
     qv::rsp_presenceout_game left;
     left.set_userid(kUserId);
     left.set_result(true);
-    presence()->onRspMatchGame(&reply);
-    presence()->onRspPresenceOutGame(&left);
+    presence()->onRspMatchGame(reply);
+    presence()->onRspPresenceOutGame(left);
     ASSERT_EQ(match.args.size(), 1u);
     EXPECT_EQ(match.args[0], &reply);
     ASSERT_EQ(out.args.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(GamePresenceManagerTest, PassThroughRepliesReachTheirCallbacks)
     // A replaced callback is gone; the new one hears the next reply.
     CallRecorder later;
     presence()->setMatchGameDelegate(later.make());
-    presence()->onRspMatchGame(&reply);
+    presence()->onRspMatchGame(reply);
     EXPECT_EQ(match.args.size(), 1u);
     EXPECT_EQ(later.args.size(), 1u);
 }

@@ -49,10 +49,10 @@ TEST_F(GameSkillManagerTest, CompleteOnceAllFiveRepliesCameWithOrWithoutRows)
     effect.set_updatetime(70);
     qv::rsp_moveskill_info move;
     move.set_userid(4242);
-    EXPECT_FALSE(skills->onRspActiveSkill(&active));
-    EXPECT_FALSE(skills->onRspPassiveSkill(&passive));
-    EXPECT_FALSE(skills->onRspGiftSkill(&gift));
-    EXPECT_FALSE(skills->onRspSkillEffect(&effect));
+    EXPECT_FALSE(skills->onRspActiveSkill(active));
+    EXPECT_FALSE(skills->onRspPassiveSkill(passive));
+    EXPECT_FALSE(skills->onRspGiftSkill(gift));
+    EXPECT_FALSE(skills->onRspSkillEffect(effect));
     EXPECT_FALSE(skills->isComplete());
     qv::obj_moveskill_info* info = move.add_infos();
     info->set_skillid(9);
@@ -60,7 +60,7 @@ TEST_F(GameSkillManagerTest, CompleteOnceAllFiveRepliesCameWithOrWithoutRows)
     info->set_maxmove(300);
     info->set_endmusic("land");
     move.set_updatetime(40);
-    EXPECT_TRUE(skills->onRspMoveSkillInfo(&move));
+    EXPECT_TRUE(skills->onRspMoveSkillInfo(move));
     EXPECT_TRUE(skills->isComplete());
     EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_skill_effect"), 0);
     EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_moveskill_info"), 40);
@@ -211,7 +211,7 @@ TEST_F(GameSkillManagerTest, FailedWriteKeepsTheUpdateTimeButMergesTheRows)
     row->set_skillname("p");
     row->set_skilldesc("");
     row->set_effectid(9);
-    EXPECT_TRUE(skills->onRspPassiveSkill(&reply));
+    EXPECT_TRUE(skills->onRspPassiveSkill(reply));
     EXPECT_EQ(skills->getPassiveSkillById(201)->effectid, 9);
     EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_passive_skill"), 11);
     EXPECT_EQ(queryInt("skill.db", "SELECT COUNT(*) FROM tPassiveSkill"), 0);

@@ -127,7 +127,7 @@ TEST_F(GameUpstarManagerTest, EmptyReplyOpensNoFile)
     qv::rsp_upstar_conf empty;
     empty.set_userid(4242);
     empty.set_updatetime(50);
-    EXPECT_FALSE(upstar->onRspUpstarConf(&empty));
+    EXPECT_FALSE(upstar->onRspUpstarConf(empty));
     EXPECT_TRUE(upstar->isComplete());
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(m_data + "upstar.db"));
     EXPECT_EQ(GameUpdateTime::getInstance()->getUpdateTime("qv.rsp_upstar_conf"), 0);

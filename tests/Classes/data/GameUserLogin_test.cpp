@@ -91,14 +91,17 @@ TEST_P(GameUserLoginTest, LoginReplyIsAppliedInOrderThenReachesTheCallback)
         userIdSeen = user->getUserId();
     };
     // No connection, so nothing is sent, but the reply's handler is registered.
-    EXPECT_EQ(user->login(MakeDelegate(&calls, &Calls::onCall), "name", "pass", 1, 1), 0);
+    EXPECT_EQ(user->login(calls.make(), "name", "pass", 1, 1), 0);
     qv::rsp_login reply;
     c.reply(reply);
-    EXPECT_TRUE(user->onRspLogin(&reply));
+    EXPECT_TRUE(user->onRspLogin(reply));
 
     EXPECT_FALSE(hub->removeAndDestroyMsgHandler("qv.rsp_login")) << "the one-shot handler removed itself";
     ASSERT_EQ(calls.args.size(), 1u);
-    EXPECT_EQ(calls.args[0], &reply);
+    // The reply itself, or a copy of it that carries the corrected result.
+    if (resultSeen == reply.result()) {
+        EXPECT_EQ(calls.args[0], &reply);
+    }
     EXPECT_EQ(userIdSeen, user->getUserId()) << "the callback runs last";
     c.check(*this, resultSeen);
 }
@@ -244,13 +247,13 @@ TEST_F(LoginTest, RegistrationStoresTheNewAccountAndRemovesItsHandler)
     Calls calls;
     std::string nameSeen;
     calls.then = [&](void*) { nameSeen = user->getUserName(); };
-    EXPECT_EQ(user->regNewUser(MakeDelegate(&calls, &Calls::onCall)), 0);
+    EXPECT_EQ(user->regNewUser(calls.make()), 0);
     qv::rsp_register reply;
     reply.set_result(true);
     reply.set_username("guest7");
     reply.set_pwd("secret7");
     reply.set_tip("Account created");
-    EXPECT_TRUE(user->onRspRegister(&reply));
+    EXPECT_TRUE(user->onRspRegister(reply));
 
     EXPECT_FALSE(hub->removeAndDestroyMsgHandler("qv.rsp_register")) << "gone once its reply was handled";
     ASSERT_EQ(calls.args.size(), 1u);
@@ -265,7 +268,7 @@ TEST_F(LoginTest, RegistrationStoresTheNewAccountAndRemovesItsHandler)
     user->regNewUser(nullptr);
     reply.set_username("guest8");
     reply.clear_tip();
-    user->onRspRegister(&reply);
+    user->onRspRegister(reply);
     EXPECT_EQ(calls.args.size(), 2u) << "a null callback keeps the held one";
     EXPECT_EQ(settings()->getStringForKey("UserName_test"), "guest8");
     EXPECT_EQ(settings()->getStringForKey("UserName"), "guest7");
@@ -274,12 +277,12 @@ TEST_F(LoginTest, RegistrationStoresTheNewAccountAndRemovesItsHandler)
 TEST_F(LoginTest, RefusedRegistrationOnlyShowsItsTip)
 {
     Calls calls;
-    user->regNewUser(MakeDelegate(&calls, &Calls::onCall));
+    user->regNewUser(calls.make());
     qv::rsp_register reply;
     reply.set_result(false);
     reply.set_username("ignored");
     reply.set_tip("Too many accounts");
-    user->onRspRegister(&reply);
+    user->onRspRegister(reply);
 
     EXPECT_TRUE(calls.args.empty());
     EXPECT_EQ(user->getUserName(), "");
@@ -294,9 +297,9 @@ TEST_F(LoginTest, NicknameRepliesUpdateTheProfileAndReachEveryListenerInOrder)
     Calls first, second;
     first.then = [&](void*) { heard.push_back("first:" + user->getGameUserdata()->nickname); };
     second.then = [&](void*) { heard.push_back("second"); };
-    GameDelegateBase* firstListener = MakeDelegate(&first, &Calls::onCall);
+    GameDelegateFor<const qv::rsp_change_nick&>* firstListener = first.make();
     user->appendChangeNickNotify(firstListener);
-    user->appendChangeNickNotify(MakeDelegate(&second, &Calls::onCall));
+    user->appendChangeNickNotify(second.make());
 
     qv::obj_user profile;
     profile.set_userid(10001);
@@ -313,7 +316,7 @@ TEST_F(LoginTest, NicknameRepliesUpdateTheProfileAndReachEveryListenerInOrder)
         qv::rsp_change_nick reply;
         reply.set_result(step.result);
         if (step.nickname) reply.set_nickname(step.nickname);
-        EXPECT_TRUE(user->onRspChangeNick(&reply));
+        EXPECT_TRUE(user->onRspChangeNick(reply));
         EXPECT_EQ(user->getGameUserdata()->nickname, step.expected);
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"first:new", "second", "first:new", "second", "first:new", "second"}));
@@ -323,7 +326,7 @@ TEST_F(LoginTest, NicknameRepliesUpdateTheProfileAndReachEveryListenerInOrder)
     qv::rsp_change_nick reply;
     reply.set_result(0);
     reply.set_nickname("later");
-    user->onRspChangeNick(&reply);
+    user->onRspChangeNick(reply);
     EXPECT_EQ(heard, std::vector<std::string>{"second"});
 
     // The constructor's registration is the hub's route to it.
@@ -333,11 +336,11 @@ TEST_F(LoginTest, NicknameRepliesUpdateTheProfileAndReachEveryListenerInOrder)
 TEST_F(LoginTest, NicknameReplyWithoutAProfileOnlyTellsTheListeners)
 {
     Calls calls;
-    user->appendChangeNickNotify(MakeDelegate(&calls, &Calls::onCall));
+    user->appendChangeNickNotify(calls.make());
     qv::rsp_change_nick reply;
     reply.set_result(0);
     reply.set_nickname("nobody");
-    EXPECT_TRUE(user->onRspChangeNick(&reply));
+    EXPECT_TRUE(user->onRspChangeNick(reply));
     EXPECT_EQ(user->getGameUserdata(), nullptr);
     EXPECT_EQ(calls.args.size(), 1u);
     EXPECT_EQ(user->onReqChangeNick("x"), 0) << "no connection";
@@ -346,16 +349,16 @@ TEST_F(LoginTest, NicknameReplyWithoutAProfileOnlyTellsTheListeners)
 TEST_F(LoginTest, AScreenTakesBackItsLoginCallbacksAsItGoes)
 {
     Calls leaving, staying;
-    user->login(MakeDelegate(&leaving, &Calls::onCall), "n", "p", 1, 1);
-    user->regNewUser(MakeDelegate(&staying, &Calls::onCall));
+    user->login(leaving.make(), "n", "p", 1, 1);
+    user->regNewUser(staying.make());
     user->dropCallbacksOf(&leaving);
 
     qv::rsp_login login;
     login.set_result(0);
-    user->onRspLogin(&login);
+    user->onRspLogin(login);
     qv::rsp_register registered;
     registered.set_result(true);
-    user->onRspRegister(&registered);
+    user->onRspRegister(registered);
     EXPECT_TRUE(leaving.args.empty());
     EXPECT_EQ(staying.args.size(), 1u);
 }
@@ -373,7 +376,7 @@ TEST_F(LoginTest, WithAPlatformAccountTheCurrentNameGoesToThePlatformKit)
     qv::rsp_login reply;
     reply.set_result(0);
     reply.set_username("server-name");
-    user->onRspLogin(&reply);
+    user->onRspLogin(reply);
     std::vector<std::vector<std::string>> handed;
     for (const host::DesktopHost::Event& event : desktop.events()) {
         if (event.method == "saveUserNameToSDK") handed.push_back(event.args);

@@ -290,7 +290,7 @@ TEST_F(GameUserTest, PaymentsNameTheLoggedInUserAsPayer)
     item->set_sdkindex(1);
     item->set_sdkpaycode("code");
     item->set_feename("fee");
-    ChargeHelperAndroid::initPayInfo(&list);
+    ChargeHelperAndroid::initPayInfo(list);
 
     auto user = std::make_unique<GameUser>();
     user->setUserId(4242);

@@ -82,14 +82,14 @@ TEST_F(LoginFlowTest, RegistersLogsInEntersTheHallAndBeatsUnderTheSessionKey)
     Calls registered, loggedIn, presence, hall;
     int loginResult = -1;
     loggedIn.then = [&](void* p) { loginResult = static_cast<qv::rsp_login*>(p)->result(); };
-    ASSERT_EQ(user->regNewUser(MakeDelegate(&registered, &Calls::onCall)), 1);
+    ASSERT_EQ(user->regNewUser(registered.make()), 1);
     ASSERT_TRUE(stepUntil([&] { return !registered.args.empty(); }));
     EXPECT_EQ(user->getUserName(), "guest10001");
     EXPECT_EQ(settings()->getStringForKey("UserName"), "guest10001");
     EXPECT_EQ(secret("PassWord"), "p4ss-10001");
 
     user->setLastAccountType(ACCOUNT_PASSWORD);
-    ASSERT_EQ(user->login(MakeDelegate(&loggedIn, &Calls::onCall), nullptr, nullptr, 1, 1), 1);
+    ASSERT_EQ(user->login(loggedIn.make(), nullptr, nullptr, 1, 1), 1);
     ASSERT_TRUE(stepUntil([&] { return !loggedIn.args.empty(); }));
     EXPECT_EQ(loginResult, 0);
     EXPECT_EQ(user->getUserId(), 10001);
@@ -109,8 +109,7 @@ TEST_F(LoginFlowTest, RegistersLogsInEntersTheHallAndBeatsUnderTheSessionKey)
     EXPECT_EQ(hub->loginClient, nullptr);
 
     GameHallManager* hallManager = GameHallManager::getInstance();
-    ASSERT_EQ(
-        hallManager->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&presence, &Calls::onCall)), 1);
+    ASSERT_EQ(hallManager->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, presence.make()), 1);
     ASSERT_TRUE(stepUntil([&] { return !presence.args.empty(); }));
     ASSERT_NE(user->getGameUserdata(), nullptr);
     EXPECT_EQ(user->getGameUserdata()->nickname, "Guest");
@@ -119,7 +118,7 @@ TEST_F(LoginFlowTest, RegistersLogsInEntersTheHallAndBeatsUnderTheSessionKey)
     EXPECT_EQ(hallManager->getConfs().size(), 2u);
     EXPECT_EQ(hallManager->getGameInfo(), nullptr);
 
-    ASSERT_EQ(hallManager->onReqHall(MakeDelegate(&hall, &Calls::onCall)), 1);
+    ASSERT_EQ(hallManager->onReqHall(hall.make()), 1);
     ASSERT_TRUE(stepUntil([&] { return !hall.args.empty(); }));
     ASSERT_NE(hallManager->getModelById(51), nullptr);
     EXPECT_EQ(hallManager->getModelById(51)->teammember, 2);
@@ -189,7 +188,7 @@ TEST_F(LoginFlowTest, TheTestServersStoredPairIsWhatALoginWithoutNameSends)
     connectLogin();
 
     Calls loggedIn;
-    ASSERT_EQ(user->login(MakeDelegate(&loggedIn, &Calls::onCall), nullptr, nullptr, 2, 3), 1);
+    ASSERT_EQ(user->login(loggedIn.make(), nullptr, nullptr, 2, 3), 1);
     ASSERT_TRUE(stepUntil([&] { return !loggedIn.args.empty(); }));
     const std::vector<qvpeer::FrameRecord> logins = peer.requests("qv.req_login");
     ASSERT_EQ(logins.size(), 1u);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/data/LoginFixture.h"
 #include "support/StepFrames.h"
 #include "tests/peer/Peer.h"
@@ -23,6 +25,17 @@
 using qvpeer::Role;
 
 namespace {
+
+// A battle slot's setter as one callable over a call recorder, whatever type the slot passes.
+template <class Param>
+std::function<void(coretest::CallRecorder*)> slotSetter(void (GameFightManager::*set)(GameDelegateFor<Param>*))
+{
+    return [set](coretest::CallRecorder* calls) {
+        GameDelegateFor<Param>* callback = nullptr;
+        if (calls) callback = calls->make();
+        (GameFightManager::getInstance()->*set)(callback);
+    };
+}
 
 class MatchLoopbackTest : public LoginTest {
 protected:
@@ -61,21 +74,19 @@ protected:
         ASSERT_TRUE(
             hub->connectLoginServer("127.0.0.1", peer.port(Role::Login), MakeDelegate(&connects, &Calls::onCall)));
         ASSERT_TRUE(stepUntil([&] { return connected; }));
-        ASSERT_EQ(user->regNewUser(MakeDelegate(&registered, &Calls::onCall)), 1);
+        ASSERT_EQ(user->regNewUser(registered.make()), 1);
         ASSERT_TRUE(stepUntil([&] { return !registered.args.empty(); }));
         user->setLastAccountType(ACCOUNT_PASSWORD);
-        ASSERT_EQ(user->login(MakeDelegate(&loggedIn, &Calls::onCall), nullptr, nullptr, 1, 1), 1);
+        ASSERT_EQ(user->login(loggedIn.make(), nullptr, nullptr, 1, 1), 1);
         ASSERT_TRUE(stepUntil([&] { return !loggedIn.args.empty(); }));
         connected = false;
         ASSERT_TRUE(
             hub->connectGameServer("127.0.0.1", peer.port(Role::Game), MakeDelegate(&connects, &Calls::onCall)));
         ASSERT_TRUE(stepUntil([&] { return connected; }));
         GameHallManager* hallManager = GameHallManager::getInstance();
-        ASSERT_EQ(
-            hallManager->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, MakeDelegate(&presence, &Calls::onCall)),
-            1);
+        ASSERT_EQ(hallManager->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, presence.make()), 1);
         ASSERT_TRUE(stepUntil([&] { return !presence.args.empty(); }));
-        ASSERT_EQ(hallManager->onReqHall(MakeDelegate(&hall, &Calls::onCall)), 1);
+        ASSERT_EQ(hallManager->onReqHall(hall.make()), 1);
         ASSERT_TRUE(stepUntil([&] { return !hall.args.empty(); }));
         ASSERT_NE(user->getGameUserdata(), nullptr);
         ASSERT_EQ(user->getUserId(), 10001);
@@ -110,13 +121,13 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
     int targetAtFound = 0;
     found.then = [&](void*) { targetAtFound = user->targetServerId; };
     // The sprite-choice screen closes itself when the battle starts.
-    GameDelegateBase* battleListener = MakeDelegate(&battle, &Calls::onCall);
+    GameDelegateFor<const qv::rsp_goto_battle&>* battleListener = battle.make();
     battle.then = [&](void*) { presence()->removeGotoBattlDelegate(battleListener); };
-    presence()->setMatchGameDelegate(MakeDelegate(&matched, &Calls::onCall));
-    presence()->setNotiryMatchSuccDelegate(MakeDelegate(&found, &Calls::onCall));
-    presence()->setChoseRoomDelegate(MakeDelegate(&room, &Calls::onCall));
-    presence()->setChoseSpriteDelegate(MakeDelegate(&picked, &Calls::onCall));
-    presence()->setChoseInfoDelegate(MakeDelegate(&choices, &Calls::onCall));
+    presence()->setMatchGameDelegate(matched.make());
+    presence()->setNotiryMatchSuccDelegate(found.make());
+    presence()->setChoseRoomDelegate(room.make());
+    presence()->setChoseSpriteDelegate(picked.make());
+    presence()->setChoseInfoDelegate(choices.make());
     presence()->appendGotoBattleDelegate(battleListener);
 
     presence()->modelId = presence()->roomId = presence()->teamId = 0;
@@ -167,7 +178,7 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
     // The listener that removed itself hears no second start.
     peer.push(Role::Game, "qv.rsp_goto_battle");
     Calls later;
-    fight()->setFightTipDelegate(MakeDelegate(&later, &Calls::onCall));
+    fight()->setFightTipDelegate(later.make());
     peer.push(Role::Game, "qv.rsp_fight_tip");
     ASSERT_TRUE(stepUntil([&] { return !later.args.empty(); }));
     EXPECT_EQ(battle.args.size(), 1u);
@@ -195,7 +206,7 @@ TEST_F(MatchLoopbackTest, MatchEnterPickAndGoToBattle)
 TEST_F(MatchLoopbackTest, CancelSendsTheTeamOnlyWhenThereIsOne)
 {
     Calls cancelled;
-    presence()->setCancelMatchGameDelegate(MakeDelegate(&cancelled, &Calls::onCall));
+    presence()->setCancelMatchGameDelegate(cancelled.make());
     struct Case {
         int mode;
         int team;
@@ -224,40 +235,41 @@ TEST_F(MatchLoopbackTest, CancelSendsTheTeamOnlyWhenThereIsOne)
 TEST_F(MatchLoopbackTest, BattlePushesReachTheirCallbacksAfterTheirMerge)
 {
     Calls started;
-    presence()->appendGotoBattleDelegate(MakeDelegate(&started, &Calls::onCall));
+    presence()->appendGotoBattleDelegate(started.make());
     peer.push(Role::Game, "qv.rsp_goto_battle");
     ASSERT_TRUE(stepUntil([&] { return !started.args.empty(); }));
     ASSERT_EQ(fight()->getMemberCount(), 2);
 
     struct Push {
         const char* type;
-        void (GameFightManager::*set)(GameDelegateBase*);
+        // Hands the slot a recorder's callback, or clears it for null.
+        std::function<void(Calls*)> set;
     };
     const Push pushes[] = {
-        {"qv.rsp_notify_move", &GameFightManager::setNotifyMoveDelegate},
-        {"qv.rsp_notify_skill", &GameFightManager::setNotifySkillDelegate},
-        {"qv.rsp_norify_moveskill", &GameFightManager::setNotifyMoveSkillDelegate},
-        {"qv.rsp_fight_scene", &GameFightManager::setFightSceneDelegate},
-        {"qv.rsp_revise_time", &GameFightManager::setReviseTimeDelegate},
-        {"qv.rsp_notify_trigger_effect", &GameFightManager::setNotifyTriggerEffectDelegate},
-        {"qv.rsp_fight_result", &GameFightManager::setFightResultDelegate},
-        {"qv.rsp_fight_rank", &GameFightManager::setFightRankDelegate},
-        {"qv.rsp_re_connect", &GameFightManager::setReconnectDelegate},
-        {"qv.rsp_change_skill_direction", &GameFightManager::setChangeSkillDirectionDelegate},
-        {"qv.rsp_stop_moveskill", &GameFightManager::setStopMoveSkillDelegate},
-        {"qv.rsp_fight_tip", &GameFightManager::setFightTipDelegate},
+        {"qv.rsp_notify_move", slotSetter(&GameFightManager::setNotifyMoveDelegate)},
+        {"qv.rsp_notify_skill", slotSetter(&GameFightManager::setNotifySkillDelegate)},
+        {"qv.rsp_norify_moveskill", slotSetter(&GameFightManager::setNotifyMoveSkillDelegate)},
+        {"qv.rsp_fight_scene", slotSetter(&GameFightManager::setFightSceneDelegate)},
+        {"qv.rsp_revise_time", slotSetter(&GameFightManager::setReviseTimeDelegate)},
+        {"qv.rsp_notify_trigger_effect", slotSetter(&GameFightManager::setNotifyTriggerEffectDelegate)},
+        {"qv.rsp_fight_result", slotSetter(&GameFightManager::setFightResultDelegate)},
+        {"qv.rsp_fight_rank", slotSetter(&GameFightManager::setFightRankDelegate)},
+        {"qv.rsp_re_connect", slotSetter(&GameFightManager::setReconnectDelegate)},
+        {"qv.rsp_change_skill_direction", slotSetter(&GameFightManager::setChangeSkillDirectionDelegate)},
+        {"qv.rsp_stop_moveskill", slotSetter(&GameFightManager::setStopMoveSkillDelegate)},
+        {"qv.rsp_fight_tip", slotSetter(&GameFightManager::setFightTipDelegate)},
     };
     for (const Push& push : pushes) {
         SCOPED_TRACE(push.type);
         Calls heard;
         std::string typeHeard;
         heard.then = [&](void* p) { typeHeard = static_cast<google::protobuf::MessageLite*>(p)->GetTypeName(); };
-        (fight()->*push.set)(MakeDelegate(&heard, &Calls::onCall));
+        push.set(&heard);
         ASSERT_TRUE(peer.push(Role::Game, push.type));
         ASSERT_TRUE(stepUntil([&] { return !heard.args.empty(); }));
         EXPECT_EQ(typeHeard, push.type);
         EXPECT_EQ(heard.args.size(), 1u);
-        (fight()->*push.set)(nullptr);
+        push.set(nullptr);
     }
 
     // What the merging pushes left in the records.
@@ -284,7 +296,7 @@ TEST_F(MatchLoopbackTest, BattlePushesReachTheirCallbacksAfterTheirMerge)
 
     // The fog push hands over the manager itself.
     Calls fogHeard;
-    fight()->setChangeFlogDelegate(MakeDelegate(&fogHeard, &Calls::onCall));
+    fight()->setChangeFlogDelegate(fogHeard.make());
     ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_change_flog"));
     ASSERT_TRUE(stepUntil([&] { return !fogHeard.args.empty(); }));
     EXPECT_EQ(fogHeard.args[0], fight());

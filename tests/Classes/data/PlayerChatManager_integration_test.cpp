@@ -188,13 +188,6 @@ TEST_F(PlayerChatManagerTest, ListenersMayRemoveThemselvesWhileCalled)
     EXPECT_EQ(first.calls(), 1);
     EXPECT_EQ(second.calls(), 2);
     EXPECT_EQ(static_cast<QuorGameObjWorldMsg*>(second.args[1])->msg, "two");
-
-    chat()->onAppendForLogChat("debug text");
-    const QuorGameObjWorldMsg* local = chat()->getWorldMsgByIndex(chat()->getWorldMsgCount() - 1);
-    EXPECT_EQ(second.calls(), 3);
-    EXPECT_EQ(local->nick, "logcat");
-    EXPECT_EQ(local->iconid, 1001);
-    EXPECT_EQ(local->msg, "debug text");
 }
 
 TEST_F(PlayerChatManagerTest, RemovalWithARequestPendingLeavesNoHandlerBehind)

@@ -52,7 +52,7 @@ TEST_F(PlayerCommManagerTest, ARestartNoticeHoldsBackTheConnectionClosedCallback
 
     // The next hall entry: flag clear, listeners and the connection-closed callback gone.
     Tally levelAward, take;
-    comm()->setLevelAwardDelegate(new CountedDelegate(levelAward));
+    comm()->setLevelAwardDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_level_award&>>(levelAward));
     comm()->setTakeLevelAwardDelegate(new CountedDelegate(take));
     comm()->initDefault();
     EXPECT_EQ(restartListener.alive, 0);
@@ -94,7 +94,7 @@ TEST_F(PlayerCommManagerTest, NoticesReachTheirListenersAndCallbacks)
     qv::rsp_level_award award;
     award.set_userid(kOwnUserId);
     deliver(award);  // no callback: dropped
-    comm()->setLevelAwardDelegate(new CountedDelegate(level));
+    comm()->setLevelAwardDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_level_award&>>(level));
     deliver(award);
     EXPECT_EQ(level.calls, 1);
     comm()->setLevelAwardDelegate(nullptr);

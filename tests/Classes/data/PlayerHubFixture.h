@@ -7,6 +7,7 @@
 #include "Widget/DialogWaiting.h"
 #include "core/CommStr.h"
 #include "core/GameDelegate.h"
+#include "core/GameDelegateFor.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 #include "engine/base/Clock.h"
@@ -61,10 +62,11 @@ struct Tally {
     int calls = 0;
 };
 
-class CountedDelegate : public GameDelegateBase {
+// `Base` is GameDelegateFor<...> where the holder takes only callbacks of one argument type.
+template <class Base = GameDelegateBase> class CountedDelegate : public Base {
 public:
-    explicit CountedDelegate(Tally& tally) : GameDelegateBase(&tally, nullptr), m_tally(tally) { ++m_tally.alive; }
-    CountedDelegate(const CountedDelegate& other) : GameDelegateBase(other), m_tally(other.m_tally) { ++m_tally.alive; }
+    explicit CountedDelegate(Tally& tally) : Base(&tally, nullptr), m_tally(tally) { ++m_tally.alive; }
+    CountedDelegate(const CountedDelegate& other) : Base(other), m_tally(other.m_tally) { ++m_tally.alive; }
     ~CountedDelegate() override { --m_tally.alive; }
     GameDelegateBase* Copy() const override { return new CountedDelegate(*this); }
     bool Invoke(void*) override

@@ -156,7 +156,7 @@ TEST_F(PlayerInviteManagerTest, InvitationsReachTheOneCallback)
     deliver(invite);
     EXPECT_EQ(second.calls, 1);
     Tally listener;
-    room()->appendDelegate(new CountedDelegate(listener));
+    room()->appendDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_teamroom&>>(listener));
     PlayerInviteManager::removeSelf();
     EXPECT_EQ(second.alive, 0);
     EXPECT_EQ(listener.alive, 0);

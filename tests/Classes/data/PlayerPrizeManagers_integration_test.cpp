@@ -104,7 +104,20 @@ TEST_F(PlayerPrizeTest, SevenDayCalendarReplacesAwardsDayByDay)
     EXPECT_TRUE(seven->isFinish);
     Recorder listener;
     seven->appendMySevenDelegate(listener.make());
-    seven->forTest();
+    // A calendar handed to the handler directly: day 2 of seven, day 1 taken, 800001 x 1 each.
+    qv::rsp_myseven calendar;
+    calendar.set_userid(kOwnUserId);
+    calendar.set_isfinish(0);
+    calendar.set_dayindex(2);
+    for (int day = 1; day <= 7; ++day) {
+        qv::obj_seven_item* item = calendar.add_item();
+        item->set_dayindex(day);
+        item->set_status(day == 1 ? 1 : 0);
+        qv::obj_itemcnt* award = item->add_item();
+        award->set_itemid(800001);
+        award->set_itemcount(1);
+    }
+    seven->onRspMySeven(calendar);
     EXPECT_TRUE(seven->sevenArrived);
     EXPECT_FALSE(seven->isFinish);
     EXPECT_EQ(seven->curDayIndex, 2);

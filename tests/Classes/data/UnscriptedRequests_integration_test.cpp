@@ -65,18 +65,17 @@ protected:
         ASSERT_TRUE(
             hub->connectLoginServer("127.0.0.1", peer.port(Role::Login), MakeDelegate(&connects, &Calls::onCall)));
         ASSERT_TRUE(stepUntil([&] { return connected; }));
-        ASSERT_EQ(user->regNewUser(MakeDelegate(&registered, &Calls::onCall)), 1);
+        ASSERT_EQ(user->regNewUser(registered.make()), 1);
         ASSERT_TRUE(stepUntil([&] { return !registered.args.empty(); }));
         user->setLastAccountType(ACCOUNT_PASSWORD);
-        ASSERT_EQ(user->login(MakeDelegate(&loggedIn, &Calls::onCall), nullptr, nullptr, 1, 1), 1);
+        ASSERT_EQ(user->login(loggedIn.make(), nullptr, nullptr, 1, 1), 1);
         ASSERT_TRUE(stepUntil([&] { return !loggedIn.args.empty(); }));
         connected = false;
         ASSERT_TRUE(
             hub->connectGameServer("127.0.0.1", peer.port(Role::Game), MakeDelegate(&connects, &Calls::onCall)));
         ASSERT_TRUE(stepUntil([&] { return connected; }));
-        ASSERT_EQ(GameHallManager::getInstance()->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN,
-                                                                    MakeDelegate(&presence, &Calls::onCall)),
-                  1);
+        ASSERT_EQ(
+            GameHallManager::getInstance()->onReqPresenceHall(qv::req_presence_hall::ACT_HALL_IN, presence.make()), 1);
         ASSERT_TRUE(stepUntil([&] { return !presence.args.empty(); }));
     }
 

@@ -27,7 +27,7 @@ public:
         listenTo(&GameHallManager::appendObjUserDelegate, &GameHallManager::removeObjUserDelegate,
                  MakeDelegate(this, &Screen::onProfile));
     }
-    bool onProfile(void*)
+    bool onProfile(const qv::obj_user&)
     {
         ++profilePushes;
         return true;
@@ -86,13 +86,13 @@ TEST_F(DialogBaseTest, ListenersAreTakenBackWhenTheScreenGoes)
     qv::obj_user push;
     push.set_userid(10001);
     push.set_gold(11);
-    GameHallManager::getInstance()->onRspObjUser(&push);
+    GameHallManager::getInstance()->onRspObjUser(push);
     EXPECT_EQ(screen->profilePushes, 1);
     screen->release();
     settle();
     ASSERT_EQ(destroyed, 1);
     // The hall manager holds nothing aimed at the destroyed screen (the sanitizer build would catch it).
-    GameHallManager::getInstance()->onRspObjUser(&push);
+    GameHallManager::getInstance()->onRspObjUser(push);
 
     // A manager removed before the screen goes already deleted the listener: the screen leaves it be.
     Screen* second = Screen::make(&destroyed);

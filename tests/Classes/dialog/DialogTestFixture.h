@@ -112,7 +112,7 @@ protected:
             a->set_name("article " + std::to_string(row.first));
             a->set_icon(row.second);
         }
-        GameArticleManager::getInstance()->onRspArticles(&reply);
+        GameArticleManager::getInstance()->onRspArticles(reply);
     }
 
     FakeLobby* lobby = nullptr;

@@ -118,7 +118,7 @@ TEST_F(KitLayoutTest, ArticleIconsScaleToTheirWidthAndCarryTheirCount)
         a->set_articlesid(row.first);
         a->set_icon(row.second);
     }
-    GameArticleManager::getInstance()->onRspArticles(&reply);
+    GameArticleManager::getInstance()->onRspArticles(reply);
     struct Case {
         int id;
         float width;

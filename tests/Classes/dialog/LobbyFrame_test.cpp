@@ -31,7 +31,7 @@ protected:
         qv::obj_user push;
         push.set_userid(10001);
         push.set_gold(gold);
-        GameHallManager::getInstance()->onRspObjUser(&push);
+        GameHallManager::getInstance()->onRspObjUser(push);
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(LobbyFrameTest, GoldOnlyPushChangesOnlyTheGoldLabel)
     entry->set_itemid(GameComm::ARTICLE_STAR_STONE);
     entry->set_index(1);
     entry->set_itemcount(7);
-    GameArticleManager::getInstance()->onRspMyArticles(&stones);
+    GameArticleManager::getInstance()->onRspMyArticles(stones);
     EXPECT_EQ(frame->getStoneLabel()->getString(), "7");
 }
 

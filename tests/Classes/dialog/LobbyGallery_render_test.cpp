@@ -194,7 +194,7 @@ protected:
             a->set_icon(row.icon);
             if (!row.extdata.empty()) a->set_extdata(row.extdata);
         }
-        GameArticleManager::getInstance()->onRspArticles(&reply);
+        GameArticleManager::getInstance()->onRspArticles(reply);
     }
 
     ScreenCheck screen;

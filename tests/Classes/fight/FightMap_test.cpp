@@ -50,7 +50,7 @@ protected:
             row->set_skilldesc("d");
             row->set_effectid(id - 90);
         }
-        GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+        GameSkillManager::getInstance()->onRspActiveSkill(skills);
         qv::rsp_skill_effect effects;
         for (int id : {11, 12}) {
             qv::obj_skill_effect* row = effects.add_effects();
@@ -58,7 +58,7 @@ protected:
             row->set_showfile("fx" + std::to_string(id));
             row->set_count(id == 11 ? 1 : 3);
         }
-        GameSkillManager::getInstance()->onRspSkillEffect(&effects);
+        GameSkillManager::getInstance()->onRspSkillEffect(effects);
     }
 
     static qv::obj_trigger_effect* addTrigger(qv::rsp_notify_trigger_effect& msg, int caster, int skill, int effect,
@@ -122,7 +122,7 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     move.set_moveuser(kRival);
     move.set_direction(90);
     move.set_pt(GameComm::makeFightPt(640, 360));
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     EXPECT_FALSE(rival->isStop);
     EXPECT_EQ(rival->direction, 90);
     EXPECT_EQ(rival->realPt, engine::Vec2(640, 360));
@@ -133,13 +133,13 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     for (int stop : {-1, 400}) {
         move.set_direction(stop);
         move.set_pt(GameComm::makeFightPt(100, 100));
-        fight()->onRspNotifyMove(&move);
+        fight()->onRspNotifyMove(move);
         EXPECT_TRUE(rival->isStop) << stop;
         EXPECT_EQ(rival->realPt, engine::Vec2(640, 360)) << stop;
     }
     move.set_direction(180);
     move.clear_pt();
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     EXPECT_EQ(rival->direction, 180);
     EXPECT_EQ(rival->realPt, engine::Vec2(640, 360));
 
@@ -155,7 +155,7 @@ TEST_F(FightMapTest, MovesAndCorrectionsReachTheFightersTheyName)
     auto* after = revise.add_members();
     after->set_userid(kThird);
     after->set_pt(GameComm::makeFightPt(200, 200));
-    fight()->onRspReviseTime(&revise);
+    fight()->onRspReviseTime(revise);
     EXPECT_EQ(rival->realPt, engine::Vec2(800, 600));
     EXPECT_EQ(map()->getMemberByUid(kThird, false)->realPt, engine::Vec2(300, 300));
     EXPECT_EQ(fight()->battleTime, 4321);
@@ -174,7 +174,7 @@ TEST_F(FightMapTest, AScenePushAddsRefreshesAndRemovesFightersWithTheirBars)
     addMemberTo(scene, kRival, 1002, 0);
     FightMember* rivalClone = map()->AddMember(fight()->getMemberByUserId(kRival), true);
     ASSERT_NE(rivalClone, nullptr);
-    fight()->onRspFightScene(&scene);
+    fight()->onRspFightScene(scene);
     EXPECT_EQ(rivalClone->getRecord(), fight()->getMemberByUserId(kRival)) << "the clone shows its member's data";
     EXPECT_NE(map()->getMemberByUid(40004, false), nullptr);
     EXPECT_EQ(map()->getMemberByUid(kThird, false), nullptr);
@@ -192,14 +192,14 @@ TEST_F(FightMapTest, ABrokenEffectChainDropsTheRestOfThePush)
     chained->set_touserid(kMe);
     chained->set_fromeffectindex(99);  // no effect 99 exists
     addTrigger(push, kRival, 102, 12, 0, 9);
-    fight()->onRspNotifyTriggerEffect(&push);
+    fight()->onRspNotifyTriggerEffect(push);
     ASSERT_EQ(map()->getEffects().size(), 3u) << "count 3 puts three effects of index 7";
     for (const auto& effect : map()->getEffects()) EXPECT_EQ(effect->index, 7);
     EXPECT_EQ(map()->getEffectByIndex(9), nullptr);
 
     qv::rsp_notify_trigger_effect remove;
     addTrigger(remove, kRival, 102, 12, 1, 7);
-    fight()->onRspNotifyTriggerEffect(&remove);
+    fight()->onRspNotifyTriggerEffect(remove);
     EXPECT_EQ(map()->getEffects().size(), 2u) << "a removal takes the first effect of that index";
 }
 
@@ -209,7 +209,7 @@ TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChan
     build();
     qv::rsp_notify_trigger_effect start;
     addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(&start);
+    fight()->onRspNotifyTriggerEffect(start);
     ASSERT_EQ(handler()->getControlledSkill(), 101);
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_TRUE(map()->getMyself()->isImmobile);
@@ -224,7 +224,7 @@ TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChan
 
     qv::rsp_notify_trigger_effect end;
     addTrigger(end, kMe, 101, 11, 1, 5);
-    fight()->onRspNotifyTriggerEffect(&end);
+    fight()->onRspNotifyTriggerEffect(end);
     EXPECT_EQ(handler()->getControlledSkill(), 0);
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_FALSE(map()->getMyself()->isImmobile);
@@ -283,7 +283,7 @@ TEST_F(FightMapTest, AMapWithoutTheOwnFighterCarriesOn)
     scene.set_info(0);
     scene.set_synchtime(0);
     addMemberTo(scene, kMe, 1001, 0);
-    fight()->onRspFightScene(&scene);
+    fight()->onRspFightScene(scene);
 }
 
 // A fighter that removes itself from the map in its own update and then reads its own fields.
@@ -321,7 +321,7 @@ TEST_F(FightMapTest, AFighterRemovingItselfInItsUpdateStaysValidToTheEndOfTheCal
     loadSkills();
     qv::rsp_notify_trigger_effect push;
     addTrigger(push, kThird, 102, 12, 0, 3);
-    fight()->onRspNotifyTriggerEffect(&push);
+    fight()->onRspNotifyTriggerEffect(push);
     ASSERT_FALSE(map()->getEffects().empty());
     FightSkillEffect* effect = map()->getEffects().front().get();
     effect->runAction(engine::CallFunc::create([effect] {

@@ -133,7 +133,7 @@ protected:
             row->set_view(300);
             row->set_maxbulletcnt(id == 1005 ? 0 : 3);
         }
-        GameRoleManager::getInstance()->onRspSprite(&table);
+        GameRoleManager::getInstance()->onRspSprite(table);
     }
 
     // Modes 41 (map `mapFor41`), 51 and 61 without a map.
@@ -148,7 +148,7 @@ protected:
             mode->set_teammember(id == 41 ? 1 : 2);
             if (id == 41) mode->set_mapid(mapFor41);
         }
-        GameHallManager::getInstance()->onRspHall(&hall);
+        GameHallManager::getInstance()->onRspHall(hall);
     }
 
     static qv::obj_fightuser* addMember(qv::rsp_goto_battle& msg, int userId, int sprite, int x, int y)
@@ -181,7 +181,7 @@ protected:
         if (withMe) addMember(msg, kMe, 1001, 700, 500);
         addMember(msg, kRival, 1002, 900, 400);
         addMember(msg, kThird, 1003, 300, 300);
-        GamePresenceManager::getInstance()->onRspGotoBattle(&msg);
+        GamePresenceManager::getInstance()->onRspGotoBattle(msg);
     }
 
     void stepFrames(int count, float dt = kDt)

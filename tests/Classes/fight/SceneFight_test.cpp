@@ -73,7 +73,7 @@ TEST_F(SceneFightTest, TheOwnSpritesEffectsLoadAtFullQualityWhateverTheSetting)
         row->set_activeskill1(101);
         row->set_activeskill2(id == 1001 ? 102 : 0);
     }
-    GameRoleManager::getInstance()->onRspSprite(&sprites);
+    GameRoleManager::getInstance()->onRspSprite(sprites);
     qv::rsp_active_skill skills;
     for (int id : {101, 102}) {
         qv::obj_active_skill* row = skills.add_skills();
@@ -82,14 +82,14 @@ TEST_F(SceneFightTest, TheOwnSpritesEffectsLoadAtFullQualityWhateverTheSetting)
         row->set_skilldesc("d");
         row->set_effectid(id == 101 ? 11 : 12);
     }
-    GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+    GameSkillManager::getInstance()->onRspActiveSkill(skills);
     qv::rsp_skill_effect effects;
     qv::obj_skill_effect* shown = effects.add_effects();
     shown->set_effectid(11);
     shown->set_showfile("fx_fire");
     qv::obj_skill_effect* hidden = effects.add_effects();
     hidden->set_effectid(12);  // no picture: not listed
-    GameSkillManager::getInstance()->onRspSkillEffect(&effects);
+    GameSkillManager::getInstance()->onRspSkillEffect(effects);
 
     startBattle();
     SceneFight* layer = SceneFight::enterBattle(false);
@@ -284,7 +284,7 @@ TEST_F(SceneFightTest, TheResultStopsTheBattleAndLeavingTakesEveryCallbackBack)
     qv::rsp_notify_move move;
     move.set_moveuser(kRival);
     move.set_direction(90);
-    fight()->onRspNotifyMove(&move);
+    fight()->onRspNotifyMove(move);
     fight()->makeFightResult();
     fight()->makeNotifyTriggerEffect(kMe, 1, 1, 0, 0, engine::Vec2(10, 10));
 }

@@ -163,7 +163,7 @@ protected:
             row->set_activeskill2(firstSkillOf(fighter) + 1);
             row->set_isopen(1);
         }
-        GameRoleManager::getInstance()->onRspSprite(&reply);
+        GameRoleManager::getInstance()->onRspSprite(reply);
     }
 
     // A layer of `size` on the scene.

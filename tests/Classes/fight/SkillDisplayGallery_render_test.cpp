@@ -51,7 +51,7 @@ protected:
             row->set_activeskill2(first + 1);
             row->set_isopen(1);
         }
-        GameRoleManager::getInstance()->onRspSprite(&reply);
+        GameRoleManager::getInstance()->onRspSprite(reply);
         scene = engine::Scene::create();
         scene->addChild(engine::LayerColor::create(engine::Color4B(30, 40, 60, 255), W, H));
         preview = SkillDisplayLayer::create(engine::Size(W, H));

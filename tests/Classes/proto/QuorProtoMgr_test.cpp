@@ -184,6 +184,208 @@ const IdCase kIdsWithClass[] = {
     {179, &qv::rsp_take_level_award::default_instance()},
 };
 
+// The whole table, by id.
+const char* const kAllNames[] = {
+    // 0-9
+    "qv.req_register",
+    "qv.rsp_register",
+    "qv.req_login",
+    "qv.rsp_login",
+    "qv.req_presence_hall",
+    "qv.rsp_presence_hall",
+    "qv.req_hall",
+    "qv.rsp_hall",
+    "qv.req_confstring",
+    "qv.rsp_confstring",
+    // 10-19
+    "qv.req_articles",
+    "qv.rsp_articles",
+    "qv.req_spirite",
+    "qv.rsp_spirit",
+    "qv.req_my_spirite",
+    "qv.rsp_my_spirite",
+    "qv.req_upstar_conf",
+    "qv.rsp_upstar_conf",
+    "qv.req_skill_effect",
+    "qv.rsp_skill_effect",
+    // 20-29
+    "qv.req_active_skill",
+    "qv.rsp_active_skill",
+    "qv.req_passive_skill",
+    "qv.rsp_passive_skill",
+    "qv.req_gift_skill",
+    "qv.rsp_gift_skill",
+    "qv.req_npc",
+    "qv.rsp_npc",
+    "qv.req_heart",
+    "qv.rsp_heart",
+    // 30-39
+    "qv.req_gameserver",
+    "qv.rsp_gameserver",
+    "qv.req_presence_game",
+    "qv.rsp_chose_room",
+    "qv.rsp_presenceout_game",
+    "qv.req_chose_spirite",
+    "qv.rsp_chose_spirite",
+    "qv.rsp_goto_battle",
+    "qv.req_attr_effect",
+    "qv.rsp_attr_effect",
+    // 40-49
+    "qv.req_match_game",
+    "qv.rsp_match_game",
+    "qv.req_cancel_match",
+    "qv.rsp_cancel_match",
+    "qv.rsp_notiry_match_success",
+    "qv.req_queryuser",
+    "qv.rsp_queryuser",
+    "qv.req_notiry_present_game",
+    "qv.rsp_notiry_present_game",
+    "qv.req_userinfo",
+    // 50-59
+    "qv.rsp_userinfo",
+    "qv.req_initplaygameuser",
+    "qv.rsp_initplaygameuser",
+    "qv.req_appgamestart",
+    "qv.rsp_appgamestart",
+    "qv.rsp_commtip",
+    "qv.req_offline",
+    "qv.req_move",
+    "qv.rsp_notify_move",
+    "qv.req_skill",
+    // 60-69
+    "qv.rsp_notify_skill",
+    "qv.rsp_fight_scene",
+    "qv.req_revise_time",
+    "qv.rsp_revise_time",
+    "qv.rsp_notify_trigger_effect",
+    "qv.rsp_fight_result",
+    "qv.rsp_fight_rank",
+    "qv.req_shop",
+    "qv.rsp_shop",
+    "qv.req_buy_shopitem",
+    // 70-79
+    "qv.rsp_buy_shopitem",
+    "qv.req_my_articles",
+    "qv.rsp_my_articles",
+    "qv.req_my_friend",
+    "qv.rsp_my_friend",
+    "qv.req_opt_friend",
+    "qv.rsp_opt_friend",
+    "qv.req_change_nick",
+    "qv.rsp_change_nick",
+    "qv.req_opt_teamroom",
+    // 80-89
+    "qv.rsp_teamroom",
+    "qv.req_invite_game",
+    "qv.rsp_invite_game",
+    "qv.rsp_beinvite_game",
+    "qv.req_agree_invite",
+    "qv.rsp_opt_teamroom",
+    "qv.req_notiry_gameserver_match_success",
+    "qv.rsp_notiry_gameserver_match_success",
+    "qv.req_chat",
+    "qv.rsp_chat",
+    // 90-99
+    "qv.req_mail",
+    "qv.rsp_mail",
+    "qv.req_opt_mail",
+    "qv.rsp_opt_mail",
+    "qv.req_settleuser",
+    "qv.rsp_settleuser",
+    "qv.obj_user",
+    "qv.rsp_norify_moveskill",
+    "qv.req_moveskill_info",
+    "qv.rsp_moveskill_info",
+    // 100-109
+    "qv.req_grade",
+    "qv.rsp_grade",
+    "qv.req_re_connect",
+    "qv.rsp_re_connect",
+    "qv.req_change_skill_direction",
+    "qv.rsp_change_skill_direction",
+    "qv.rsp_stop_moveskill",
+    "qv.rsp_fight_tip",
+    "qv.req_head",
+    "qv.rsp_head",
+    // 110-119
+    "qv.req_myhead",
+    "qv.rsp_myhead",
+    "qv.req_change_head",
+    "qv.rsp_change_head",
+    "qv.req_spirite_upstar",
+    "qv.rsp_spirite_upstar",
+    "qv.req_rank",
+    "qv.rsp_rank",
+    "qv.rsp_login_prize",
+    "qv.req_open_login_prize",
+    // 120-129
+    "qv.rsp_open_login_prize",
+    "qv.req_charge_list",
+    "qv.rsp_charge_list",
+    "qv.req_mycharge",
+    "qv.rsp_mycharge",
+    "qv.req_login_prize",
+    "qv.req_notify_charge",
+    "qv.rsq_notify_charge",
+    "qv.req_fight_ping",
+    "qv.rsp_fight_ping",
+    // 130-139
+    "qv.req_charge_order",
+    "qv.rsp_charge_order",
+    "qv.req_mycheckin",
+    "qv.rsp_mycheckin",
+    "qv.req_checkin",
+    "qv.rsp_checkin",
+    "qv.req_spirite_rank",
+    "qv.rsp_spirite_rank",
+    "qv.req_myguidelist",
+    "qv.rsp_myguidelist",
+    // 140-149
+    "qv.req_finish_guide",
+    "qv.rsp_season_award",
+    "qv.req_spirite_star_rank",
+    "qv.rsp_spirite_star_rank",
+    "qv.req_update",
+    "qv.rsp_update",
+    "qv.req_cdkey_award",
+    "qv.rsp_cdkey_award",
+    "qv.req_free_spirite",
+    "qv.rsp_free_spirite",
+    // 150-159
+    "qv.req_flog_rank",
+    "qv.rsp_flog_rank",
+    "qv.rsp_change_flog",
+    "qv.req_near_player",
+    "qv.rsp_near_player",
+    "qv.req_world_chat",
+    "qv.rsp_world_chat",
+    "qv.req_chat_content",
+    "qv.rsp_chat_content",
+    "qv.req_share_finish",
+    // 160-169
+    "qv.rsp_share_finish",
+    "qv.rsp_gain_item",
+    "qv.rsp_server_restart",
+    "qv.req_apply_invite",
+    "qv.rsp_wait_goto_battle",
+    "qv.rsp_chose_info",
+    "qv.req_myseven",
+    "qv.rsp_myseven",
+    "qv.req_take_seven_award",
+    "qv.rsp_take_seven_award",
+    // 170-179
+    "qv.req_my_task",
+    "qv.rsp_my_task",
+    "qv.req_task_award",
+    "qv.rsp_task_award",
+    "qv.req_task_active_award",
+    "qv.rsp_task_active_award",
+    "qv.req_level_award",
+    "qv.rsp_level_award",
+    "qv.req_take_level_award",
+    "qv.rsp_take_level_award",
+};
+
 TEST(QuorProtoMgr, EveryClassWithAnIdMapsToItAndBack)
 {
     ASSERT_EQ(std::size(kIdsWithClass), 164u);
@@ -203,6 +405,16 @@ TEST(QuorProtoMgr, EveryIdIsTheOnlyOneWithItsName)
         ASSERT_NE(name, nullptr) << id;
         EXPECT_EQ(std::string(name, 3), "qv.") << id;
         EXPECT_EQ(QuorProtoMgr::getProtoIndex(name), id) << name;
+    }
+}
+
+TEST(QuorProtoMgr, TheTableHoldsEveryNameAtItsId)
+{
+    ASSERT_EQ(std::size(kAllNames), static_cast<size_t>(QuorProtoMgr::kProtoCount));
+    for (int id = 0; id < QuorProtoMgr::kProtoCount; ++id) {
+        const char* name = QuorProtoMgr::getProtoName(id);
+        ASSERT_NE(name, nullptr) << id;
+        EXPECT_STREQ(name, kAllNames[id]) << id;
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(LoginFlowTest, UpdateReplyWhoseKindAndPackageDisagreeIsAnError)
         rsp.set_result(c.result);
         rsp.set_downurl(c.url);
         rsp.set_size(2000);
-        update->onRspUpdate(&rsp);
+        update->onRspUpdate(rsp);
         EXPECT_EQ(app.isUpdateInProgress(), c.starts) << c.url;
         EXPECT_EQ(login->getLoginMenu(), nullptr) << c.url;
         EXPECT_NE(update->getChildByTag(DialogUpdate::TAG_PROGRESS_BAR), nullptr);
@@ -157,7 +157,7 @@ TEST_F(LoginFlowTest, NoUpdateHandsOverToTheLoginButtons)
     qv::rsp_update rsp;
     rsp.set_result(2);  // an update without a URL counts as none
     rsp.set_size(100);
-    update->onRspUpdate(&rsp);
+    update->onRspUpdate(rsp);
     director()->step(0);
     EXPECT_EQ(updateDialog(login), nullptr);
     ASSERT_NE(login->getLoginMenu(), nullptr);

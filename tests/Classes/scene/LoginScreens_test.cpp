@@ -41,14 +41,14 @@ TEST_F(LoginScreensTest, LoginReplyAskingForAnUpdateReturnsToTheUpdateStepNotThe
     qv::rsp_login reply;
     reply.set_result(qv::rsp_login::RESULT_UPDATE);
     reply.mutable_updateinf();
-    login->onRspLogin(&reply);
+    login->onRspLogin(reply);
     EXPECT_EQ(login->getChildByName(SceneLogin::LOADING_NAME), nullptr);
     EXPECT_NE(childOf<DialogUpdate>(login), nullptr);
 
     // A refused login (result 2) stays on the scene without hall entry either.
     qv::rsp_login refused;
     refused.set_result(2);
-    login->onRspLogin(&refused);
+    login->onRspLogin(refused);
     EXPECT_EQ(login->getChildByName(SceneLogin::LOADING_NAME), nullptr);
 }
 
@@ -103,7 +103,7 @@ TEST_F(LoginScreensTest, RegisteredAccountLogsInAfterThreeSecondsUnlessTouched)
         user->setPassWord("pw77");
         qv::rsp_register reply;
         reply.set_result(true);
-        dialog->onRspRegister(&reply);
+        dialog->onRspRegister(reply);
         EXPECT_EQ(dialog->getAccountBox()->getText(), "guest77");
         EXPECT_EQ(dialog->getPasswordBox()->getText(), "pw77");
         ASSERT_TRUE(dialog->isAutoLoginArmed());

@@ -37,12 +37,12 @@ TEST_F(SceneDialogCommTest, GoldOnlyPushChangesOnlyTheGoldCounter)
     qv::obj_user push;
     push.set_userid(10001);
     push.set_gold(130);
-    GameHallManager::getInstance()->onRspObjUser(&push);
+    GameHallManager::getInstance()->onRspObjUser(push);
     EXPECT_EQ(labelOf(frame, SceneDialogComm::TAG_GOLD_LABEL), "130");
     EXPECT_EQ(labelOf(frame, SceneDialogComm::TAG_MONEY_LABEL), "untouched");
     push.clear_gold();
     push.set_money(250);
-    GameHallManager::getInstance()->onRspObjUser(&push);
+    GameHallManager::getInstance()->onRspObjUser(push);
     EXPECT_EQ(labelOf(frame, SceneDialogComm::TAG_MONEY_LABEL), "250");
 }
 
@@ -73,7 +73,7 @@ TEST_F(SceneDialogCommTest, BackButtonClosesSilentlyAndThePushesStopReachingIt)
     qv::obj_user push;
     push.set_userid(10001);
     push.set_gold(1);
-    GameHallManager::getInstance()->onRspObjUser(&push);  // reaches nothing (checked under the sanitizers)
+    GameHallManager::getInstance()->onRspObjUser(push);  // reaches nothing (checked under the sanitizers)
 }
 
 }  // namespace

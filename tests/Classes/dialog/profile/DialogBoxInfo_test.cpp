@@ -34,7 +34,7 @@ protected:
             a->set_icon("icon");
             if (id == boxId) a->set_extdata(contents.SerializeAsString());
         }
-        GameArticleManager::getInstance()->onRspArticles(&reply);
+        GameArticleManager::getInstance()->onRspArticles(reply);
         return boxId;
     }
     DialogBoxInfo* open(int id)
