@@ -34,7 +34,7 @@ protected:
             row->set_view(300);
             row->set_volume(static_cast<int>(kRadius));
         }
-        GameRoleManager::getInstance()->onRspSprite(&table);
+        GameRoleManager::getInstance()->onRspSprite(table);
     }
 
     static void buffTable()
@@ -62,7 +62,7 @@ protected:
         s->set_blood(blood);
         s->set_status(status);
         s->set_buffs(buffs);
-        fight()->onRspFightScene(&scene);
+        fight()->onRspFightScene(scene);
     }
 
     ScreenCheck screen;

@@ -54,7 +54,7 @@ protected:
             row->set_maxbulletcnt(3);
             if (id == 1007) row->set_activeskill2(kLongDash);
         }
-        GameRoleManager::getInstance()->onRspSprite(&table);
+        GameRoleManager::getInstance()->onRspSprite(table);
     }
 
     // A dash (500 ms, reach 400), the long dash and a blink (action 3, 400 ms); 100 ms start and end.
@@ -67,7 +67,7 @@ protected:
             row->set_skillname("m");
             row->set_skilldesc("d");
         }
-        GameSkillManager::getInstance()->onRspActiveSkill(&skills);
+        GameSkillManager::getInstance()->onRspActiveSkill(skills);
         qv::rsp_moveskill_info moves;
         moves.set_userid(kMe);
         for (int id : {kDash, kLongDash, kBlink}) {
@@ -83,7 +83,7 @@ protected:
             row->set_endeffecttime(100);
             row->set_qsmusic("dash");  // five characters: plays nothing
         }
-        GameSkillManager::getInstance()->onRspMoveSkillInfo(&moves);
+        GameSkillManager::getInstance()->onRspMoveSkillInfo(moves);
     }
 
     // One buff row: bits 0x6, effect "buff_speed" behind the fighter (position type 4).
@@ -115,7 +115,7 @@ protected:
         qv::obj_fight_spirite* sprite = member->mutable_objspirite();
         sprite->set_spiriteid(uid == kMe ? 1001 : 1002);
         edit(*sprite);
-        fight()->onRspFightScene(&scene);
+        fight()->onRspFightScene(scene);
     }
 
     static void pushStatus(int uid, int status)
@@ -315,7 +315,7 @@ protected:
         msg.set_direction(0);
         if (target) msg.set_pt(GameComm::makeFightPt(static_cast<int>(target->x), static_cast<int>(target->y)));
         msg.set_time(0);
-        fight()->onRspNotifyMoveSkill(&msg);
+        fight()->onRspNotifyMoveSkill(msg);
     }
 };
 
@@ -380,7 +380,7 @@ TEST_F(FightMoveSkillTest, AStopPushMidPhasePlacesTheFighterAndReleasesItAtOnce)
     stop.set_fromuserid(kRival);
     stop.set_skillid(kDash);
     stop.set_pt(GameComm::makeFightPt(1000, 450));
-    fight()->onRspStopMoveSkill(&stop);
+    fight()->onRspStopMoveSkill(stop);
     EXPECT_EQ(member->getPosition(), engine::Vec2(1000, 450));
     EXPECT_FALSE(member->inMoveSkill);
     EXPECT_FALSE(member->isImmobile);
@@ -428,7 +428,7 @@ TEST_F(FightMemberTest, NamesAndBadges)
             entry->set_score(10 - p);
             entry->set_userid(p == place ? kRival : kThird);
         }
-        fight()->onRspFightRank(&msg);
+        fight()->onRspFightRank(msg);
     };
     for (int place : {2, 1, 4}) {
         rank(place);
