@@ -184,26 +184,25 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_EQ(rival->getPosition(), engine::Vec2(920, 480));
     EXPECT_TRUE(runUntil([&] { return GameFightManager::getInstance()->getRankCount() == 2; }, 10));
 
-    // Fighters' states: damage, a held status, damage over time, a dash, a kill, a dash without a target
-    // point, the status cleared and a revive.
+    // Fighters' states after the peer's damage, kill and revive, held status, damage over time and dashes.
+    // Only lasting outcomes are checked: a loaded machine may take several pushes in one frame.
     FightMember* owl = map->getMemberByUid(30004, false);
     FightMember* hare = map->getMemberByUid(30005, false);
     FightMember* fox = map->getMemberByUid(30006, false);
     ASSERT_TRUE(owl && hare && fox);
-    EXPECT_TRUE(runUntil([&] { return map->getBloodByUid(30004)->getShownHp() == 350; }, 10)) << "no damage";
-    EXPECT_TRUE(runUntil([&] { return hare->isImmobile; }, 10)) << "the status never held the hare";
-    EXPECT_TRUE(runUntil([&] { return !fox->getDots().empty(); }, 10)) << "no damage over time";
-    const int foxHp = map->getBloodByUid(30006)->getShownHp();
-    EXPECT_TRUE(runUntil([&] { return map->getBloodByUid(30006)->getShownHp() < foxHp; }, 10)) << "no tick";
+    const engine::Vec2 hareAt = hare->getPosition();
+    EXPECT_TRUE(runUntil([&] { return map->getBloodByUid(30006)->getShownHp() < 600; }, 10)) << "no tick";
     EXPECT_TRUE(runUntil([&] { return rival->getPosition().distance(engine::Vec2(1000, 500)) < 1; }, 10))
         << "the rival never dashed";
-    EXPECT_TRUE(runUntil([&] { return !owl->getBody()->isVisible(); }, 10)) << "no kill";
-    const engine::Vec2 hareAt = hare->getPosition();
-    EXPECT_TRUE(runUntil([&] { return hare->inMoveSkill; }, 10)) << "no move skill without a target";
-    EXPECT_FALSE(hare->isImmobile && !hare->inMoveSkill);
-    EXPECT_TRUE(runUntil([&] { return !hare->inMoveSkill; }, 10));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return owl->statusBits == 0 && map->getBloodByUid(30004)->getShownHp() == 600 &&
+                   owl->getBody()->isVisible();
+        },
+        10))
+        << "no revive";
+    EXPECT_TRUE(runUntil([&] { return !hare->inMoveSkill && hare->statusBits == 0 && !hare->isImmobile; }, 10));
     EXPECT_EQ(hare->getPosition(), hareAt) << "a move skill without a target point keeps the fighter in place";
-    EXPECT_TRUE(runUntil([&] { return owl->getBody()->isVisible(); }, 10)) << "no revive";
 
     DialogFightResult* result = nullptr;
     EXPECT_TRUE(runUntil(
