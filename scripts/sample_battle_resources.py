@@ -6,14 +6,15 @@ import json
 BATTLE_TEXTS = {
     12: "Leave the tutorial?", 181: "Attack", 182: "Defence", 183: "Health", 184: "Speed", 185: "Vision",
     186: "Bullets", 187: "Reload", 189: "Crit", 190: "Dodge", 191: "Regen", 194: "Gold", 195: "Exp",
-    210: "Score", 259: "Loading", 268: "Exit", 375: "No bullets", 377: "Reviving",
+    57: "Not enough bullets", 210: "Score", 259: "Loading", 268: "Exit", 375: "No bullets", 377: "Reviving",
 }
 
 BATTLE_SHEETS = {
     "res/fight_res": ["fight_jsbg.png", "fight_jshandler.png", "fight_skill.png", "fight_death.png",
                       "fight_bullet.png", "fight_desc_bg.png", "fight_blood_probg.png", "fight_blood_pro0.png",
-                      "fight_blood_pro1.png", "fight_blood_pro2.png"],
-    "res/skill_res": ["skill_btn_bg.png", "skill_btn_cd.png"],
+                      "fight_blood_pro1.png", "fight_blood_pro2.png", "fight_attack01.png", "fight_attack01_u.png",
+                      "fight_attack01_r.png", "fight_attack01_g.png", "fight_attack01_l.png", "fight_water.png"],
+    "res/skill_res": ["skill_btn_bg.png", "skill_btn_cd.png", "fskill101.png", "fskill102.png", "fskill103.png"],
     "effect/nightComeEff": ["nightComeEff0.png"],
     "effect/dayComeEff": ["dayComeEff0.png"],
 }
@@ -21,13 +22,19 @@ BATTLE_SIZES = {
     "fight_jsbg.png": (220, 220), "fight_jshandler.png": (90, 90), "fight_skill.png": (40, 40),
     "fight_death.png": (40, 40), "fight_bullet.png": (30, 30), "fight_desc_bg.png": (60, 40),
     "fight_blood_probg.png": (84, 14), "fight_blood_pro0.png": (80, 10), "fight_blood_pro1.png": (80, 10),
-    "fight_blood_pro2.png": (80, 10), "role1002.png": (96, 96), "role1003.png": (96, 96), "role1004.png": (96, 96),
+    "fight_blood_pro2.png": (80, 10), "fight_attack01.png": (120, 120), "fight_attack01_u.png": (120, 120),
+    "fight_attack01_r.png": (120, 120), "fight_attack01_g.png": (120, 120), "fight_attack01_l.png": (120, 120),
+    "fight_water.png": (48, 48), "fskill101.png": (80, 80), "fskill102.png": (80, 80), "fskill103.png": (80, 80), "role1002.png": (96, 96), "role1003.png": (96, 96), "role1004.png": (96, 96),
     "role1005.png": (96, 96),
 }
 ROLE_FRAMES = ["role1002.png", "role1003.png", "role1004.png", "role1005.png"]
 BATTLE_FILES = {
     "other/change_probg.png": (600, 40), "other/change_pro.png": (590, 30), "other/fight_bulletbg.png": (44, 44),
     "other/arrow.png": (40, 40), "other/arrow_enemy.png": (40, 40), "role/ball.png": (128, 128),
+    "other/fight_sklbtn_bg1.png": (260, 260), "other/fight_sklbtn_bg2.png": (260, 260),
+    "other/fight_sklbtn_bg3.png": (60, 60), "other/fight_skillcancel.png": (90, 90), "other/fight_zhishi.png": (30, 30),
+    "other/fight_skill_area.png": (200, 200), "other/skill_zs0.png": (100, 40), "other/skill_zs1.png": (100, 100),
+    "other/skill_zs2.png": (300, 30),
 }
 # Digit strips: ten equal cells 0 to 9.
 DIGIT_STRIPS = {"other/fight_downnum.png": (60, 80, (250, 220, 90)), "other/fight_downnum1.png": (60, 80, (240, 240, 240)),

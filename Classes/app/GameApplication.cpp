@@ -37,6 +37,7 @@ GameApplication::~GameApplication()
 {
     GameManager* hub = GameManager::getInstance();
     hub->setGlobalListener(nullptr);
+    GameFlowLinks::destroyBreakWatcher();
     GameFlowLinks::destroySpriteFrameKeeper();
     GameUpdateTime::removeSelf();
     GameVersion::removeSelf();

@@ -1,6 +1,7 @@
 // The flow's single wiring point to services; each function reaches one service, or says in a log line
 // that this build has none.
 #include "app/GameFlowLinks.h"
+#include "app/WidgetNetWorkBreak.h"
 
 #include "engine/Log.h"
 
@@ -42,6 +43,8 @@
 namespace {
 
 std::atomic<int> g_breakActivations{0};
+// Set and cleared on the main thread; read by the thread that delivers the break notice.
+std::atomic<WidgetNetWorkBreak*> g_breakWatcher{nullptr};
 
 }  // namespace
 
@@ -50,11 +53,24 @@ void GameFlowLinks::exitApp()
     GameComm::exitApp();
 }
 
-void GameFlowLinks::createBreakWatcher() {}
+void GameFlowLinks::createBreakWatcher()
+{
+    if (g_breakWatcher.load()) return;
+    WidgetNetWorkBreak* watcher = WidgetNetWorkBreak::create();
+    if (!watcher) return;
+    watcher->retain();
+    g_breakWatcher = watcher;
+}
+
+void GameFlowLinks::destroyBreakWatcher()
+{
+    if (WidgetNetWorkBreak* watcher = g_breakWatcher.exchange(nullptr)) watcher->release();
+}
 
 void GameFlowLinks::activateBreakWatcher()
 {
     ++g_breakActivations;
+    if (WidgetNetWorkBreak* watcher = g_breakWatcher.load()) watcher->onActive();
 }
 
 int GameFlowLinks::getBreakWatcherActivations()

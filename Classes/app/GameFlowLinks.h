@@ -27,6 +27,7 @@ public:
     static void exitApp();
     // The network-break watcher: created once, kept for the run; activation is safe on any thread.
     static void createBreakWatcher();
+    static void destroyBreakWatcher();
     static void activateBreakWatcher();
     // Break-dialog requests so far in this run.
     static int getBreakWatcherActivations();

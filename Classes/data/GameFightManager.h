@@ -68,6 +68,7 @@ public:
     void setFightRankDelegate(GameDelegateFor<const qv::rsp_fight_rank&>* callback) { m_fightRank.set(callback); }
     // Gets rsp_re_connect, or null when there was no battle to rejoin (so its member takes a pointer).
     void setReconnectDelegate(GameDelegateFor<const qv::rsp_re_connect*>* callback) { m_reconnect.set(callback); }
+    const GameDelegateBase* getReconnectDelegate() const { return m_reconnect.get(); }
     void setChangeSkillDirectionDelegate(GameDelegateFor<const qv::rsp_change_skill_direction&>* callback)
     {
         m_skillDirection.set(callback);

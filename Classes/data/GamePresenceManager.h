@@ -41,6 +41,7 @@ public:
         m_matchSucc.set(callback);
     }
     void setChoseRoomDelegate(GameDelegateFor<const qv::rsp_chose_room&>* callback) { m_choseRoom.set(callback); }
+    const GameDelegateBase* getChoseRoomDelegate() const { return m_choseRoom.get(); }
     void setPresenceOutDelegate(GameDelegateFor<const qv::rsp_presenceout_game&>* callback)
     {
         m_presenceOut.set(callback);

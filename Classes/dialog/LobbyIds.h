@@ -62,6 +62,14 @@ constexpr int TEXT_ENTER = 0;
 constexpr int TEXT_OK = 47;
 constexpr int TEXT_CANCEL = 53;
 constexpr int TEXT_COMING_SOON = 225;
+constexpr int TEXT_LEFT_TEAM = 89;       // toast: the captain closed the team room
+constexpr int TEXT_NETWORK_BREAK = 54;   // the network-break box
+constexpr int TEXT_SERVER_DOWN = 55;     // the server-down and server-restart boxes
+constexpr int TEXT_EXIT_QUESTION = 102;  // the lobby's exit box
+constexpr int TEXT_REJOINING = 104;      // the battle rejoin overlay
+constexpr int TEXT_GUIDE_MATCH = 109;    // tutorial bubbles
+constexpr int TEXT_GUIDE_UPSTAR = 401;
+constexpr int TEXT_GUIDE_REAL_MATCH = 402;
 
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;

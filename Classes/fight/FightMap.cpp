@@ -220,6 +220,7 @@ void FightMap::update(float dt)
     updateFog(dt);
     updateBushes();
     refrshBloodPosition(-1, engine::Vec2());
+    updateAim();
 }
 
 FightMember* FightMap::getMemberByUid(int uid, bool clone) const

@@ -114,6 +114,21 @@ public:
     engine::Vec2 initPosition(const engine::Vec2& point, bool perFrame);
     engine::Vec2 parseMapPosition(const engine::Vec2& point) const;
 
+    // The aim indicator (children of this layer, in window points): the range circle and the direction
+    // indicator of a held skill button. False (nothing shown) without a visible local fighter, a skill
+    // record or a range.
+    static constexpr int TAG_SKILL_AREA = 59998;
+    static constexpr int TAG_SKILL_INDICATOR = 59999;
+    static constexpr int Z_AIM = 10;
+    bool showSkillArea(int skillId);
+    void hideSKillArea(int skillId);
+    void updateSkillDirection(int skillId, int direction);
+    // 1 colours the cancel icon, the circle and the indicator for cancelling; 0 back to normal.
+    void changeSkillAreaColor(int type);
+    // Whole degrees toward the nearest enemy; the local fighter's direction without one.
+    int getNearEnemyDirection() const;
+    bool checkHasEnemyNearby(float distance) const;
+
     // Fog and bushes.
     void changeFog();
     void switchClipNode();
@@ -154,6 +169,8 @@ private:
     void removeFighters();
     void removeBloodOf(int uid);
     void placeBlood(FightBlood* bar, const FightMember* member) const;
+    void updateAim();
+    int aimSkillId = 0;  // the skill the indicator shows
 
     FightHandler* handler = nullptr;  // not retained: it owns the map
     int mapId = 0;

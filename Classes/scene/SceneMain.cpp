@@ -74,6 +74,7 @@ SceneMain::~SceneMain()
     if (m_battleListener) GamePresenceManager::getInstance()->removeGotoBattlDelegate(m_battleListener);
     if (m_matchListening) GamePresenceManager::getInstance()->setMatchGameDelegate(nullptr);
     removeListeners();
+    if (PlayerCommManager::hasInstance()) PlayerCommManager::getInstance()->setSocketCloseDelegate(nullptr);
     GameFlowLinks::dropCallbacksOf(this);
     GameFlowLinks::presenceHall(false, nullptr);
     GameFlowLinks::clearAllData();
@@ -86,6 +87,9 @@ SceneMain::~SceneMain()
 
 bool SceneMain::onRspGotoBattle(const qv::rsp_goto_battle&)
 {
+    // Under a running battle (a rejoin after a reconnect) the battle continues instead.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getTag() != TAG_SCENE) return true;
     SceneFight::enterBattle(false);
     return true;
 }
@@ -253,6 +257,7 @@ bool SceneMain::initItem()
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
     registerListeners();
+    scheduleUpdate();
 
     for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
     m_ticker = PublicMsgNode::create();
@@ -439,10 +444,22 @@ bool SceneMain::onRspWorldChat(void* line)
     auto* msg = static_cast<QuorGameObjWorldMsg*>(line);
     if (!msg) return true;
     m_chatHeight += createWorldMsgItem(m_chatViewSize, msg)->getContentSize().height;
+    dropOldestChatItems();
     m_chatView->reloadData();
     applyChatOffset();
     if (msg->type == 2 && m_ticker) m_ticker->appendMsg(msg);
     return true;
+}
+
+void SceneMain::dropOldestChatItems()
+{
+    while (m_chatItems.size() > static_cast<size_t>(MAX_CHAT_ITEMS)) {
+        engine::Node* oldest = m_chatItems.front();
+        m_chatHeight -= oldest->getContentSize().height;
+        if (oldest->getParent()) oldest->removeFromParentAndCleanup(false);
+        oldest->release();
+        m_chatItems.erase(m_chatItems.begin());
+    }
 }
 
 int SceneMain::numberOfCellsInTableView(engine::TableView*)

@@ -48,6 +48,8 @@ public:
     static constexpr int TAG_SETTINGS = 100017;
     static constexpr int TAG_LEVEL_GIFT = 100027;
     static constexpr int TAG_TEAM_61 = 101005;
+    // The strip keeps at most as many lines as the chat manager does.
+    static constexpr int MAX_CHAT_ITEMS = 101;
     // Lobby dialogs looked up in dialogLayer.
     static constexpr int TAG_TEAM_ROOM = 9100004;
     static constexpr int TAG_INVITATION = 9100007;
@@ -103,8 +105,23 @@ public:
     void openStartupPopUp(StartupPopUp popUp);
     bool onRspMyCharge(void*);
     bool onRspMySeven(void*);
-    // The go-to-battle notice: pushes the battle over the lobby.
+    // The go-to-battle notice: pushes the battle over the lobby while the lobby is the running scene.
     bool onRspGotoBattle(const qv::rsp_goto_battle& message);
+    // The game connection closed: opens one reconnect overlay (false and nothing while one is open or
+    // after a server-restart notice).
+    bool onRspSocketClose(void*);
+    bool onRestartDialogCallback(void*) { return true; }
+
+    // Entering the stage (at start and after every popped battle) and leaving it.
+    void onEnter() override;
+    void onExit() override;
+    // Per frame: the red dots, the tutorial prompts and the season-end dialog.
+    void update(float dt) override;
+    // Opens the tutorial prompt of `type` (1 first match, 2 star upgrade) when due; false otherwise.
+    bool checkGuide(int type);
+    bool onCreateGuideForClickMatch(void*);
+    bool onClickGuideMatch(void* guideLayer);
+    bool onClickGuideUpstar(void* guideLayer);
     // The match reply: the waiting overlay goes; a refusal points the player back at the hall server.
     bool onRspMatch(const qv::rsp_match_game& reply);
 
@@ -129,6 +146,10 @@ private:
     void applyChatOffset();
     void registerListeners();
     void removeListeners();
+
+    // A mask on the lobby button `buttonTag` calling `onTap`, with the bubble `textId` on `side`.
+    void addGuideMask(int buttonTag, GameDelegateBase* onTap, int textId, const engine::Vec2& side);
+    void dropOldestChatItems();
 
     engine::Layer* m_dialogLayer = nullptr;
     engine::Menu* m_lobbyMenu = nullptr;

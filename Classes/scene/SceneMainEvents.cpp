@@ -22,20 +22,34 @@
 #include "core/GameComm.h"
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
+#include "core/GameParticlesManager.h"
 #include "data/GameArticleManager.h"
 #include "data/GameHallManager.h"
 #include "data/GamePresenceManager.h"
+#include "data/GameUpstarManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCommManager.h"
 #include "data/PlayerGuideManager.h"
 #include "data/PlayerInviteManager.h"
+#include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
+#include "data/QuorGameObjItem.h"
 #include "data/QuorGameObjMyArticle.h"
 #include "data/QuorGameObjSevenItem.h"
+#include "data/QuorGameObjUpstar.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
+#include "dialog/rejoin/DialogReconnect.h"
+#include "dialog/rejoin/DialogRestart.h"
+#include "dialog/reward/DialogShowAwards.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "msg_gainitem.pb.h"
 #include "msg_invite.pb.h"
 #include "msg_leveltask.pb.h"
 #include "scene/HeadItem.h"
+#include "scene/LobbyRedDots.h"
 #include "scene/SceneUtil.h"
 
 #include <cstdio>
@@ -51,17 +65,6 @@ const engine::Color4B kCancelColour(21, 117, 0, 255);
 void removeFromDialogLayer(engine::Node* dialogLayer, int tag)
 {
     if (engine::Node* node = dialogLayer ? dialogLayer->getChildByTag(tag) : nullptr) node->removeFromParent();
-}
-
-// A nickname that is the user id itself was never chosen.
-bool nameNeverChosen()
-{
-    GameUser* user = GameManager::getInstance()->getGameUser();
-    const QuorGameObjUser* own = user->getGameUserdata();
-    if (!own || own->nickname.empty()) return false;
-    char* end = nullptr;
-    long value = std::strtol(own->nickname.c_str(), &end, 10);
-    return *end == '\0' && value == own->userid;
 }
 
 }  // namespace
@@ -109,7 +112,7 @@ bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
     removeFromDialogLayer(m_dialogLayer, TAG_MODE_PICKER);
     if (room.action() == 1) {
         removeFromDialogLayer(m_dialogLayer, TAG_TEAM_ROOM);
-        if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(89));
+        if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(TEXT_LEFT_TEAM));
         return true;
     }
     engine::log("lobby: the team room is not part of this build");
@@ -130,9 +133,132 @@ bool SceneMain::onRspMyArticles(void*)
     return true;
 }
 
-bool SceneMain::onRspGainItem(void*)
+bool SceneMain::onRspGainItem(void* reply)
 {
-    engine::log("lobby: the gained-items pop-up is not part of this build");
+    auto* gain = static_cast<qv::rsp_gain_item*>(reply);
+    if (!gain) return true;
+    std::vector<QuorGameObjItem*> items;
+    for (const qv::obj_itemcnt& entry : gain->items())
+        items.push_back(new QuorGameObjItem(entry.itemid(), entry.itemcount()));
+    if (DialogShowAwards* awards = DialogShowAwards::create(items)) GameComm::addDialogSceneToMainLayer(awards);
+    for (QuorGameObjItem* item : items) delete item;
+    return true;
+}
+
+bool SceneMain::onRspSocketClose(void*)
+{
+    if (!m_dialogLayer || m_dialogLayer->getChildByTag(TAG_DIALOG_RECONNECT)) return false;
+    if (PlayerCommManager::getInstance()->isServerRestarting()) return false;
+    DialogRestart* overlay = DialogRestart::create(MakeDelegate(this, &SceneMain::onRestartDialogCallback));
+    if (!overlay) return false;
+    overlay->setTag(TAG_DIALOG_RECONNECT);
+    GameComm::addDialogSceneToMainLayer(overlay);
+    return true;
+}
+
+void SceneMain::onEnter()
+{
+    Layer::onEnter();
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    user->targetServerId = user->hallServerId;
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    presence->modelId = presence->roomId = presence->teamId = 0;
+    if (m_headItem) m_headItem->setGrade();
+    GameFlowLinks::resumeMusic();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    PlayerCommManager::getInstance()->setSocketCloseDelegate(MakeDelegate(this, &SceneMain::onRspSocketClose));
+    GameParticlesManager::getInstance()->removeAllParticle();
+}
+
+void SceneMain::onExit()
+{
+    GameFlowLinks::pauseMusic();
+    Layer::onExit();
+}
+
+void SceneMain::update(float)
+{
+    int count = 0;
+    const LobbyRedDots::Dot* dots = LobbyRedDots::dots(&count);
+    for (int i = 0; i < count; ++i) {
+        const LobbyRedDots::Dot& dot = dots[i];
+        engine::Node* button = dot.buttonTag == TAG_HEAD_ITEM ? m_headItem : m_lobbyMenu->getChildByTag(dot.buttonTag);
+        if (!button) continue;
+        if (dot.due()) {
+            engine::Size s = button->getContentSize();
+            GameComm::addNoticeRed(button, engine::Vec2(s.width + dot.fromTopRight.x, s.height + dot.fromTopRight.y));
+        } else {
+            GameComm::removeNoticeRed(button);
+        }
+    }
+    if (!checkGuide(1)) checkGuide(2);
+    PlayerSeasonManager* season = PlayerSeasonManager::getInstance();
+    if (season->hasNewAward) {
+        season->hasNewAward = false;
+        engine::log("lobby: the season awards dialog is not part of this build");
+    }
+}
+
+bool SceneMain::checkGuide(int type)
+{
+    PlayerGuideManager* guides = PlayerGuideManager::getInstance();
+    if (m_dialogLayer && m_dialogLayer->getChildrenCount() > 0) return false;
+    if (guides->isGuiding && type != 2) return false;
+    QuorGameObjGuideItem* record = guides->getGuideByType(type);
+    if (!record || record->status == 1) return false;
+    if (type == 1) {
+        guides->isGuiding = true;
+        guides->onReqFinishguideByType(1);
+        record->status = 1;
+        onCreateGuideForClickMatch(nullptr);
+        guides->isGuiding = false;
+        return true;
+    }
+    if (type != 2) return false;
+    const QuorGameObjUpstar* first = GameUpstarManager::getInstance()->getUpstarById(1001, 1);
+    const QuorGameObjItem* cost = first ? first->getItemById(kStarStone) : nullptr;
+    const QuorGameObjMyArticle* stones = GameArticleManager::getInstance()->getMyArticleById(kStarStone);
+    if (!cost || !stones || stones->itemcount < cost->getCount()) return false;
+    guides->isGuiding = true;
+    guides->onReqFinishguideByType(2);
+    record->status = 1;
+    addGuideMask(BTN_UPSTAR, MakeDelegate(this, &SceneMain::onClickGuideUpstar), TEXT_GUIDE_UPSTAR, engine::Vec2(0, 1));
+    return true;
+}
+
+void SceneMain::addGuideMask(int buttonTag, GameDelegateBase* onTap, int textId, const engine::Vec2& side)
+{
+    engine::Node* button = m_lobbyMenu->getChildByTag(buttonTag);
+    if (!button) {
+        delete onTap;
+        return;
+    }
+    engine::Rect box = button->getBoundingBox();
+    engine::Vec2 corner = m_lobbyMenu->convertToWorldSpace(box.origin);
+    DialogGuideLayer* mask = DialogGuideLayer::create(corner, box.size, nullptr, onTap);
+    if (!mask) return;
+    mask->addTip(SceneUtil::str(textId), side);
+    GameComm::addDialogSceneToMainLayer(mask);
+}
+
+bool SceneMain::onCreateGuideForClickMatch(void*)
+{
+    addGuideMask(TAG_TEAM_61, MakeDelegate(this, &SceneMain::onClickGuideMatch), TEXT_GUIDE_MATCH, engine::Vec2(1, 0));
+    return true;
+}
+
+bool SceneMain::onClickGuideMatch(void* guideLayer)
+{
+    if (auto* mask = static_cast<engine::Node*>(guideLayer)) mask->removeFromParent();
+    engine::log("lobby: the tutorial matching is not part of this build");
+    return true;
+}
+
+bool SceneMain::onClickGuideUpstar(void* guideLayer)
+{
+    if (auto* mask = static_cast<engine::Node*>(guideLayer)) mask->removeFromParent();
+    LobbyScreenTable::open(BTN_UPSTAR);
     return true;
 }
 
@@ -140,7 +266,7 @@ bool SceneMain::onRspServerRestart(void*)
 {
     removeFromDialogLayer(m_dialogLayer, TAG_RECONNECT);
     engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
-    DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(55),
+    DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_SERVER_DOWN),
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return true;
     box->delegate = MakeDelegate(this, &SceneMain::onServerOver);
@@ -204,8 +330,8 @@ void SceneMain::onKeyReleased(engine::KeyCode code, engine::Event* event)
     }
     engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(53), 28, kCancelColour);
     engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
-    DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok, SceneUtil::str(102),
-                                             engine::Size(790, 430), nullptr);
+    DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok,
+                                             SceneUtil::str(TEXT_EXIT_QUESTION), engine::Size(790, 430), nullptr);
     if (!box) return;
     box->delegate = MakeDelegate(this, &SceneMain::onClickSureToExitGame);
     GameComm::addDialogSceneToMainLayer(box);
@@ -225,15 +351,8 @@ void SceneMain::LoginOutCallBack(int result, void*)
 
 bool SceneMain::onCreateFirstGameGuide(void*)
 {
-    engine::Node* button = m_lobbyMenu->getChildByTag(TAG_TEAM_61);
-    if (!button) return true;
-    engine::Rect box = button->getBoundingBox();
-    engine::Vec2 corner = m_lobbyMenu->convertToWorldSpace(box.origin);
-    DialogGuideLayer* mask =
-        DialogGuideLayer::create(corner, box.size, nullptr, MakeDelegate(this, &SceneMain::onClickRealMatch));
-    if (!mask) return true;
-    mask->addTip(SceneUtil::str(402), engine::Vec2(1, 0));
-    GameComm::addDialogSceneToMainLayer(mask);
+    addGuideMask(TAG_TEAM_61, MakeDelegate(this, &SceneMain::onClickRealMatch), TEXT_GUIDE_REAL_MATCH,
+                 engine::Vec2(1, 0));
     return true;
 }
 
@@ -256,7 +375,7 @@ std::vector<SceneMain::StartupPopUp> SceneMain::dueStartupPopUps() const
     if (GameHallManager::getInstance()->getGameInfo()) return {StartupPopUp::Rejoin};
     std::vector<StartupPopUp> due;
     if (GameComm::isApply()) return due;
-    if (nameNeverChosen()) due.push_back(StartupPopUp::ChooseName);
+    if (LobbyRedDots::nameNeverChosen()) due.push_back(StartupPopUp::ChooseName);
     engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
     PlayerSevenDayManager* days = PlayerSevenDayManager::getInstance();
     const QuorGameObjSevenItem* today = days->getItemByDayIndex(days->curDayIndex);
@@ -266,8 +385,12 @@ std::vector<SceneMain::StartupPopUp> SceneMain::dueStartupPopUps() const
 
 void SceneMain::openStartupPopUp(StartupPopUp popUp)
 {
-    // The rejoin overlay, the name choice and the seven-day rewards are screens of their own; each
-    // opens here once it is part of the build.
+    if (popUp == StartupPopUp::Rejoin) {
+        if (DialogReconnect* overlay = DialogReconnect::create()) GameComm::addDialogSceneToMainLayer(overlay);
+        return;
+    }
+    // The name choice and the seven-day rewards are screens of their own; each opens here once it is
+    // part of the build.
     static const char* const kNames[] = {"battle rejoin overlay", "name choice", "seven-day rewards"};
     engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
 }

@@ -3,6 +3,7 @@
 
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
+#include "tests/peer/PeerRejoin.h"
 
 namespace qvpeer {
 
@@ -43,6 +44,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     // The sprite table's request and reply are named apart.
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
     addMatchHandlers(handlers);
+    addRejoinHandlers(handlers);
 }
 
 }  // namespace qvpeer

@@ -282,10 +282,14 @@ message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endt
 
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
     runUntil([] { return false; }, 0.3);
+    const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
     peer.dropConnections(Role::Game);
-    runUntil([] { return false; }, 1.0);
+    // The close stops the heart-beat; the lobby's reconnect overlay starts it again once the hall has
+    // been entered on the new connection.
+    EXPECT_TRUE(runUntil([] { return !GameManager::getInstance()->heartBeat->isActive(); }, 5.0));
+    EXPECT_TRUE(runUntil([&] { return peer.requests("qv.req_presence_hall").size() > hallEntries; }, 10.0));
+    EXPECT_TRUE(runUntil([] { return GameManager::getInstance()->heartBeat->isActive(); }, 10.0));
     EXPECT_EQ(sceneTag(), SceneMain::TAG_SCENE);
-    EXPECT_FALSE(GameManager::getInstance()->heartBeat->isActive());
 }
 
 TEST_F(FlowTest, ALoginReplyWithoutTheSelectedServerEndsAtTheQuitBox)

@@ -6,15 +6,23 @@
 // its button does), and its checks. Sizes of the sample pictures it relies on go in Sample below.
 #include "tests/Classes/app/AppTestFixture.h"
 
+#include "Widget/DialogCommon.h"
 #include "core/GameComm.h"
 #include "data/GameArticleManager.h"
 #include "data/GameUser.h"
+#include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
+#include "dialog/LobbyIds.h"
 #include "dialog/SheetRefs.h"
 #include "dialog/common/SceneDialogComm.h"
 #include "dialog/profile/DialogBoxInfo.h"
+#include "dialog/rejoin/DialogReconnect.h"
+#include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
+#include "engine/input/Event.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "msg_articles.pb.h"
 #include "obj_articles.pb.h"
@@ -22,6 +30,10 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -45,6 +57,7 @@ constexpr float kCloseW = 64, kCloseH = 64;      // comm_img_3.png
 constexpr float kSysBackW = 90, kSysBackH = 60;  // main_btn_sys_left.png
 constexpr float kPlusW = 36;                     // comm_img_24.png
 constexpr float kBoxOpen = 120;                  // box_gift_open.png
+constexpr float kWait = 64;                      // comm/wait.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -62,6 +75,46 @@ engine::Node* added(engine::Node* screen)
     return screen;
 }
 
+// A game server that takes the connection and never answers, so that the reconnect overlay keeps
+// waiting; its port, bound once for the program.
+int silentGameServerPort()
+{
+    static int port = [] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(at);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&at), len) != 0 || ::listen(fd, 4) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len) != 0)
+            return 1;
+        return static_cast<int>(ntohs(at.sin_port));
+    }();
+    return port;
+}
+
+engine::Node* reconnectOverlay()
+{
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    QuorGameObjEnterServer server;
+    server.entersrvid = 12;
+    server.enterip = "127.0.0.1";
+    server.enterport = silentGameServerPort();
+    user->clearEnterServers();
+    user->addEnterServer(server);
+    user->selectedServerId = 12;
+    return added(DialogRestart::create(nullptr));
+}
+
+// The lobby's exit box, as the back key opens it.
+engine::Node* exitBox()
+{
+    auto* lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
+    lobby->onKeyReleased(engine::KeyCode::Back, nullptr);
+    const auto& children = lobby->getDialogLayer()->getChildren();
+    return children.empty() ? nullptr : children.back();
+}
+
 std::vector<QuorGameObjItem*> threeAwardsOneUnknown()
 {
     static QuorGameObjItem gold(kGold, 500), unknown(kUnknown, 1), diamonds(kDiamonds, 20);
@@ -69,6 +122,50 @@ std::vector<QuorGameObjItem*> threeAwardsOneUnknown()
 }
 
 const GalleryScreen kScreens[] = {
+    {"exit-box", exitBox,
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* box = dynamic_cast<DialogCommon*>(node);
+         ASSERT_NE(box, nullptr);
+         screen.expect({{"panel (790 x 430)", box->getPanel(), {W / 2, H / 2}, {790, 430}}});
+     }},
+
+    {"reconnect-overlay", reconnectOverlay,
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* overlay = static_cast<DialogRestart*>(node);
+         EXPECT_EQ(overlay->getTag(), TAG_DIALOG_RECONNECT);
+         EXPECT_EQ(overlay->getServerDownBox(), nullptr) << "still waiting";
+         // It turns: its window box grows and shrinks.
+         screen.expect({{"spinner", overlay->getSpinner(), {W / 2, H / 2}, {kAny, kAny}}});
+     }},
+
+    {"reconnect-server-down",
+     [] {
+         auto* overlay = static_cast<DialogRestart*>(reconnectOverlay());
+         overlay->createServerdown();
+         return overlay;
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* overlay = static_cast<DialogRestart*>(node);
+         ASSERT_NE(overlay->getServerDownBox(), nullptr);
+         EXPECT_EQ(overlay->getServerDownBox()->getLocalZOrder(), DialogRestart::Z_SERVER_DOWN);
+         screen.expect({{"panel", overlay->getServerDownBox()->getPanel(), {W / 2, H / 2}, {500, 350}}});
+     }},
+
+    {"rejoin-overlay", [] { return added(DialogReconnect::create()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* overlay = static_cast<DialogReconnect*>(node);
+         const float labelH = overlay->getLabel()->getContentSize().height;
+         screen.expect({{"line (its bottom 3.475 above the centre)",
+                         overlay->getLabel(),
+                         {W / 2, H / 2 + 3.475f + labelH / 2},
+                         {kAny, labelH}},
+                        {"spinner (its top 5 below the centre)",
+                         overlay->getSpinner(),
+                         {W / 2, H / 2 - 5 - Sample::kWait / 2},
+                         {kAny, kAny}}});
+         EXPECT_EQ(overlay->getSpinner()->getContentSize(), engine::Size(Sample::kWait, Sample::kWait));
+     }},
+
     {"share-picker", [] { return added(DialogShare::create()); },
      [](const ScreenCheck& screen, engine::Node* node) {
          auto* share = static_cast<DialogShare*>(node);

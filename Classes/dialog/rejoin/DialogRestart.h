@@ -1,0 +1,59 @@
+// The reconnect overlay: opened by the lobby when its game connection closed. It connects to the game
+// server again, re-enters the hall and resumes where the player was (the held battle's sprite choice or
+// the battle itself, else the lobby); a failure, or 20 seconds in any case, turns it into a box whose
+// one button quits. It lives in dialogLayer under TAG_DIALOG_RECONNECT.
+#pragma once
+
+#include "dialog/ModalLayer.h"
+
+class DialogCommon;
+class GameDelegateBase;
+namespace qv {
+class rsp_chose_room;
+class rsp_goto_battle;
+class rsp_presence_hall;
+class rsp_re_connect;
+}  // namespace qv
+namespace engine {
+class Sprite;
+}
+
+class DialogRestart : public ModalLayer {
+public:
+    using DialogBase::init;
+    static constexpr float TIME_LIMIT = 20.0f;
+    static constexpr float SPIN_SECONDS = 1.5f;
+    static constexpr int Z_SERVER_DOWN = 1005;
+
+    // `callback` (owned, may be null) hears the overlay once the hall has been entered again.
+    static DialogRestart* create(GameDelegateBase* callback);
+    bool initItem(GameDelegateBase* callback);
+    // Deletes the callback; takes back the go-to-battle listener, and the rejoin and room callbacks
+    // where they are still its own.
+    ~DialogRestart() override;
+
+    bool onConnectGameBack(void* event);
+    bool onRspPresenceHall(const qv::rsp_presence_hall& reply);
+    // Asks to rejoin the battle the hall holds for the player.
+    void onSendMsg();
+    // Null when there was no battle to rejoin.
+    bool onRspReconnect(const qv::rsp_re_connect* reply);
+    bool onRspChoseRoom(const qv::rsp_chose_room& reply);
+    bool onRspGotoBattle(const qv::rsp_goto_battle& reply);
+    // Replaces everything on the overlay by the quit box.
+    void createServerdown();
+    bool onServerOver(void*);
+
+    engine::Sprite* getSpinner() const { return m_spinner; }
+    // The quit box, or null while the overlay still waits.
+    DialogCommon* getServerDownBox() const { return m_serverDown; }
+
+private:
+    // Stops the time limit and leaves dialogLayer; nothing may touch the overlay afterwards.
+    void finish();
+
+    GameDelegateBase* m_callback = nullptr;
+    GameDelegateBase* m_battleListener = nullptr;  // owned by GamePresenceManager once appended
+    engine::Sprite* m_spinner = nullptr;
+    DialogCommon* m_serverDown = nullptr;
+};

@@ -1,0 +1,300 @@
+// The skill console over a built battle, with synthetic touches: aiming, dragging, cancelling, holding
+// for the description, the statuses the skill pushes lead to, bullets, immobility and the skill that
+// needs an enemy in reach.
+#include "tests/Classes/fight/FightConsoleFixture.h"
+
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "fight/FightConsole.h"
+#include "fight/FightHandler.h"
+#include "fight/FightMap.h"
+#include "fight/FightPlayer.h"
+#include "fight/FightSkillBtn.h"
+#include "fight/FightSkillDesc.h"
+
+namespace {
+
+using Code = engine::EventTouch::EventCode;
+
+class FightConsoleTest : public FightTest {
+protected:
+    void SetUp() override
+    {
+        FightTest::SetUp();
+        loadConsoleSkills();
+        startBattle();
+        layer = enterAndLoad();
+        ASSERT_NE(layer, nullptr);
+        console = layer->getConsole();
+        ASSERT_NE(console, nullptr);
+    }
+
+    static engine::Vec2 centreOf(const engine::Node* node)
+    {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    }
+
+    void press(const engine::Vec2& at) { touch(Code::Began, 1, at.x, at.y); }
+    void drag(const engine::Vec2& at) { touch(Code::Moved, 1, at.x, at.y); }
+    void release(const engine::Vec2& at) { touch(Code::Ended, 1, at.x, at.y); }
+    void hold(float seconds) { stepFrames(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    engine::Node* description() const
+    {
+        engine::Node* main = director()->getRunningScene()->getChildByTag(SceneFight::TAG_SCENE_MAIN_LAYER);
+        return main ? main->getChildByTag(FightSkillBtn::TAG_DESC) : nullptr;
+    }
+
+    SceneFight* layer = nullptr;
+    FightConsole* console = nullptr;
+};
+
+TEST_F(FightConsoleTest, TheButtonsSitAtTheLowerRightWithTheirSkills)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    FightSkillBtn* second = console->getSecondButton();
+    EXPECT_EQ(first->getSkillId(), 101);
+    EXPECT_EQ(second->getSkillId(), 102);
+    // 120 x 120 faces: (1334 - 60 - 35, 60 + 56); the second at 0.8 to its left.
+    EXPECT_EQ(first->getPosition(), engine::Vec2(1239, 116));
+    EXPECT_EQ(second->getPosition(), engine::Vec2(1239 - 60 - 60 - 21, 123));
+    EXPECT_FLOAT_EQ(second->getScale(), 0.8f);
+    EXPECT_FALSE(console->getCancelIcon()->isVisible());
+    for (int s = 1; s <= 4; ++s) ASSERT_NE(first->getProgressByStatus(s), nullptr) << s;
+    EXPECT_EQ(first->getProgressByStatus(0), nullptr);
+    EXPECT_EQ(first->getProgressByStatus(5), nullptr);
+}
+
+TEST_F(FightConsoleTest, PressDragReleaseRunsTheSkillInTheDraggedDirectionWithTheHoldTime)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    const engine::Vec2 c = centreOf(first);
+    press(c);
+    FightMap* map = FightMap::getInstance();
+    ASSERT_NE(map->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr) << "the range shows on the press";
+    EXPECT_NE(map->getChildByTag(FightMap::TAG_SKILL_INDICATOR), nullptr);
+    EXPECT_TRUE(console->getCancelIcon()->isVisible());
+    EXPECT_TRUE(first->getKnob()->isVisible());
+    hold(0.3f);
+    drag(c + engine::Vec2(-100, 100));
+    EXPECT_EQ(first->getTouchDirection(), 135);
+    // The knob is kept on its circle: (260 - 60) / 2 = 100 from the button's centre.
+    const engine::Vec2 knob = first->getKnob()->getPosition() - engine::Vec2(60, 60);
+    EXPECT_NEAR(std::hypot(knob.x, knob.y), 100, 0.5);
+    hold(2);
+    release(c + engine::Vec2(-100, 100));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().skillId, 101);
+    EXPECT_EQ(console->getLastRequest().direction, 135);
+    EXPECT_EQ(console->getLastRequest().action, 0);
+    EXPECT_NEAR(console->getLastRequest().touchTime, 300, 20) << "the hold time stops at the first drag";
+    EXPECT_EQ(map->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr);
+    EXPECT_EQ(map->getChildByTag(FightMap::TAG_SKILL_INDICATOR), nullptr);
+    EXPECT_FALSE(console->getCancelIcon()->isVisible());
+    EXPECT_FALSE(first->getKnob()->isVisible());
+    EXPECT_EQ(description(), nullptr) << "a drag closes the description before it shows";
+}
+
+TEST_F(FightConsoleTest, ATapAimsAtTheNearestEnemyAndSmallDragsChangeNothing)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    const engine::Vec2 c = centreOf(first);
+    press(c);
+    // The own fighter at (700, 500), the rival at (900, 400): atan2(-100, 200).
+    EXPECT_EQ(first->getTouchDirection(), -26);
+    drag(c + engine::Vec2(-20, 0));
+    drag(c + engine::Vec2(0, 19));
+    EXPECT_EQ(first->getTouchDirection(), -26);
+    EXPECT_TRUE(first->isHolding()) << "drags of 20 points or less keep the hold timer";
+    release(c + engine::Vec2(0, 19));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().direction, -26);
+
+    // A skill without a range keeps the fighter's facing.
+    FightSkillBtn* second = console->getSecondButton();
+    FightMap::getInstance()->getMyself()->setDirection(200);
+    press(centreOf(second));
+    EXPECT_EQ(FightMap::getInstance()->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr);
+    release(centreOf(second));
+    ASSERT_EQ(console->getRequestCount(), 2);
+    EXPECT_EQ(console->getLastRequest().skillId, 102);
+    EXPECT_EQ(console->getLastRequest().direction, 200);
+}
+
+TEST_F(FightConsoleTest, AReleaseOnTheCancelIconSendsNothingAndTheColoursFollowTheFinger)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    const engine::Vec2 c = centreOf(first);
+    press(c);
+    engine::Node* cancel = console->getCancelIcon();
+    engine::Node* area = FightMap::getInstance()->getChildByTag(FightMap::TAG_SKILL_AREA);
+    const engine::Vec2 onCancel = centreOf(cancel);
+    drag(onCancel);
+    EXPECT_EQ(cancel->getColor(), engine::Color3B(245, 37, 39));
+    EXPECT_EQ(area->getColor(), engine::Color3B(245, 37, 39));
+    drag(c + engine::Vec2(-200, 0));
+    EXPECT_EQ(cancel->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(area->getColor(), engine::Color3B(255, 255, 255));
+    drag(onCancel);
+    hold(1.5f);
+    release(onCancel);
+    EXPECT_EQ(console->getRequestCount(), 0);
+    EXPECT_EQ(description(), nullptr);
+    EXPECT_FALSE(first->isArmed());
+}
+
+TEST_F(FightConsoleTest, ThePushesDriveTheStatusesAndTheirTimers)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    FightSkillBtn* second = console->getSecondButton();
+    console->runSkill(101, -1);
+    EXPECT_EQ(first->getStatus(), 0) << "a push without an action leaves the button alone";
+    console->runSkill(101, 0);
+    EXPECT_EQ(first->getStatus(), 1);
+    EXPECT_TRUE(first->getCountdownLabel()->isVisible());
+    EXPECT_EQ(first->getCountdownLabel()->getString(), "3.0");
+    hold(1);
+    EXPECT_NEAR(first->getProgressByStatus(1)->getPercentage(), 66.7, 1.5);
+    EXPECT_EQ(first->getCountdownLabel()->getString(), "2.0");
+    // A press while cooling down is not armed and sends nothing.
+    press(centreOf(first));
+    EXPECT_FALSE(first->isArmed());
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 0);
+    hold(2.1f);
+    EXPECT_EQ(first->getStatus(), 0) << "the cooldown ends by itself";
+    EXPECT_FALSE(first->getCountdownLabel()->isVisible());
+
+    // A time-down skill: the phase, a second press sends action 1, the push answers with the cooldown.
+    console->runSkill(102, 0);
+    EXPECT_EQ(second->getStatus(), 2);
+    EXPECT_EQ(second->getCountdownLabel()->getString(), "2.0");
+    press(centreOf(second));
+    release(centreOf(second));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().action, 1);
+    console->runSkill(102, 1);
+    EXPECT_EQ(second->getStatus(), 1);
+    // A phase left alone runs out into the cooldown.
+    second->setStatus(0);
+    console->runSkill(102, 0);
+    hold(2.1f);
+    EXPECT_EQ(second->getStatus(), 1);
+}
+
+TEST_F(FightConsoleTest, AChargeSkillChargesWhileHeldAndSendsTheHoldTime)
+{
+    FightSkillBtn* second = console->getSecondButton();
+    second->setSkillId(103);
+    press(centreOf(second));
+    EXPECT_EQ(second->getStatus(), 4);
+    EXPECT_TRUE(second->isArmed()) << "a ready charge skill is armed";
+    hold(1);
+    EXPECT_NEAR(second->getProgressByStatus(4)->getPercentage(), 50, 2) << "(300 - 100) / 100 = 2 s to fill";
+    release(centreOf(second));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().action, 0);
+    EXPECT_NEAR(console->getLastRequest().touchTime, 1000, 20);
+    console->runSkill(103, 0);
+    EXPECT_EQ(second->getStatus(), 3);
+    press(centreOf(second));
+    release(centreOf(second));
+    EXPECT_EQ(console->getLastRequest().action, 2) << "a second press in the explode phase";
+}
+
+TEST_F(FightConsoleTest, TooFewBulletsTipOnceAndSendWithinTwoSeconds)
+{
+    GameSkillManager::getInstance()->getActiveSkillById(101)->consumebullet = 3;  // the fighter has 2
+    FightSkillBtn* first = console->getFirstButton();
+    press(centreOf(first));
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 0);
+    EXPECT_EQ(console->getLastBulletTip(), GameManager::getInstance()->getPreciseServerTime());
+    press(centreOf(first));
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 1) << "a second press within 2 s is sent without a tip";
+}
+
+TEST_F(FightConsoleTest, AnImmobileFighterSendsNothingAndAMoveSkillSendsNoHoldTime)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    FightMap::getInstance()->getMyself()->isImmobile = true;
+    press(centreOf(first));
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 0);
+    FightMap::getInstance()->getMyself()->isImmobile = false;
+
+    FightSkillBtn* second = console->getSecondButton();
+    second->setSkillId(104);
+    press(centreOf(second));
+    hold(0.5f);
+    release(centreOf(second));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().skillId, 104);
+    EXPECT_EQ(console->getLastRequest().touchTime, 0);
+}
+
+TEST_F(FightConsoleTest, TheNearEnemySkillIsOnlySentWithAnEnemyInReach)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    first->setSkillId(101911);
+    // The nearest enemy stands about 224 points away; the effect reaches 150.
+    press(centreOf(first));
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 0);
+    GameSkillManager::getInstance()->getSkillEffectById(13)->long_ = 230;
+    press(centreOf(first));
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 1);
+}
+
+TEST_F(FightConsoleTest, HoldingAboutASecondShowsTheDescriptionAndATouchStillReachesTheButtonUnderIt)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    const engine::Vec2 c = centreOf(first);
+    press(c);
+    hold(0.9f);
+    EXPECT_EQ(description(), nullptr);
+    hold(0.2f);
+    engine::Node* card = description();
+    ASSERT_NE(card, nullptr);
+    // Above the button (origin y 56 + 1.5 x 120), pulled in from the right edge to 10 points from it.
+    EXPECT_FLOAT_EQ(card->getPositionY(), 56 + 180);
+    EXPECT_FLOAT_EQ(card->getPositionX(), 1334 - 300 - 10);
+    release(c);
+    EXPECT_EQ(description(), nullptr) << "the release closes the card";
+    ASSERT_EQ(console->getRequestCount(), 1);
+
+    // A card that is showing goes with the next touch, and the touch still starts the button under it.
+    first->setStatus(0);
+    engine::Node* main = director()->getRunningScene()->getChildByTag(SceneFight::TAG_SCENE_MAIN_LAYER);
+    FightSkillDesc* shown = FightSkillDesc::create(101);
+    ASSERT_NE(shown, nullptr);
+    shown->setPosition(c.x - 150, c.y);
+    main->addChild(shown, 100, FightSkillBtn::TAG_DESC);
+    press(c);
+    EXPECT_EQ(description(), nullptr);
+    EXPECT_TRUE(first->isHolding()) << "the touch went on to the button";
+    release(c);
+    EXPECT_EQ(console->getRequestCount(), 2);
+}
+
+TEST_F(FightConsoleTest, ASkillWithoutARecordShowsNoCardAndSendsNothing)
+{
+    FightSkillBtn* first = console->getFirstButton();
+    first->setSkillId(999);
+    press(centreOf(first));
+    hold(1.5f);
+    EXPECT_EQ(description(), nullptr);
+    release(centreOf(first));
+    EXPECT_EQ(console->getRequestCount(), 0);
+    console->runSkill(999, 0);
+    EXPECT_EQ(first->getStatus(), 1) << "no record: a plain cooldown of 0 ms";
+    hold(0.1f);
+    EXPECT_EQ(first->getStatus(), 0);
+    EXPECT_EQ(FightSkillDesc::create(999), nullptr);
+}
+
+}  // namespace
