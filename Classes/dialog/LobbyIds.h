@@ -78,6 +78,7 @@ constexpr int SOUND_BUY = 2;
 constexpr int SOUND_ADD_FRIEND = 3;
 constexpr int SOUND_DELETE = 4;
 constexpr int SOUND_CANCEL = 5;
+constexpr int SOUND_UPSTAR = 7;  // a successful star upgrade
 constexpr int SOUND_TAKE = 8;
 constexpr int SOUND_SEND = 9;
 constexpr int SOUND_BACK_TO_LOBBY = 10;

@@ -15,6 +15,8 @@
 
 #include "dialog/share/DialogShare.h"
 
+#include "dialog/upstar/SceneDialogUpStar.h"
+
 namespace {
 
 void clearPresence()
@@ -52,7 +54,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SHOP, nullptr},
 
-    {BTN_UPSTAR, nullptr},
+    {BTN_UPSTAR, [] { LobbyScreenTable::addDialog(SceneDialogUpStar::create()); }},
 
     {BTN_FRIEND, nullptr},
 

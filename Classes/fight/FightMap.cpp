@@ -363,7 +363,7 @@ void FightMap::AddEffect(int skillId, int casterId, int action, float direction,
 void FightMap::DeleteEffect(FightSkillEffect* effect)
 {
     if (!effect) return;
-    effect->batchParticle = nullptr;
+    effect->clearRefrenceEffect();
     effect->removeFromParent();
     eraseRef<FightSkillEffect>(effects, effect);
     if (GameFightManager::getInstance()->tutorialBattle)

@@ -127,6 +127,9 @@ void FightSkillBtn::setSkillId(int id)
 {
     skillId = id;
     if (icon) icon->removeFromParent();
+    icon = nullptr;
+    // A sprite without a skill in this slot shows the bare button.
+    if (id <= 0) return;
     char frame[32];
     std::snprintf(frame, sizeof frame, "fskill%d.png", id);
     icon = FightUtil::frameSprite(frame);

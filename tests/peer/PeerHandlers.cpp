@@ -4,6 +4,7 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
+#include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
 
@@ -44,6 +45,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     // The sprite table's request and reply are named apart.
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
     addMatchHandlers(handlers);
+    addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
 }
 

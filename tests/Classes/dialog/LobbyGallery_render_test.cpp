@@ -14,22 +14,28 @@
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/SheetRefs.h"
+#include "dialog/TabStrip.h"
 #include "dialog/common/SceneDialogComm.h"
 #include "dialog/profile/DialogBoxInfo.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
+#include "dialog/upstar/DialogUpstar.h"
+#include "dialog/upstar/SceneDialogUpStar.h"
 #include "engine/input/Event.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "msg_articles.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -57,6 +63,8 @@ constexpr float kCloseW = 64, kCloseH = 64;      // comm_img_3.png
 constexpr float kSysBackW = 90, kSysBackH = 60;  // main_btn_sys_left.png
 constexpr float kPlusW = 36;                     // comm_img_24.png
 constexpr float kBoxOpen = 120;                  // box_gift_open.png
+constexpr float kUpTitleH = 90;                  // up_img_0.png
+constexpr float kTabH = 60;                      // comm_img_26.png
 constexpr float kWait = 64;                      // comm/wait.png
 }  // namespace Sample
 
@@ -73,6 +81,15 @@ engine::Node* added(engine::Node* screen)
 {
     GameComm::addDialogSceneToMainLayer(screen);
     return screen;
+}
+
+// Three owned sprites at stars 3, 7 and 6, of types 1, 2 and both, with seven star levels each, and
+// 30 stones: the first card's next star costs exactly that.
+void seedStarUpgrades()
+{
+    upstarseed::sprites({{1001, 1, 3}, {1002, 2, 7}, {1003, 1 | 2, 6}});
+    for (int id : {1001, 1002, 1003}) upstarseed::levels(upstarseed::sevenLevels(id));
+    upstarseed::stones(40);
 }
 
 // A game server that takes the connection and never answers, so that the reconnect overlay keeps
@@ -220,6 +237,44 @@ const GalleryScreen kScreens[] = {
                          box->getSlot(2)->getChildren()[0],
                          {left + 25 + 90 + slot / 2 + 2 * slot - 20, innerBottom + innerH / 4},
                          {40, 40}}});
+     }},
+
+    {"star-upgrade-list",
+     [] {
+         seedStarUpgrades();
+         return added(SceneDialogUpStar::create());
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* list = static_cast<SceneDialogUpStar*>(node);
+         const float outerY = (H - Sample::kUpTitleH) / 2, outerBottom = outerY - 645.0f / 2;
+         const float outerLeft = W / 2 - 1150.0f / 2;
+         EXPECT_EQ(list->getTabMasks(), (std::vector<int>{63, 1, 2}));
+         screen.expect({{"outer frame", list->getOuterFrame(), {W / 2, outerY}, {1150, 645}},
+                        {"inner frame (top 3 above the tabs)",
+                         list->getInnerFrame(),
+                         {W / 2, outerBottom + 583 - 545.0f / 2},
+                         {1090, 545}},
+                        {"all tab",
+                         list->getTabs()->getTab(0),
+                         {outerLeft + 35 + 91.5f, outerBottom + 580 + Sample::kTabH / 2},
+                         {183, Sample::kTabH}},
+                        {"third tab", list->getTabs()->getTab(2), {outerLeft + 35 + 2 * 183 + 91.5f, kAny}, {}}});
+     }},
+
+    {"star-upgrade-popup",
+     [] {
+         seedStarUpgrades();
+         return added(DialogUpstar::create(1003));
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* popup = static_cast<DialogUpstar*>(node);
+         const float bottom = H / 2 - 655.0f / 2;
+         screen.expect({{"panel", popup->getPanel(), {W / 2, H / 2}, {890, 655}},
+                        {"info frame", popup->getInfoFrame(), {W / 2, bottom + 655 - 85 - 225}, {835, 450}},
+                        {"upgrade button (under the frame)",
+                         popup->getButton(),
+                         {W / 2, bottom + 60},
+                         {Sample::kOkW, Sample::kOkH}}});
      }},
 
     {"common-frame", [] { return added(SceneDialogComm::create("help_img_0.png")); },

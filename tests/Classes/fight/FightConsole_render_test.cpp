@@ -1,6 +1,7 @@
 // The skill console offscreen over the sample resources: the two buttons at the lower right, one held
 // and aiming (range circle and indicator on the map, cancel icon, knob), and buttons in each busy
-// status with their timers; its key elements' places are checked and its picture joins the gallery.
+// status with their timers, and a skill effect in flight; its key elements' places are checked and its picture joins
+// the gallery.
 #include "tests/Classes/fight/FightConsoleFixture.h"
 
 #include "core/GameDelegate.h"
@@ -9,6 +10,7 @@
 #include "fight/FightConsole.h"
 #include "fight/FightMap.h"
 #include "fight/FightSkillBtn.h"
+#include "fight/FightSkillEffect.h"
 #include "support/ScreenCheck.h"
 
 namespace {
@@ -53,6 +55,17 @@ TEST_F(FightConsoleScreens, ButtonsInEachStatusAndAnAim)
     }
     console->runSkill(102, 0);
     console->runSkill(102, 1);  // the second button cools down
+    // A water bolt flying to the right from the rival.
+    qv::rsp_skill_effect bolts;
+    qv::obj_skill_effect* bolt = bolts.add_effects();
+    bolt->set_effectid(61);
+    bolt->set_showfile("dj_zdf");
+    bolt->set_count(1);
+    bolt->set_distance(600);
+    bolt->set_speed(100);
+    bolt->set_lasttime(10000);
+    GameSkillManager::getInstance()->onRspSkillEffect(bolts);
+    FightMap::getInstance()->AddEffect(201, kRival, 0, 0, engine::Vec2(900, 400), 61, 1, 1, 0, -1, -1);
     const engine::Size size = first->getContentSize();
     const engine::Vec2 c = first->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     touch(engine::EventTouch::EventCode::Began, 1, c.x, c.y);
@@ -64,6 +77,10 @@ TEST_F(FightConsoleScreens, ButtonsInEachStatusAndAnAim)
     engine::Node* indicator = map->getChildByTag(FightMap::TAG_SKILL_INDICATOR);
     ASSERT_NE(area, nullptr);
     ASSERT_NE(indicator, nullptr);
+    FightSkillEffect* flying = map->getEffectByIndex(1);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_NEAR(flying->getPositionX(), 950, 5) << "100 points a second for half a second";
+    ASSERT_NE(flying->getParticle(), nullptr);
     // The own fighter stands at the window's centre; the range circle is 2 x 300 wide around it.
     screen.expect({{"first button", first, {1239, 116}, {120, 120}},
                    {"second button", second, {1098, 123}, {96, 96}},
