@@ -12,6 +12,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "fight/DialogFightResult.h"
+#include "fight/FightBlood.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
@@ -190,6 +191,26 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_NE(layer->getPing()->getLabel()->getString(), "30ms");
     EXPECT_NE(layer->getTipManager(), nullptr);
     EXPECT_TRUE(runUntil([&] { return !GameFightManager::getInstance()->fog; }, 10));
+
+    // Fighters' states after the peer's damage, kill and revive, held status, damage over time and dashes.
+    // Only lasting outcomes are checked: a loaded machine may take several pushes in one frame.
+    FightMember* owl = map->getMemberByUid(30004, false);
+    FightMember* hare = map->getMemberByUid(30005, false);
+    FightMember* fox = map->getMemberByUid(30006, false);
+    ASSERT_TRUE(owl && hare && fox);
+    const engine::Vec2 hareAt = hare->getPosition();
+    EXPECT_TRUE(runUntil([&] { return map->getBloodByUid(30006)->getShownHp() < 600; }, 10)) << "no tick";
+    EXPECT_TRUE(runUntil([&] { return rival->getPosition().distance(engine::Vec2(1000, 500)) < 1; }, 10))
+        << "the rival never dashed";
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return owl->statusBits == 0 && map->getBloodByUid(30004)->getShownHp() == 600 &&
+                   owl->getBody()->isVisible();
+        },
+        10))
+        << "no revive";
+    EXPECT_TRUE(runUntil([&] { return !hare->inMoveSkill && hare->statusBits == 0 && !hare->isImmobile; }, 10));
+    EXPECT_EQ(hare->getPosition(), hareAt) << "a move skill without a target point keeps the fighter in place";
 
     DialogFightResult* result = nullptr;
     EXPECT_TRUE(runUntil(
