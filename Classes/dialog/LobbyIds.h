@@ -71,6 +71,19 @@ constexpr int TEXT_GUIDE_MATCH = 109;    // tutorial bubbles
 constexpr int TEXT_GUIDE_UPSTAR = 401;
 constexpr int TEXT_GUIDE_REAL_MATCH = 402;
 
+// --- Texts of the reward screens (table 0) ------------------------------------------------------
+constexpr int TEXT_CHECKIN_DAY_BEFORE = 246;  // "%s%d%s": before and after the day's number
+constexpr int TEXT_CHECKIN_DAY_AFTER = 247;
+constexpr int TEXT_SEVEN_NOT_OPEN = 258;        // today's seven-day reward cannot be taken
+constexpr int TEXT_SEVEN_DAY_TITLE_BASE = 385;  // + day index 1..7: the card's title
+constexpr int TEXT_SEVEN_TAKEN = 397;
+constexpr int TEXT_SEASON_OLD_SUMMARY = 283;  // "%s %s ,%s %d": 283, old grade, 284, star total
+constexpr int TEXT_SEASON_OLD_SUMMARY_STARS = 284;
+constexpr int TEXT_SEASON_NEW_SUMMARY = 285;  // "%s %s": 285, new grade
+constexpr int TEXT_SEASON_OLD_TITLE = 286;
+constexpr int TEXT_SEASON_NEW_TITLE = 287;
+constexpr int TEXT_CDKEY_HINT = 289;  // the hint, and the toast for an empty code
+
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;
 constexpr int SOUND_CLOSE = 1;
@@ -84,3 +97,4 @@ constexpr int SOUND_SEND = 9;
 constexpr int SOUND_BACK_TO_LOBBY = 10;
 constexpr int SOUND_OK = 11;
 constexpr int SOUND_REWARDS = 97;
+constexpr int SOUND_STAR_UP = 99;  // a star won, and the new season

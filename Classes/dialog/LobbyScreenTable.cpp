@@ -13,6 +13,9 @@
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
+#include "dialog/reward/DialogCDKey.h"
+#include "dialog/reward/DialogCheckIn.h"
+#include "dialog/reward/DialogSevenDay.h"
 #include "dialog/share/DialogShare.h"
 
 #include "dialog/upstar/SceneDialogUpStar.h"
@@ -68,7 +71,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SETTINGS, [] { LobbyScreenTable::addDialog(DialogSetting::create()); }},
 
-    {BTN_CDKEY, nullptr},
+    {BTN_CDKEY, [] { LobbyScreenTable::addDialog(DialogCDKey::create()); }},
 
     {BTN_FIRST_CHARGE, nullptr},
 
@@ -76,11 +79,11 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_HELP, nullptr},
 
-    {BTN_CHECK_IN, nullptr},
+    {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 
     {BTN_CHAT_STRIP, nullptr},
 
-    {BTN_SEVEN_DAY, nullptr},
+    {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 
     {BTN_TASK, nullptr},
 

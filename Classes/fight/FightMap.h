@@ -133,6 +133,11 @@ public:
     void changeFog();
     void switchClipNode();
     void showFog();
+    // Steps of the day/night change animation: the veil starts to close or open; the change's sound;
+    // the animation's node goes.
+    void startChangeFogAcitonEnd();
+    void startChangeFogSound();
+    void removeChangeFogAction();
 
     int getMapId() const { return mapId; }
     engine::Node* getMapRoot() const { return mapRoot; }

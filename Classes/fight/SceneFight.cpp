@@ -332,7 +332,11 @@ void SceneFight::onClickExitGuide(engine::Ref*)
 bool SceneFight::onClickSureToExitGame(void* arg)
 {
     const auto* result = static_cast<const DialogCommonResult*>(arg);
-    if (result && result->button == 1) engine::Director::getInstance()->popScene();
+    // A second confirmation (a double tap) must not pop the lobby too.
+    if (result && result->button == 1 && !exitingGuide) {
+        exitingGuide = true;
+        engine::Director::getInstance()->popScene();
+    }
     return true;
 }
 

@@ -30,6 +30,7 @@ class WidgetNum;
 namespace engine {
 class Label;
 class MenuItemToggle;
+class ScrollView;
 class Scene;
 class Touch;
 }  // namespace engine
@@ -46,6 +47,11 @@ public:
     static constexpr int TAG_PROP_CONTAINER = 4000001;
     static constexpr int TAG_REVIVE = 5000001;
     static constexpr int TAG_SKILL_DESC = 300001;
+    // Children of a ranking row, and the red line between team and player rows.
+    static constexpr int TAG_RANK_MARK = 100;
+    static constexpr int TAG_RANK_NAME = 101;
+    static constexpr int TAG_RANK_SCORE = 102;
+    static constexpr int TAG_RANK_LINE = 103;
     static constexpr int Z_CONTROLLER = -1;
     static constexpr int Z_HUD = 1;
     static constexpr int Z_RESULT = 10;
@@ -106,6 +112,8 @@ public:
     bool onClickSureToExitGame(void* result);
 
     void onMenuCallback(engine::Node* sender);
+    // The ranking's hide toggle, after it switched: state 1 slides the list up out of view, 0 back.
+    void onHideRankCallback(engine::MenuItemToggle* toggle);
     void onClickExitGuide(engine::Ref* sender);
 
     bool isGuide() const { return guide; }
@@ -115,6 +123,10 @@ public:
     FightPing* getPing() const { return ping; }
     FightTipMgr* getTipManager() const { return tipManager; }
     FightEnterLayer* getLoadingScreen() const { return loading; }
+    engine::Node* getRankingContent() const { return rankingContent; }
+    engine::Layer* getRankingLayer() const { return rankingLayer; }
+    engine::MenuItemToggle* getHideToggle() const { return hideToggle; }
+    int getRankingHidden() const { return rankingHidden; }
     const std::deque<int>& getQueuedProps() const { return queuedProps; }
     engine::Vec2 getJoystickHome() const;
     // Shown score value label.
@@ -123,6 +135,7 @@ public:
 private:
     void initScore();
     void initRanking();
+    void layoutRanking(float rowHeight);
     void initJoystick();
     void initGuideExit();
     void createPropCard(int propId);
@@ -133,7 +146,9 @@ private:
     FightHandler* controller = nullptr;  // children, or null before the battle is built
     FightConsole* console = nullptr;
     WidgetJoystick* joystick = nullptr;
+    engine::Node* rankingHeader = nullptr;
     engine::Layer* rankingLayer = nullptr;
+    engine::ScrollView* rankingView = nullptr;
     engine::Node* rankingContent = nullptr;
     int rankingHidden = 0;
     engine::MenuItemToggle* hideToggle = nullptr;
@@ -141,6 +156,7 @@ private:
     FightPing* ping = nullptr;
     std::deque<int> queuedProps;
     bool guide = false;
+    bool exitingGuide = false;
     engine::Node* bulletNode = nullptr;
     engine::Node* killDeathNode = nullptr;
     GameDelegateBase* worldChatCallback = nullptr;  // held by PlayerChatManager

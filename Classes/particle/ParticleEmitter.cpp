@@ -130,15 +130,43 @@ void ParticleEmitter::setMinParticleCount(int n)
 
 void ParticleEmitter::setMaxParticleCount(int n)
 {
-    n = std::clamp(n, 0, MAX_QUADS);
-    particles.reset(new (std::nothrow) Particle[n]());
-    activeFlags.reset(new (std::nothrow) int[n]());
-    maxParticleCount = particles && activeFlags ? n : 0;
+    // The slots (and own quads) are made when the emitter first plays: a cached prototype, only ever
+    // copied, never holds them.
+    particles.reset();
+    activeFlags.reset();
+    quads.reset();
+    indices.reset();
+    buffersLost = true;
+    maxParticleCount = std::clamp(n, 0, MAX_QUADS);
     activeCount = 0;
+}
+
+bool ParticleEmitter::ensureStorage()
+{
+    if (!particles || !activeFlags) {
+        particles.reset(new (std::nothrow) Particle[maxParticleCount]());
+        activeFlags.reset(new (std::nothrow) int[maxParticleCount]());
+        if (!particles || !activeFlags) {
+            engine::log("Particle system: not enough memory");
+            particles.reset();
+            activeFlags.reset();
+            return false;
+        }
+        activeCount = 0;
+        initAtlasIndex();
+    }
+    if (batchNodeType == BatchNodeType::OWN_BUFFERS && !quads) {
+        if (!allocMemory()) return false;
+        initIndices();
+        buffersLost = true;
+        initTexCoordsWithRect();
+    }
+    return true;
 }
 
 void ParticleEmitter::start()
 {
+    ensureStorage();
     active = true;
     firstUpdate = true;
     allowCompletion = false;
@@ -157,7 +185,7 @@ void ParticleEmitter::reset()
     stop();
     emissionDelta = 0;
     durationTimer = 0.0f;
-    for (int i = 0; i < maxParticleCount; ++i) activeFlags[i] = 0;
+    for (int i = 0; activeFlags && i < maxParticleCount; ++i) activeFlags[i] = 0;
     activeCount = 0;
 }
 
@@ -236,6 +264,8 @@ engine::Vec2 ParticleEmitter::origin() const
 
 void ParticleEmitter::update(float dt)
 {
+    // Allocates only on an emitter's first frame (a no-op check after that).
+    if (!ensureStorage()) return;
     accumulator += dt * 1000.0f;
     if (!(accumulator >= 1.0f)) {
         // Also drops a NaN or negative frame time, which would never be consumed.
@@ -566,7 +596,7 @@ void ParticleEmitter::setPosition(const engine::Vec2& position)
     if (attached) {
         const float dx = position.x - x;
         const float dy = position.y - y;
-        for (int i = 0; i < maxParticleCount; ++i) {
+        for (int i = 0; activeFlags && i < maxParticleCount; ++i) {
             if (!activeFlags[i]) continue;
             particles[i].x += dx;
             particles[i].y += dy;
@@ -611,7 +641,8 @@ ParticleEmitter* ParticleEmitter::copy(BatchNodeType mode)
     e->imageName = imageName;
     e->initAtlasIndex();
     e->positionType = positionType;
-    if (!e->prepareForMode()) {
+    // A copy is made to play: its slots and own buffers come now, not on its first frame.
+    if (!e->prepareForMode() || !e->ensureStorage()) {
         delete e;
         return nullptr;
     }

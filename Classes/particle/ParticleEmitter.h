@@ -31,7 +31,7 @@ public:
     static constexpr int MAX_QUADS = 16383;
 
     // Reads one emitter section (after its name line) from `reader` and prepares it for `mode`.
-    // Autoreleased; null when its buffers cannot be allocated.
+    // Autoreleased; null when it cannot be made. Its particle and quad arrays come when it first plays.
     static ParticleEmitter* create(const std::string& name, ParticleBufferReader* reader, BatchNodeType mode,
                                    int emitterIndex);
     ~ParticleEmitter() override;
@@ -40,7 +40,8 @@ public:
     // Marks the values that have no `active` line always active; position type free.
     void initialize();
     void setMinParticleCount(int n);
-    // Fresh zeroed particle and flag arrays of n slots (n clamped to 0..MAX_QUADS); no living particle.
+    // n slots (clamped to 0..MAX_QUADS), no living particle. The zeroed particle, flag and own quad
+    // arrays of that size are made when the emitter first plays (ensureStorage).
     void setMaxParticleCount(int n);
     // Starts emitting from a new cycle.
     void start();
@@ -138,10 +139,10 @@ public:
     void setAutoRemoveOnFinish(bool v) { autoRemoveOnFinish = v; }
     const engine::Rect& getRectInPixels() const { return rectInPixels; }
     bool isRotated() const { return rotated; }
-    // The particle slots and their in-use flags (maxParticleCount entries each).
+    // The particle slots and their in-use flags (maxParticleCount entries each); null before the first play.
     const Particle* getParticles() const { return particles.get(); }
-    bool isSlotActive(int i) const { return i >= 0 && i < maxParticleCount && activeFlags[i] != 0; }
-    // The own quad array (own-buffer mode), maxParticleCount quads.
+    bool isSlotActive(int i) const { return activeFlags && i >= 0 && i < maxParticleCount && activeFlags[i] != 0; }
+    // The own quad array (own-buffer mode), maxParticleCount quads; null before the first play.
     const engine::V3F_C4B_T2F_Quad* getQuads() const { return quads.get(); }
     int getUpdateFlags() const { return updateFlags; }
 
@@ -216,6 +217,9 @@ private:
     bool prepareForMode();
     void loadImage(const std::string& pathLine, const std::string& dir);
     void releaseOwnBuffers();
+    // Makes the particle slots and, in own-buffer mode, the quad and index arrays when they are missing
+    // (at start, first frame or first quad); false, with a log line, when they cannot be allocated.
+    bool ensureStorage();
 
     void restart();
     engine::Vec2 origin() const;

@@ -33,9 +33,8 @@ bool ParticleEmitter::prepareForMode()
     switch (batchNodeType) {
     case BatchNodeType::OWN_BUFFERS:
         setBlendAdditive(additive);
-        if (!allocMemory()) return false;
-        initIndices();
-        // The GL buffers are built by the first draw, which runs with the GL context current.
+        // The quad and index arrays come with the particle slots (ensureStorage); the GL buffers are built by the first
+        // draw, which runs with the GL context current.
         buffersLost = true;
         drawCommand.func = [this]() { onDraw(drawTransform); };
         break;
@@ -102,7 +101,7 @@ void ParticleEmitter::initIndices()
 
 void ParticleEmitter::initAtlasIndex()
 {
-    for (int i = 0; i < maxParticleCount; ++i) particles[i].atlasIndex = i;
+    for (int i = 0; particles && i < maxParticleCount; ++i) particles[i].atlasIndex = i;
 }
 
 void ParticleEmitter::releaseOwnBuffers()
@@ -299,6 +298,7 @@ void ParticleEmitter::writeColor(V3F_C4B_T2F_Quad& q, const Particle& p) const
 
 void ParticleEmitter::updateQuadWithParticle(const Particle& p, const engine::Vec2& centre)
 {
+    if (batchNodeType == BatchNodeType::OWN_BUFFERS && !quads) ensureStorage();
     V3F_C4B_T2F_Quad* quad = quadAt(p.atlasIndex);
     if (quad && batchNodeType == BatchNodeType::BATCH && effect && !effect->isEffectVisible()) {
         // A hidden copy of a batch keeps its quads collapsed.
@@ -367,7 +367,7 @@ void ParticleEmitter::updateColor(const Particle& p)
 
 void ParticleEmitter::updateColor()
 {
-    for (int i = 0; i < maxParticleCount; ++i)
+    for (int i = 0; activeFlags && i < maxParticleCount; ++i)
         if (activeFlags[i]) updateColor(particles[i]);
 }
 
@@ -413,9 +413,12 @@ void ParticleEmitter::setEffect(ParticleEffect* owner)
     batchNodeType = BatchNodeType::OWN_BUFFERS;
     initAtlasIndex();
     atlasIndex = 0;
-    if (!allocMemory()) return;
-    initIndices();
-    buffersLost = true;
+    // An emitter that has not played yet gets its own arrays when it first does.
+    if (particles) {
+        if (!allocMemory()) return;
+        initIndices();
+        buffersLost = true;
+    }
     drawCommand.func = [this]() { onDraw(drawTransform); };
     if (atlasTexture) setTexture(atlasTexture);
     initTexCoordsWithRect();

@@ -389,8 +389,11 @@ void SceneMain::openStartupPopUp(StartupPopUp popUp)
         if (DialogReconnect* overlay = DialogReconnect::create()) GameComm::addDialogSceneToMainLayer(overlay);
         return;
     }
-    // The name choice and the seven-day rewards are screens of their own; each opens here once it is
-    // part of the build.
-    static const char* const kNames[] = {"battle rejoin overlay", "name choice", "seven-day rewards"};
+    if (popUp == StartupPopUp::SevenDay) {
+        LobbyScreenTable::open(BTN_SEVEN_DAY);
+        return;
+    }
+    // The name choice is a screen of its own; it opens here once it is part of the build.
+    static const char* const kNames[] = {"battle rejoin overlay", "name choice"};
     engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
 }

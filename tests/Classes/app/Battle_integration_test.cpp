@@ -9,12 +9,15 @@
 #include "data/GameFightManager.h"
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "fight/DialogFightResult.h"
+#include "fight/FightBlood.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
+#include "fight/FightPing.h"
 #include "fight/FightPlayer.h"
 #include "fight/SceneFight.h"
 #include "scene/SceneMain.h"
@@ -181,7 +184,33 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_TRUE(runUntil([&] { return rival->getRealPt() == engine::Vec2(920, 480); }, 10)) << "no correction";
     EXPECT_TRUE(runUntil([&] { return rival->isStop; }, 10));
     EXPECT_EQ(rival->getPosition(), engine::Vec2(920, 480));
-    EXPECT_TRUE(runUntil([&] { return GameFightManager::getInstance()->getRankCount() == 2; }, 10));
+    // Player rows of a single game, then two team rows and a player's new score.
+    EXPECT_TRUE(runUntil([&] { return GameFightManager::getInstance()->getRankCount() == 5; }, 10));
+    // The probe was answered (the loopback's figure replaces the first one), tips arrived, the day broke.
+    ASSERT_NE(layer->getPing(), nullptr);
+    EXPECT_NE(layer->getPing()->getLabel()->getString(), "30ms");
+    EXPECT_NE(layer->getTipManager(), nullptr);
+    EXPECT_TRUE(runUntil([&] { return !GameFightManager::getInstance()->fog; }, 10));
+
+    // Fighters' states after the peer's damage, kill and revive, held status, damage over time and dashes.
+    // Only lasting outcomes are checked: a loaded machine may take several pushes in one frame.
+    FightMember* owl = map->getMemberByUid(30004, false);
+    FightMember* hare = map->getMemberByUid(30005, false);
+    FightMember* fox = map->getMemberByUid(30006, false);
+    ASSERT_TRUE(owl && hare && fox);
+    const engine::Vec2 hareAt = hare->getPosition();
+    EXPECT_TRUE(runUntil([&] { return map->getBloodByUid(30006)->getShownHp() < 600; }, 10)) << "no tick";
+    EXPECT_TRUE(runUntil([&] { return rival->getPosition().distance(engine::Vec2(1000, 500)) < 1; }, 10))
+        << "the rival never dashed";
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return owl->statusBits == 0 && map->getBloodByUid(30004)->getShownHp() == 600 &&
+                   owl->getBody()->isVisible();
+        },
+        10))
+        << "no revive";
+    EXPECT_TRUE(runUntil([&] { return !hare->inMoveSkill && hare->statusBits == 0 && !hare->isImmobile; }, 10));
+    EXPECT_EQ(hare->getPosition(), hareAt) << "a move skill without a target point keeps the fighter in place";
 
     DialogFightResult* result = nullptr;
     EXPECT_TRUE(runUntil(

@@ -10,6 +10,8 @@
 #include "core/GameComm.h"
 #include "data/GameArticleManager.h"
 #include "data/GameUser.h"
+#include "data/PlayerCheckInManager.h"
+#include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
@@ -19,6 +21,9 @@
 #include "dialog/profile/DialogBoxInfo.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
+#include "dialog/reward/DialogCDKey.h"
+#include "dialog/reward/DialogCheckIn.h"
+#include "dialog/reward/DialogSevenDay.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
 #include "dialog/upstar/DialogUpstar.h"
@@ -26,10 +31,13 @@
 #include "engine/input/Event.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "msg_articles.pb.h"
+#include "msg_checkin.pb.h"
+#include "msg_seven.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
 #include "scene/SceneMain.h"
@@ -56,16 +64,21 @@ constexpr float H = ScreenCheck::kHeight;
 
 // Sizes of the sample pictures (scripts/make_sample_resources) that the figures depend on.
 namespace Sample {
-constexpr float kShareButton = 110;              // share_wxpy.png and the other targets
-constexpr float kAwardsW = 700, kAwardsH = 360;  // other/gxhd_bg.png
-constexpr float kOkW = 200, kOkH = 76;           // comm_img_1.png / comm_img_2.png
-constexpr float kCloseW = 64, kCloseH = 64;      // comm_img_3.png
-constexpr float kSysBackW = 90, kSysBackH = 60;  // main_btn_sys_left.png
-constexpr float kPlusW = 36;                     // comm_img_24.png
-constexpr float kBoxOpen = 120;                  // box_gift_open.png
-constexpr float kUpTitleH = 90;                  // up_img_0.png
-constexpr float kTabH = 60;                      // comm_img_26.png
-constexpr float kWait = 64;                      // comm/wait.png
+constexpr float kShareButton = 110;                            // share_wxpy.png and the other targets
+constexpr float kAwardsW = 700, kAwardsH = 360;                // other/gxhd_bg.png
+constexpr float kOkW = 200, kOkH = 76;                         // comm_img_1.png / comm_img_2.png
+constexpr float kCloseW = 64, kCloseH = 64;                    // comm_img_3.png
+constexpr float kSysBackW = 90, kSysBackH = 60;                // main_btn_sys_left.png
+constexpr float kPlusW = 36;                                   // comm_img_24.png
+constexpr float kBoxOpen = 120;                                // box_gift_open.png
+constexpr float kCheckInGetW = 200, kCheckInGetH = 76;         // newcheckin_img_9.png
+constexpr float kCheckInCardW = 150, kCheckInCardH = 180;      // newcheckin_img_15.png
+constexpr float kCheckInFigureW = 200, kCheckInFigureH = 120;  // newcheckin_img_17.png
+constexpr float kSevenCard = 235, kSevenWideCard = 445;        // seven_img_4.png, seven_img_6.png
+constexpr float kSevenTakeW = 200, kSevenTakeH = 76;           // seven_img_10.png
+constexpr float kWait = 64;                                    // comm/wait.png
+constexpr float kUpTitleH = 90;                                // up_img_0.png
+constexpr float kTabH = 60;                                    // comm_img_26.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -136,6 +149,107 @@ std::vector<QuorGameObjItem*> threeAwardsOneUnknown()
 {
     static QuorGameObjItem gold(kGold, 500), unknown(kUnknown, 1), diamonds(kDiamonds, 20);
     return {&gold, &unknown, &diamonds};
+}
+
+// A week's calendar, today the third day, open or taken.
+engine::Node* checkInBoard(int status)
+{
+    qv::rsp_mycheckin calendar;
+    calendar.set_userid(10001);
+    calendar.set_dayindex(3);
+    calendar.set_status(status);
+    for (int d = 1; d <= 7; ++d) {
+        qv::obj_checkin_item* day = calendar.add_item();
+        day->set_dayindex(d);
+        day->set_viplv(0);
+        qv::obj_itemcnt* award = day->add_item();
+        award->set_itemid(d % 2 ? kGold : kDiamonds);
+        award->set_itemcount(d * 100);
+    }
+    PlayerCheckInManager::getInstance()->onRspMyCheckin(calendar);
+    return added(DialogCheckIn::create());
+}
+
+void checkCheckInBoard(const ScreenCheck& screen, engine::Node* node, bool taken)
+{
+    auto* board = static_cast<DialogCheckIn*>(node);
+    const float pw = DialogCheckIn::PANEL_WIDTH, ph = DialogCheckIn::PANEL_HEIGHT;
+    const float left = W / 2 - pw / 2, bottom = 28;
+    const float figureBottom = bottom + ph - DialogCheckIn::STRIP_HEIGHT - 183;
+    const float boardBottom = bottom + 25 + Sample::kCheckInGetH + 15, boardTop = figureBottom - 25;
+    const float b = pw - 60;
+    EXPECT_EQ(board->getGetButton()->isVisible(), !taken);
+    EXPECT_EQ(board->getTakenPicture()->isVisible(), taken);
+    screen.expect({{"panel", board->getPanel(), {W / 2, bottom + ph / 2}, {pw, ph}},
+                   {taken ? "taken picture" : "check-in button",
+                    taken ? board->getTakenPicture() : board->getGetButton(),
+                    {W / 2, bottom + 25 + Sample::kCheckInGetH / 2},
+                    {Sample::kCheckInGetW, Sample::kCheckInGetH}},
+                   {"board", board->getBoard(), {W / 2, (boardBottom + boardTop) / 2}, {b, boardTop - boardBottom}},
+                   {"first card",
+                    board->getCard(0),
+                    {left + 30 + b / 14, (boardBottom + boardTop) / 2},
+                    {Sample::kCheckInCardW, Sample::kCheckInCardH}},
+                   {"seventh card", board->getCard(6), {left + 30 + b / 14 + 6 * b / 7, kAny}, {}},
+                   {"banner",
+                    board->getOpenBanner()->getParent(),
+                    {left + 23 + Sample::kCheckInFigureW - 10 + 330, figureBottom + 37 + 131.0f / 2},
+                    {660, 131}}});
+}
+
+// A week on its fourth day: day 1 taken, day 2 closed, the featured days with two rewards.
+engine::Node* sevenDayBoard(int today)
+{
+    qv::rsp_myseven week;
+    week.set_userid(10001);
+    week.set_isfinish(0);
+    week.set_dayindex(today);
+    const int looks[] = {800001, 800002, 821006, 840001, 840002};
+    for (int d = 1; d <= 7; ++d) {
+        qv::obj_seven_item* day = week.add_item();
+        day->set_dayindex(d);
+        day->set_status(d == 1 ? 1 : d == 2 ? 2 : 0);
+        qv::obj_itemcnt* first = day->add_item();
+        first->set_itemid(looks[d % 5]);
+        first->set_itemcount(d * 100);
+        if (DialogSevenDay::isFeatured(d)) {
+            qv::obj_itemcnt* second = day->add_item();
+            second->set_itemid(looks[(d + 1) % 5]);
+            second->set_itemcount(d);
+        }
+    }
+    PlayerSevenDayManager::getInstance()->onRspMySeven(week);
+    return added(DialogSevenDay::create());
+}
+
+void checkSevenDayBoard(const ScreenCheck& screen, engine::Node* node, int today)
+{
+    auto* board = static_cast<DialogSevenDay*>(node);
+    const float pw = DialogSevenDay::PANEL_WIDTH, ph = DialogSevenDay::PANEL_HEIGHT;
+    const float left = W / 2 - pw / 2, bottom = 18, right = left + pw - 20;
+    const float lowerY = bottom + 20 + Sample::kSevenTakeH + 28 + Sample::kSevenCard / 2;
+    const float upperY = lowerY + Sample::kSevenCard + 18;
+    const float step = Sample::kSevenCard + 15;
+    const float day7X = right - Sample::kSevenWideCard / 2;
+    const engine::Vec2 todayAt = today == 7 ? engine::Vec2(day7X, lowerY)
+                                            : engine::Vec2(right - Sample::kSevenCard / 2 - (4 - today) * step, upperY);
+    screen.expect({{"panel", board->getPanel(), {W / 2, bottom + ph / 2}, {pw, ph}},
+                   {"take",
+                    board->getTakeButton(),
+                    {left + pw - 25 - Sample::kSevenTakeW / 2, bottom + 20 + 38},
+                    {Sample::kSevenTakeW, Sample::kSevenTakeH}},
+                   {"day 7 (wide)", board->getCard(7), {day7X, lowerY}, {Sample::kSevenWideCard, Sample::kSevenCard}},
+                   {"day 5",
+                    board->getCard(5),
+                    {day7X - Sample::kSevenWideCard / 2 - 15 - step - Sample::kSevenCard / 2, lowerY},
+                    {}},
+                   {"day 4 (above day 7, right-aligned)",
+                    board->getCard(4),
+                    {right - Sample::kSevenCard / 2, upperY},
+                    {Sample::kSevenCard, Sample::kSevenCard}},
+                   {"day 1", board->getCard(1), {right - Sample::kSevenCard / 2 - 3 * step, upperY}, {}},
+                   {"today frame", board->getTodayFrame(), todayAt,
+                    today == 7 ? engine::Size(455, 245) : engine::Size(245, 245)}});
 }
 
 const GalleryScreen kScreens[] = {
@@ -238,6 +352,33 @@ const GalleryScreen kScreens[] = {
                          {left + 25 + 90 + slot / 2 + 2 * slot - 20, innerBottom + innerH / 4},
                          {40, 40}}});
      }},
+
+    {"check-in-open", [] { return checkInBoard(0); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkCheckInBoard(screen, node, false); }},
+
+    {"check-in-taken", [] { return checkInBoard(1); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkCheckInBoard(screen, node, true); }},
+
+    {"gift-code", [] { return added(DialogCDKey::create()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* box = static_cast<DialogCDKey*>(node);
+         const float bottom = H / 2 - 220, innerY = bottom + 440 - 92 - 118;
+         screen.expect({{"panel", box->getPanel(), {W / 2, H / 2}, {600, 440}},
+                        {"inner frame", box->getInnerFrame(), {W / 2, innerY}, {550, 236}},
+                        {"input frame", box->getInputFrame(), {W / 2, innerY}, {430, 60}},
+                        {"edit box", box->getEditBox(), {W / 2, innerY}, {380, 60}},
+                        {"OK", box->getOkButton(), {W / 2, bottom + 56}, {Sample::kOkW, Sample::kOkH}},
+                        {"close",
+                         box->getCloseButton(),
+                         {W / 2 + 300 - 20 - Sample::kCloseW / 2, bottom + 440 - 31},
+                         {Sample::kCloseW, Sample::kCloseH}}});
+     }},
+
+    {"seven-day", [] { return sevenDayBoard(3); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkSevenDayBoard(screen, node, 3); }},
+
+    {"seven-day-last", [] { return sevenDayBoard(7); },
+     [](const ScreenCheck& screen, engine::Node* node) { checkSevenDayBoard(screen, node, 7); }},
 
     {"star-upgrade-list",
      [] {

@@ -253,7 +253,9 @@ TEST_F(FightMapTest, AnEndTimeFiveSecondsAheadReplacesTheTimerByTheBigNumber)
 TEST_F(FightMapTest, RejoiningKeepsBuildingsAndBushesAndRebuildsTheFighters)
 {
     build();
-    ASSERT_NE(map()->AddBlood(fight()->getMemberByUserId(kRival)), nullptr);
+    FightBlood* staleBar = map()->AddBlood(fight()->getMemberByUserId(kRival));
+    ASSERT_NE(staleBar, nullptr);
+    engine::RefPtr<FightBlood> keepStale(staleBar);
     FightPlayer* before = map()->getMyself();
     ASSERT_NE(before, nullptr);
     EXPECT_TRUE(layer->reinit());
@@ -262,7 +264,9 @@ TEST_F(FightMapTest, RejoiningKeepsBuildingsAndBushesAndRebuildsTheFighters)
     EXPECT_NE(map()->getMyself(), nullptr);
     EXPECT_NE(map()->getMyself(), before);
     EXPECT_EQ(map()->getMembers().size(), 2u);
-    EXPECT_TRUE(map()->getBars().empty()) << "stale bars survived the rejoin";
+    // The rebuilt fighters lay new bars; the old ones are gone.
+    EXPECT_EQ(map()->getBars().size(), 3u);
+    for (const auto& bar : map()->getBars()) EXPECT_NE(bar.get(), staleBar) << "a stale bar survived the rejoin";
     stepFrames(2);
 }
 
@@ -380,10 +384,13 @@ TEST_F(FightHudTest, RisingNumbersTeamColoursScoreAndBullets)
 
 TEST_F(FightHudTest, ASpriteWithoutBulletsShowsTheNoBulletText)
 {
-    build();
+    // The own fighter lays the bullet row out when it is built: its sprite is set before the battle.
+    startBattle();
     QuorGameObjFightUser* me = fight()->getMySelf();
     ASSERT_NE(me, nullptr);
     me->getFightSprite()->spiriteid = 1005;  // no bullets in its row
+    layer = enterAndLoad();
+    ASSERT_NE(layer, nullptr);
     layer->refreshBullet(me);
     bool text = false;
     for (engine::Node* child : layer->getChildren())

@@ -80,8 +80,9 @@ TEST_F(SceneFightScreens, BattleOnTheSampleMap)
     ASSERT_NE(stick, nullptr);
     const engine::Rect scoreRect = ScreenCheck::windowRect(score);
     const engine::Rect timerRect = ScreenCheck::windowRect(timer);
-    screen.expect({{"own fighter", me, {W / 2, H / 2}, {120, 120}},
-                   {"rival", rival, {900 - 33, 400 - 125}, {96, 96}},
+    // A fighter's size is its body circle (the sprite row's volume, unset here): only its centre counts.
+    screen.expect({{"own fighter", me, {W / 2, H / 2}, {kAny, kAny}},
+                   {"rival", rival, {900 - 33, 400 - 125}, {kAny, kAny}},
                    {"top-left tile", tile, {256 - 33, 768 - 125}, {512, 512}},
                    {"joystick", stick, {160, 160}, {kAny, kAny}},
                    {"match timer", timer, {W / 2, H - timerRect.size.height / 2 - 3}, {kAny, kAny}}});

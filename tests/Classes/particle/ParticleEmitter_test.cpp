@@ -313,6 +313,66 @@ TEST_F(ParticleEffectTest, CopyIsIndependentOfItsPrototype)
     EXPECT_FALSE(copy->isComplete());
 }
 
+TEST_F(ParticleEffectTest, OnlyEmittersThatPlayHoldParticleArrays)
+{
+    struct Case {
+        int maxCount;
+        int slots;
+    };
+    const Case cases[] = {{0, 0},
+                          {1, 1},
+                          {20, 20},
+                          {ParticleEmitter::MAX_QUADS, ParticleEmitter::MAX_QUADS},
+                          {ParticleEmitter::MAX_QUADS + 1, ParticleEmitter::MAX_QUADS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxCount);
+        EmitterSpec e = shortLived(1000);
+        e.maxCount = c.maxCount;
+        e.minCount = 0;
+        ParticleEffect* prototype = load({e});
+        ASSERT_NE(prototype, nullptr);
+        auto* cached = static_cast<ParticleEmitter*>(prototype->getChildren()[0]);
+        EXPECT_EQ(cached->getMaxParticleCount(), c.slots);
+        EXPECT_EQ(cached->getParticles(), nullptr);
+        EXPECT_EQ(cached->getQuads(), nullptr);
+        EXPECT_FALSE(cached->isSlotActive(0));
+
+        // A copy is ready before its first frame, so that frame does not allocate.
+        ParticleEffect* copy = prototype->copy();
+        ASSERT_NE(copy, nullptr);
+        auto* playing = static_cast<ParticleEmitter*>(copy->getChildren()[0]);
+        ASSERT_NE(playing->getParticles(), nullptr);
+        ASSERT_NE(playing->getQuads(), nullptr);
+        const Particle* slots = playing->getParticles();
+        copy->start();
+        for (int i = 0; i < 3; ++i) copy->update(0.016f);
+        EXPECT_EQ(playing->getParticles(), slots);
+        EXPECT_EQ(playing->getActiveCount(), c.slots > 0 ? 1 : 0);
+        for (int i = 0; i < c.slots; ++i) EXPECT_EQ(playing->getParticles()[i].atlasIndex, i) << i;
+        EXPECT_EQ(cached->getParticles(), nullptr);
+    }
+}
+
+TEST_F(ParticleEffectTest, NewMaximumCountRemakesTheArraysAtItsSize)
+{
+    EmitterSpec e = shortLived(1000);
+    e.emission = Scaled::constant(1000);
+    e.maxCount = 4;
+    ParticleEmitter* em = loadOne(e);
+    ASSERT_NE(em, nullptr);
+    em->setPosition(10, 20);
+    em->start();
+    em->update(0.016f);
+    EXPECT_EQ(em->getActiveCount(), 4);
+    em->setMaxParticleCount(50);
+    EXPECT_EQ(em->getActiveCount(), 0);
+    em->start();
+    for (int i = 0; i < 5; ++i) em->update(0.016f);
+    EXPECT_EQ(em->getActiveCount(), 50);
+    // Every living particle wrote its own quad within the new array.
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(collapsed(em->getQuads()[i])) << i;
+}
+
 TEST_F(ParticleEffectTest, QuadCornersAtRotationNinety)
 {
     ParticleEmitter* em = loadOne(shortLived(1000));
