@@ -1,4 +1,4 @@
-// The framed pop-up's pieces, laid out from its spec.
+// The framed pop-up's pieces, laid out from the screen's layout figures.
 #include "dialog/FramedPopup.h"
 
 #include "engine/render/Label.h"

@@ -6,8 +6,8 @@
 //
 // How a screen uses it: derive from ModalLayer, initModal(alpha, policy), then
 //     FramedPopup popup = FramedPopup::build(this, spec);
-// with the spec's sizes and offsets from the screen's Part; put the content on popup.inner (or
-// popup.frame) and the title on popup.plate; closeOnTapOutside(popup.frame) where the Part says so.
+// with the screen's own sizes and offsets in `spec`; put the content on popup.inner (or popup.frame)
+// and the title on popup.plate; closeOnTapOutside(popup.frame) where the screen closes on such a tap.
 #pragma once
 
 #include "engine/base/Geometry.h"

@@ -8,7 +8,7 @@
 // stones); it takes both listeners back when it leaves the stage.
 //
 // How a screen uses it: addChild(LobbyFrame::create(spec), z) as the first child of its ModalLayer,
-// with the tags from its Part in the spec; its own content goes above. The strip's diamond "+" opens
+// with the screen's own tags in `spec`; its own content goes above. The strip's diamond "+" opens
 // the top-up list; setButtonHandler() lets the screen answer a tag first.
 #pragma once
 

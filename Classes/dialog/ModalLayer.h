@@ -4,7 +4,7 @@
 // that ends outside a given node, and a back-key policy (key code 6).
 //
 // How a screen uses it: derive, call initModal(veil alpha, policy) first in its initialiser, build its
-// content, then closeOnTapOutside(panel) where its Part says so. Override onBackKey() or
+// content, then closeOnTapOutside(panel) where the screen closes on such a tap. Override onBackKey() or
 // onTapOutside() for anything the policies do not cover.
 #pragma once
 

@@ -3,7 +3,7 @@
 // apart: up to `perRow` in one row centred on the card, more as a full first row and the rest in a
 // second row below, each row centred the same way.
 //
-// How a screen uses it: SpriteCard::create(spec) with the frames and heights of its Part, place it
+// How a screen uses it: SpriteCard::create(spec) with the screen's frames and heights, place it
 // (the node's origin is the card's bottom left), add buttons on top. addStarRows() alone lays out a
 // star row on any node. The card copies the id and stars: it keeps no record.
 #pragma once
