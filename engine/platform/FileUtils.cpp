@@ -10,13 +10,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 
-FileUtils* g_fileUtils = nullptr;
+// Audio preloads and downloads ask for the instance from their own threads, so the first
+// creation is guarded: two threads racing here would each build one and leak the loser.
+std::atomic<FileUtils*> g_fileUtils{nullptr};
+std::mutex g_fileUtilsCreation;
 
 bool isAbsolute(const std::string& path)
 {
@@ -78,14 +82,21 @@ bool isTemporaryOf(const std::string& name, const std::string& base, long* pid)
 
 FileUtils* FileUtils::getInstance()
 {
-    if (!g_fileUtils) g_fileUtils = new FileUtils();
-    return g_fileUtils;
+    FileUtils* instance = g_fileUtils.load(std::memory_order_acquire);
+    if (instance) return instance;
+    std::lock_guard<std::mutex> lock(g_fileUtilsCreation);
+    instance = g_fileUtils.load(std::memory_order_relaxed);
+    if (!instance) {
+        instance = new FileUtils();
+        g_fileUtils.store(instance, std::memory_order_release);
+    }
+    return instance;
 }
 
 void FileUtils::destroyInstance()
 {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
+    std::lock_guard<std::mutex> lock(g_fileUtilsCreation);
+    delete g_fileUtils.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 FileUtils::FileUtils()

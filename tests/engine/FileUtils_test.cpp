@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/LogCapture.h"
@@ -127,4 +129,23 @@ TEST_F(FileUtilsTest, SearchPathsSetAgainFromTheirOwnListStayAsTheyAre)
     EXPECT_EQ(files()->getStringFromFile("tile.jpg"), "tile");
     ASSERT_EQ(::chdir("/"), 0);
     EXPECT_EQ(files()->getStringFromFile("tile.jpg"), "tile") << "the root does not follow the working folder";
+}
+
+TEST_F(FileUtilsTest, ThreadsAskingForTheFirstInstanceAllGetTheSameOne)
+{
+    // Every thread waits at the gate, then asks at once: a lazy creation without a guard builds
+    // several and leaks all but one (the sanitizer build reports the leak).
+    constexpr int kThreads = 8;
+    std::atomic<int> waiting{kThreads};
+    std::vector<FileUtils*> seen(kThreads, nullptr);
+    std::vector<std::thread> askers;
+    for (int t = 0; t < kThreads; ++t) {
+        askers.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) std::this_thread::yield();
+            seen[static_cast<size_t>(t)] = FileUtils::getInstance();
+        });
+    }
+    for (auto& a : askers) a.join();
+    for (FileUtils* instance : seen) EXPECT_EQ(instance, FileUtils::getInstance());
 }
