@@ -66,4 +66,5 @@ struct ParticleStepRules {
     bool aligned = false;
     bool premultipliedAlpha = false;
     bool additive = false;
+    bool readsPercent = true;  // some curve (or the tint) changes over a particle's life
 };

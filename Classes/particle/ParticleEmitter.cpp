@@ -274,7 +274,11 @@ inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float del
     const int left = toInt(p.currentLife - static_cast<float>(ms));
     if (left <= 0) return false;
     p.currentLife = static_cast<float>(left);
-    const float percent = p.life > 0 ? 1.0f - p.currentLife / static_cast<float>(p.life) : 1.0f;
+    // Only a curve that changes over the life reads the particle's age: the division is skipped
+    // when every curve is constant.
+    const float percent = !curves.readsPercent ? 0.0f
+                          : p.life > 0         ? 1.0f - p.currentLife / static_cast<float>(p.life)
+                                               : 1.0f;
     const int flags = curves.updateFlags;
 
     if (flags & ParticleEmitter::UPDATE_SCALE) p.currentScale = p.scale + p.scaleDiff * curves.scale.at(percent);
@@ -642,6 +646,9 @@ ParticleStepRules ParticleEmitter::stepRules() const
     r.aligned = aligned;
     r.premultipliedAlpha = premultipliedAlpha;
     r.additive = additive;
+    const ParticleCurve* each[] = {&r.scale, &r.velocity, &r.angle, &r.rotation, &r.wind, &r.gravity, &r.transparency};
+    r.readsPercent = (updateFlags & UPDATE_TINT) != 0;
+    for (const ParticleCurve* c : each) r.readsPercent = r.readsPercent || !c->constant;
     return r;
 }
 
