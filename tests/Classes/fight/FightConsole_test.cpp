@@ -3,6 +3,7 @@
 // needs an enemy in reach.
 #include "tests/Classes/fight/FightConsoleFixture.h"
 
+#include "core/GameSetConf.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -128,6 +129,22 @@ TEST_F(FightConsoleTest, ATapAimsAtTheNearestEnemyAndSmallDragsChangeNothing)
     ASSERT_EQ(console->getRequestCount(), 2);
     EXPECT_EQ(console->getLastRequest().skillId, 102);
     EXPECT_EQ(console->getLastRequest().direction, 200);
+}
+
+TEST_F(FightConsoleTest, WithAimingByFacingTheAimStartsWhereTheFighterLooks)
+{
+    GameSetConf::getInstance()->addSetConf("set_attack_direction", 1);
+    FightMap::getInstance()->getMyself()->setDirection(200);
+    FightSkillBtn* first = console->getFirstButton();
+    press(centreOf(first));
+    EXPECT_EQ(first->getTouchDirection(), 200) << "not toward the rival";
+    const engine::Node* indicator = FightMap::getInstance()->getChildByTag(FightMap::TAG_SKILL_INDICATOR);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FLOAT_EQ(indicator->getRotation(), -200);
+    release(centreOf(first));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().direction, 200);
+    GameSetConf::getInstance()->addSetConf("set_attack_direction", 0);
 }
 
 TEST_F(FightConsoleTest, AReleaseOnTheCancelIconSendsNothingAndTheColoursFollowTheFinger)
