@@ -140,8 +140,8 @@ void SceneDialogSelectRole::buildTeamColumn(float columnWidth)
     float top = win.height - h.height;
     for (int i = 0; i < SEATS; ++i) {
         QuorGameObjTeamChoseInfo* seat = seatWithId(i);
-        engine::MenuItem* card = SelectRoleCard::create(cardHeight, seat && seat->userid == ownId,
-                                                        seat ? seat->name : std::string(), 5);
+        engine::MenuItem* card =
+            SelectRoleCard::create(cardHeight, seat && seat->userid == ownId, seat ? seat->name : std::string(), 5);
         card->setPosition(RIGHT_COLUMN_WIDTH / 2, top - cardHeight / 2);
         top -= cardHeight + SEAT_GAP;
         card->setUserData(seat);

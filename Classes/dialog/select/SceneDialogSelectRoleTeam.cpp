@@ -109,8 +109,8 @@ void SceneDialogSelectRoleTeam::buildSeatCards()
     float above = 0;
     for (int i = 0; i < seats; ++i) {
         QuorGameObjTeamChoseInfo* seat = seatWithId(i);
-        engine::MenuItem* card = SelectRoleCard::create(height, seat && seat->userid == ownId,
-                                                        seat ? seat->name : std::string(), 15);
+        engine::MenuItem* card =
+            SelectRoleCard::create(height, seat && seat->userid == ownId, seat ? seat->name : std::string(), 15);
         card->setPosition(column.width / 2, column.height - height / 2 - above);
         above += height + SEAT_GAP;
         card->setUserData(seat);

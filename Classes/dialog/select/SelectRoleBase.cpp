@@ -139,7 +139,8 @@ void SelectRoleBase::buildListColumn(const std::function<bool(int spriteId)>& us
     GameRoleManager* roles = GameRoleManager::getInstance();
     for (int i = 0; i < n; ++i) {
         QuorGameObjSprite* sprite = spriteList[static_cast<size_t>(i)];
-        engine::MenuItemSprite* item = makeListItem(sprite, usable(sprite->id), freeMarks && roles->hasFreeSprite(sprite->id));
+        engine::MenuItemSprite* item =
+            makeListItem(sprite, usable(sprite->id), freeMarks && roles->hasFreeSprite(sprite->id));
         item->setPosition(i % 2 == 0 ? list.width / 4 : 3 * list.width / 4,
                           menuHeight - static_cast<float>(i / 2) * CELL_HEIGHT - CELL_HEIGHT / 2);
         m_listMenu->addChild(item);

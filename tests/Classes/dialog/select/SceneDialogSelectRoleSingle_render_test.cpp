@@ -32,8 +32,8 @@ protected:
     }
     static bool headShows(engine::MenuItem* card, int spriteId)
     {
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-            "role" + std::to_string(spriteId) + ".png");
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("role" + std::to_string(spriteId) + ".png");
         engine::Sprite* head = SelectRoleCard::head(card);
         return frame && head && head->isFrameDisplayed(frame);
     }
