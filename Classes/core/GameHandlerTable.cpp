@@ -36,6 +36,13 @@ bool GameHandlerTable::remove(const char* typeName)
     return true;
 }
 
+GameDelegateBase* GameHandlerTable::find(const char* typeName) const
+{
+    const int id = QuorProtoMgr::getProtoIndex(typeName);
+    if (id < 0) return typeName ? m_byName.find(typeName) : nullptr;
+    return m_byId[id];
+}
+
 bool GameHandlerTable::invoke(int id, void* arg)
 {
     if (id < 0 || id >= QuorProtoMgr::kProtoCount) return false;

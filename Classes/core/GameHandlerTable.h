@@ -24,6 +24,9 @@ public:
     // Deletes the handler of `typeName`; false when there is none.
     bool remove(const char* typeName);
 
+    // The handler of `typeName` (still owned by the table), or null.
+    GameDelegateBase* find(const char* typeName) const;
+
     // Invokes the handler of wire id `id` with `arg`; false when there is none. The handler may set or
     // remove handlers (its own included) or destroy the table's owner while it runs.
     bool invoke(int id, void* arg);
