@@ -45,6 +45,8 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_heart"] = heart;
     // The sprite table's request and reply are named apart.
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
+    // A skill is answered by pushes over time, as a server plays it out.
+    handlers["qv.req_skill"] = [](PeerExchange& exchange) { exchange.peer().answerSkill(exchange.request()); };
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
