@@ -105,6 +105,17 @@ constexpr int TEXT_SEASON_OLD_TITLE = 286;
 constexpr int TEXT_SEASON_NEW_TITLE = 287;
 constexpr int TEXT_CDKEY_HINT = 289;  // the hint, and the toast for an empty code
 
+// --- Texts of the rankings and tasks (table 0) ----------------------------------------------------
+constexpr int TEXT_RANK_NO_ENTRY = 235;  // a ranking row without an entry
+constexpr int TEXT_RANK_GRADE_TAB = 207;
+constexpr int TEXT_RANK_FOG_TAB = 340;
+constexpr int TEXT_RANK_MASTERY_TAB = 239;
+constexpr int TEXT_RANK_STAR_TAB = 281;
+constexpr int TEXT_RANK_SHOW = 254;  // a sprite card's ranking button
+constexpr int TEXT_TASK_ACTIVITY = 404;
+constexpr int TEXT_TASK_PROGRESS = 405;
+constexpr int TEXT_TASK_NO_ROAD = 406;  // a go button without a destination in this version
+
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;
 constexpr int SOUND_CLOSE = 1;

@@ -20,6 +20,8 @@
 
 #include "dialog/upstar/SceneDialogUpStar.h"
 
+#include "dialog/rank/SceneDialogRank.h"
+
 namespace {
 
 void clearPresence()
@@ -51,7 +53,7 @@ void nothing() {}
 const LobbyScreenRow kRows[] = {
     {BTN_PROFILE, nullptr},
 
-    {BTN_RANK, nullptr},
+    {BTN_RANK, [] { LobbyScreenTable::addDialog(SceneDialogRank::create()); }},
 
     {BTN_COMING_SOON, [] { SceneUtil::toast(SceneUtil::str(TEXT_COMING_SOON)); }},
 

@@ -12,6 +12,7 @@
 #include "data/GameGradingManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
+#include "data/PlayerRankManager.h"
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjEnterServer.h"
@@ -21,6 +22,7 @@
 #include "dialog/TabStrip.h"
 #include "dialog/common/SceneDialogComm.h"
 #include "dialog/profile/DialogBoxInfo.h"
+#include "dialog/rank/SceneDialogRank.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogCDKey.h"
@@ -38,9 +40,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "msg_articles.pb.h"
 #include "msg_checkin.pb.h"
 #include "msg_grade.pb.h"
+#include "msg_rank.pb.h"
 #include "msg_season.pb.h"
 #include "msg_seven.pb.h"
 #include "obj_articles.pb.h"
@@ -87,6 +92,7 @@ constexpr float kTabH = 60;                                    // comm_img_26.pn
 constexpr float kBandH = 260;                                  // fight_rlt_6.png
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
+constexpr float kRankTabW = 150, kRankTabH = 90;               // comm_img_28.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -309,6 +315,54 @@ void checkSeasonAwards(const ScreenCheck& screen, engine::Node* node)
          {"badge", band->getChildByName(DialogSeasonAwards::BADGE), {W / 2, bandY + Sample::kBandH / 2}, {}}});
 }
 
+// Six players in the grade ranking, the player fifth, over three sprites of the grid.
+engine::Node* rankings()
+{
+    upstarseed::sprites({{1001, 1, 3}, {1002, 2, -1}, {1003, 1 | 2, -1}});
+    qv::rsp_rank reply;
+    reply.set_userid(10001);
+    const char* names[] = {"Iron Owl", "Quiet Pine", "Red Kite", "Grey Wolf", "Swift Fox", "Calm Hare"};
+    for (int i = 0; i < 6; ++i) {
+        qv::obj_grade_info* e = reply.mutable_graderank()->add_graderank();
+        e->set_rank(i);
+        e->set_userid(20001 + i);
+        e->set_name(names[i]);
+        e->set_icon(1001);
+        e->set_grade(i == 0 ? 6 : 5 - i % 5);
+        e->set_star(i == 0 ? 12 : 3 - i % 3);
+    }
+    *reply.mutable_graderank()->mutable_selfrank() = reply.graderank().graderank(4);
+    PlayerRankManager::getInstance()->onRspRank(reply);
+    return added(SceneDialogRank::create());
+}
+
+void checkRankings(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* rank = static_cast<SceneDialogRank*>(node);
+    const float panelX = W - 40 - 1160.0f / 2, panelY = 10 + 640.0f / 2;
+    const float listW = 1160 - 45, listH = 640 - 55, listBottom = panelY - listH / 2;
+    const float headerW = listW - 52;
+    EXPECT_EQ(rank->getRankTable()->getCellCount(), 6);
+    ASSERT_NE(rank->getRankTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    const float listTop = listBottom + listH - 20 - 39 - 20, rowH = (listTop - listBottom - 88) / 6;
+    screen.expect({{"panel", rank->getPanel(), {panelX, panelY}, {1160, 640}},
+                   {"list frame", rank->getListFrame(), {panelX, panelY}, {listW, listH}},
+                   {"header row (top 20 below the frame's)",
+                    rank->getHeaderNode(),
+                    {panelX, listBottom + listH - 20 - 39.0f / 2},
+                    {headerW, 39}},
+                   {"own entry (in the footer)", rank->getOwnNode(), {panelX, listBottom + 44}, {headerW, 60}},
+                   {"grade tab",
+                    rank->getLeftTabs()->getTab(0),
+                    {Sample::kRankTabW / 2, 502.5f},
+                    {Sample::kRankTabW, Sample::kRankTabH}},
+                   {"star tab", rank->getLeftTabs()->getTab(3), {Sample::kRankTabW / 2, 502.5f - 3 * 95}, {}},
+                   {"first row (at the table's top)",
+                    rank->getRankTable()->cellAtIndex(0),
+                    {panelX, listTop - rowH / 2},
+                    {headerW, rowH}}});
+}
+
 const GalleryScreen kScreens[] = {
     {"exit-box", exitBox,
      [](const ScreenCheck& screen, engine::Node* node) {
@@ -490,6 +544,7 @@ const GalleryScreen kScreens[] = {
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
     {"season-awards", seasonAwards, checkSeasonAwards},
+    {"rankings", rankings, checkRankings},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {

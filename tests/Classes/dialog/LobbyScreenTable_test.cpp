@@ -13,7 +13,7 @@ class LobbyScreenTableTest : public DialogTest {};
 TEST_F(LobbyScreenTableTest, RowsWithoutAScreenKeepTheLogLine)
 {
     testsupport::LogCapture log;
-    for (int tag : {BTN_RANK, 123456}) {
+    for (int tag : {BTN_FIRST_CHARGE, 123456}) {
         EXPECT_FALSE(LobbyScreenTable::open(tag));
         EXPECT_EQ(log.count("lobby: the screen of button " + std::to_string(tag) + " is not part of this build"), 1);
     }
