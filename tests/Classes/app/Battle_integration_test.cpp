@@ -150,7 +150,8 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     FightEnterLayer* loading = layer->getLoadingScreen();
     ASSERT_NE(loading, nullptr);
     const int entries = static_cast<int>(loading->getResourceList().size() + loading->getParticleList().size());
-    EXPECT_EQ(entries, 2 + 4) << "map 101 is 2 x 2 tiles";
+    // Two sheets, map 101's 2 x 2 tiles and the particle of sprite 1001's water bolt.
+    EXPECT_EQ(entries, 2 + 4 + 1);
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
         director()->step(1.0f / 60);
