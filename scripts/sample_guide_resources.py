@@ -20,6 +20,8 @@ GUIDE_FILES = {"other/guide_item_1.png": (20, 20), "other/guide_item_2.png": (11
 GUIDE_PARTICLES = {"dj_jsf": ("trail", (250, 200, 60)), "dj_syf": ("trail", (120, 220, 250)),
                    "dj_zdf": ("shot", (70, 150, 250))}
 GUIDE_SKILL_ICON = "fskill1100101.png"
+# The same skill's icon in the sprite choice.
+GUIDE_SKILL_CARD = "skill1100101.png"
 
 
 def write_guide(write, png, colour, texts, sheets, sizes):
@@ -28,6 +30,8 @@ def write_guide(write, png, colour, texts, sheets, sizes):
     texts.update(GUIDE_TEXTS)
     sheets["res/skill_res"] = list(sheets.get("res/skill_res", [])) + [GUIDE_SKILL_ICON]
     sizes[GUIDE_SKILL_ICON] = (80, 80)
+    sheets["res/icon_res"] = list(sheets.get("res/icon_res", [])) + [GUIDE_SKILL_CARD]
+    sizes[GUIDE_SKILL_CARD] = (64, 64)
     for index, (caption, c) in GUIDE_PICTURES.items():
         write("other/guide_loading%d.png" % index, png(900, 500, c, caption))
     for path, (w, h) in GUIDE_FILES.items():
