@@ -96,12 +96,14 @@ Peer::Peer(Options options) : m_options(std::move(options)), m_script(m_options.
 {
     addBuiltInHandlers(m_handlers);
     m_script.setVar("battle_seconds", "60");
-    std::ifstream in(m_options.dataDir + "/battle_script.txt");
-    if (in) {
+    for (auto [file, steps] : {std::pair<const char*, std::vector<PeerBattleStep>*>{"battle_script.txt", &m_battle},
+                               {"battle_skill_answer.txt", &m_skillAnswer}}) {
+        std::ifstream in(m_options.dataDir + "/" + file);
+        if (!in) continue;
         std::ostringstream script;
         script << in.rdbuf();
         std::string error;
-        if (!parseBattleScript(script.str(), &m_battle, &error)) m_problems.push_back(error);
+        if (!parseBattleScript(script.str(), steps, &error)) m_problems.push_back(std::string(file) + ": " + error);
     }
 }
 
@@ -254,21 +256,22 @@ std::unique_ptr<google::protobuf::Message> Peer::scripted(const std::string& typ
 void Peer::after(const std::string& key, int ms, std::function<void(Peer&)> action)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_timed[key] = {std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms)), std::move(action)};
+    m_timedActions[key] = {std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms)),
+                           std::move(action)};
     wake();
 }
 
 bool Peer::cancel(const std::string& key)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_timed.erase(key) > 0;
+    return m_timedActions.erase(key) > 0;
 }
 
 int Peer::dueIn(const std::string& key) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto found = m_timed.find(key);
-    if (found == m_timed.end()) return -1;
+    auto found = m_timedActions.find(key);
+    if (found == m_timedActions.end()) return -1;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(found->second.due - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
@@ -278,7 +281,7 @@ int Peer::msToNextAction(int fallback) const
 {
     const auto now = std::chrono::steady_clock::now();
     long long next = fallback;
-    for (const auto& entry : m_timed) {
+    for (const auto& entry : m_timedActions) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.second.due - now).count();
         next = std::min(next, std::max<long long>(0, left));
     }
@@ -289,14 +292,14 @@ void Peer::runDueActions()
 {
     const auto now = std::chrono::steady_clock::now();
     std::vector<std::string> due;
-    for (const auto& entry : m_timed)
+    for (const auto& entry : m_timedActions)
         if (entry.second.due <= now) due.push_back(entry.first);
     for (const std::string& key : due) {
-        auto found = m_timed.find(key);
+        auto found = m_timedActions.find(key);
         // An action run before may have dropped or replaced this one.
-        if (found == m_timed.end() || found->second.due > now) continue;
+        if (found == m_timedActions.end() || found->second.due > now) continue;
         std::function<void(Peer&)> action = std::move(found->second.action);
-        m_timed.erase(found);
+        m_timedActions.erase(found);
         logLine("qvpeer timed " + key);
         action(*this);
     }
@@ -352,6 +355,11 @@ bool Peer::battleDone() const
 
 int Peer::msToNextBattleStep(int fallback) const
 {
+    if (!m_timed.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_timed.front().due -
+                                                                                std::chrono::steady_clock::now());
+        fallback = static_cast<int>(std::max<long long>(0, std::min<long long>(fallback, left.count())));
+    }
     if (!m_battleRunning || m_battleNext >= m_battle.size()) return fallback;
     const auto due = m_battleStart + std::chrono::milliseconds(m_battle[m_battleNext].atMs);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
@@ -360,6 +368,7 @@ int Peer::msToNextBattleStep(int fallback) const
 
 void Peer::sendDueBattleSteps()
 {
+    sendDuePushes();
     while (m_battleRunning && m_battleNext < m_battle.size()) {
         const PeerBattleStep& step = m_battle[m_battleNext];
         if (std::chrono::steady_clock::now() < m_battleStart + std::chrono::milliseconds(step.atMs)) return;
