@@ -3,7 +3,7 @@
 // during a battle rejoins and continues the running battle, or returns to the lobby when the hall
 // holds no battle; a refused hall entry ends at the quit box; a battle held at login is rejoined
 // through the rejoin overlay, or refused with a toast.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "core/GameDelegate.h"
@@ -38,20 +38,6 @@ namespace {
 
 using qvpeer::Role;
 
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
 const qvpeer::HeldGame kHeld{9412, 41, 51, 0};
 
 // Stands in for the matchmaking overlay and the sprite choice: enters the found game and picks.
@@ -68,17 +54,13 @@ struct Chooser {
     }
 };
 
-class ReconnectTest : public AppTest {
+class ReconnectTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        LobbyRoadTest::SetUp();
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
         const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
                                  dir.file("res") + " > /dev/null";
         ASSERT_EQ(std::system(make.c_str()), 0);
@@ -88,42 +70,25 @@ protected:
             director()->setView(view);
             engine::Renderer::install();
         }
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
         peer.setBattleAutoPlay(false);
     }
     void TearDown() override
     {
-        app.reset();
-        AppTest::TearDown();
+        LobbyRoadTest::TearDown();
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        peer.stop();
     }
 
+    // The run to the lobby for a battle held at login: the lobby is checked the moment it shows, before
+    // the rejoin it opens with moves on (the fixture's enterLobby waits longer).
     void launchToLobby()
     {
+        peer.setReply("qv.rsp_login", kNewPlayerLoginWithoutNotice);
         app = std::make_unique<GameApplication>();
         ASSERT_TRUE(app->applicationDidFinishLaunching());
         ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
         lobby = app->getMainLayer();
         ASSERT_NE(lobby, nullptr);
-    }
-
-    int sceneTag() const
-    {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     engine::Node* dialogs() const { return lobby->getDialogLayer(); }
@@ -166,17 +131,13 @@ protected:
             seconds);
     }
 
-    qvpeer::Peer peer;
     engine::GLViewOffscreen* view = nullptr;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
     Chooser chooser;
 };
 
 TEST_F(ReconnectTest, ADropInTheLobbyReconnectsBehindOneOverlayAndTheLobbyWorksAgain)
 {
-    launchToLobby();
-    ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
+    ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
     peer.dropConnections(Role::Game);
     ASSERT_TRUE(runWithOneOverlayAtMost([&] { return reconnectOverlay() != nullptr; }, 10)) << "no overlay";
@@ -200,7 +161,7 @@ TEST_F(ReconnectTest, ADropInTheLobbyReconnectsBehindOneOverlayAndTheLobbyWorksA
 
 TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
 {
-    launchToLobby();
+    ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     SceneFight* battle = matchPickAndLoad();
     ASSERT_NE(battle, nullptr);
     FightPlayer* before = FightMap::getInstance()->getMyself();
@@ -223,7 +184,7 @@ TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
 
 TEST_F(ReconnectTest, ADropDuringABattleTheHallNoLongerHoldsReturnsToTheLobby)
 {
-    launchToLobby();
+    ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     ASSERT_NE(matchPickAndLoad(), nullptr);
     peer.dropConnections(Role::Game);
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE && !SceneFight::getLive(); }, 15));
@@ -234,7 +195,7 @@ TEST_F(ReconnectTest, ADropDuringABattleTheHallNoLongerHoldsReturnsToTheLobby)
 
 TEST_F(ReconnectTest, ARefusedHallEntryEndsAtTheQuitBox)
 {
-    launchToLobby();
+    ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     qvpeer::refuseHallEntry(peer, "The hall is closed");
     peer.dropConnections(Role::Game);
     ASSERT_TRUE(runUntil([&] { return reconnectOverlay() && reconnectOverlay()->getServerDownBox(); }, 10))
