@@ -53,6 +53,7 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -545,6 +546,10 @@ const GalleryScreen kScreens[] = {
      }},
     {"season-awards", seasonAwards, checkSeasonAwards},
     {"rankings", rankings, checkRankings},
+
+    {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
+    {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
+    {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
