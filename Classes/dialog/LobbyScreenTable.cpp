@@ -21,6 +21,7 @@
 #include "dialog/upstar/SceneDialogUpStar.h"
 
 #include "dialog/rank/SceneDialogRank.h"
+#include "dialog/task/DialogTask.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 
-    {BTN_TASK, nullptr},
+    {BTN_TASK, [] { LobbyScreenTable::addDialog(DialogTask::create()); }},
 
     {BTN_LEVEL_AWARD,
      [] {

@@ -5,6 +5,7 @@
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
+#include "tests/peer/PeerTaskHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -49,6 +50,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_skill"] = [](PeerExchange& exchange) { exchange.peer().answerSkill(exchange.request()); };
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
+    addTaskHandlers(handlers);
     addRejoinHandlers(handlers);
     addRewardHandlers(handlers);
 }

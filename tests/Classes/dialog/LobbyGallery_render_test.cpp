@@ -15,6 +15,7 @@
 #include "data/PlayerRankManager.h"
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
+#include "data/PlayerTaskManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
@@ -31,6 +32,7 @@
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
+#include "dialog/task/DialogTask.h"
 #include "dialog/upstar/DialogUpstar.h"
 #include "dialog/upstar/SceneDialogUpStar.h"
 #include "engine/input/Event.h"
@@ -48,12 +50,14 @@
 #include "msg_rank.pb.h"
 #include "msg_season.pb.h"
 #include "msg_seven.pb.h"
+#include "msg_task.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
+#include "tests/Classes/dialog/task/TaskSeed.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -94,6 +98,7 @@ constexpr float kBandH = 260;                                  // fight_rlt_6.pn
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
 constexpr float kRankTabW = 150, kRankTabH = 90;               // comm_img_28.png
+constexpr float kTaskBarW = 700;                               // task_img_1.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -364,6 +369,28 @@ void checkRankings(const ScreenCheck& screen, engine::Node* node)
                     {headerW, rowH}}});
 }
 
+// Four tasks (claimable, two in progress, taken) and four chests, the activity value between the
+// first and the second chest.
+engine::Node* tasks()
+{
+    PlayerTaskManager::getInstance()->onRspMyTask(taskseed::reply(45));
+    return added(DialogTask::create());
+}
+
+void checkTasks(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* dialog = static_cast<DialogTask*>(node);
+    const float headerW = W - 30, panelW = headerW - 6;
+    ASSERT_NE(dialog->getTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    const float tableTop = 10 + 25 + 591 - 25.0f, rowH = (591 - 25.0f) / 4;
+    screen.expect(
+        {{"header", dialog->getHeader(), {W / 2, H - 5 - 145.0f / 2}, {headerW, 145}},
+         {"list panel", dialog->getPanel(), {W / 2, 10 + 591.0f / 2}, {panelW, 591}},
+         {"bar (right of the badge)", dialog->getBarBackground(), {kAny, kAny}, {Sample::kTaskBarW, kAny}},
+         {"first row", dialog->getTable()->cellAtIndex(0), {W / 2, tableTop - rowH / 2}, {panelW - 95, rowH}}});
+    screen.expectApart("badge", dialog->getBadge(), "bar", dialog->getBarBackground());
+}
+
 const GalleryScreen kScreens[] = {
     {"exit-box", exitBox,
      [](const ScreenCheck& screen, engine::Node* node) {
@@ -550,6 +577,7 @@ const GalleryScreen kScreens[] = {
     {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
     {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
+    {"tasks", tasks, checkTasks},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
