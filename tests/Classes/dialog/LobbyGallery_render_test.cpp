@@ -43,6 +43,7 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/shop/ShopGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -432,6 +433,24 @@ const GalleryScreen kScreens[] = {
          screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
+
+    {"shop-sprites", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPRITE); }, shopgallery::checkShopSprites},
+
+    {"shop-props", [] { return shopgallery::openShop(3); }, shopgallery::checkShopProps},
+
+    {"shop-offers", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPECIAL); }, shopgallery::checkShopSpecial},
+
+    {"purchase-popup", shopgallery::openPurchase, shopgallery::checkPurchase},
+
+    {"sprite-info", [] { return shopgallery::openSpriteInfo(false); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, false); }},
+
+    {"sprite-info-attributes", [] { return shopgallery::openSpriteInfo(true); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, true); }},
+
+    {"top-up-list", shopgallery::openTopUp, shopgallery::checkTopUp},
+
+    {"first-top-up", [] { return shopgallery::added(DialogFirstCharge::create()); }, shopgallery::checkFirstCharge},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
