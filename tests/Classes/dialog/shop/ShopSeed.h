@@ -64,8 +64,8 @@ inline void articles()
     GameArticleManager::getInstance()->onRspArticles(reply);
 }
 
-// `owned`: the sprites the player has (star 1 each).
-inline void sprites(const std::vector<int>& owned = {})
+// `owned`: the sprites the player has, each at `star`.
+inline void sprites(const std::vector<int>& owned = {}, int star = 1)
 {
     qv::rsp_spirit table;
     struct Row {
@@ -93,7 +93,7 @@ inline void sprites(const std::vector<int>& owned = {})
     for (int id : owned) {
         qv::obj_myspirite* m = mine.add_spirites();
         m->set_spiriteid(id);
-        m->set_star(1);
+        m->set_star(star);
     }
     GameRoleManager::getInstance()->onRspMySprite(mine);
     qv::rsp_active_skill skills;
