@@ -199,6 +199,7 @@ engine::Node* SceneDialogCharge::createNormalItem(const Offer& offer)
     menu->setPosition(0, 0);
     slot->addChild(menu, 2);
     engine::MenuItem* button = buyButton([this, offer](engine::Node*) { onClickNormal(offer); });
+    button->setTag(TAG_OFFER_BUTTON);
     const float bh = button->getContentSize().height;
     button->setPosition(s.width / 2, bh / 2 + 15);
     menu->addChild(button);

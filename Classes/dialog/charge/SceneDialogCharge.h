@@ -26,6 +26,7 @@ class SceneDialogCharge : public ModalLayer {
 public:
     using DialogBase::init;
     static constexpr int TAG_CLOSE = 300001;
+    static constexpr int TAG_OFFER_BUTTON = 300100;  // an ordinary offer's buy button
     static constexpr int TEXT_BUY = 153;
     static constexpr int TEXT_SPECIAL_OPEN = 219;
     static constexpr int TEXT_SPECIAL_USED = 220;
