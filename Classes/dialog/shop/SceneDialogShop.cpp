@@ -107,7 +107,6 @@ bool SceneDialogShop::init()
     spec.titleAtLeft = true;
     m_frame = LobbyFrame::create(spec);
     addChild(m_frame);
-    m_frame->setButtonHandler([this](int tag) { return onFrameButton(tag); });
     const float titleHeight = m_frame->getTitle() ? m_frame->getTitle()->getContentSize().height : 0;
 
     m_page = engine::Node::create();
@@ -485,13 +484,6 @@ void SceneDialogShop::onClickBuy(const QuorGameObjShopItem& item)
 {
     GameFlowLinks::playEffect(SOUND_BUY);
     LobbyScreenTable::addDialog(DialogPropInfo::create(item));
-}
-
-bool SceneDialogShop::onFrameButton(int tag)
-{
-    if (tag == TAG_MONEY_PLUS) GameFlowLinks::playEffect(SOUND_CLICK);
-    // The rest as the frame does it: back closes with sound 1, diamond "+" opens the top-up list.
-    return false;
 }
 
 bool SceneDialogShop::onRspShop(void*)

@@ -111,7 +111,6 @@ private:
     engine::Node* buildSpecialCard(const QuorGameObjShopItem& item, float x);
     void addCardButton(engine::Node* card, const QuorGameObjShopItem& item, bool sprite, bool owned, bool gift,
                        float y);
-    bool onFrameButton(int tag);
 
     bool m_opening = true;
     int m_pageType = -1;

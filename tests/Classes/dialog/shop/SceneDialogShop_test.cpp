@@ -4,9 +4,12 @@
 
 #include "tests/Classes/dialog/shop/ShopTestFixture.h"
 
+#include "dialog/LobbyFrame.h"
 #include "dialog/TabStrip.h"
+#include "dialog/charge/SceneDialogCharge.h"
 #include "dialog/shop/DialogPropInfo.h"
 #include "dialog/shop/DialogSpriteInfo.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -201,6 +204,18 @@ TEST_F(SceneDialogShopTest, BackKeyClosesWithTheClickAndTheManagerForgetsTheShop
     GameShopManager::getInstance()->onRspBuyShopItem(bought);
     shopseed::shop(shopseed::fullShop());
     EXPECT_EQ(toasts(), std::vector<std::string>{});
+}
+
+TEST_F(SceneDialogShopTest, DiamondPlusOpensTheTopUpListWithOneClick)
+{
+    shopseed::shop(shopseed::fullShop());
+    SceneDialogShop* shop = open();
+    auto* plus =
+        dynamic_cast<engine::MenuItem*>(shop->getFrame()->getMenu()->getChildByTag(SceneDialogShop::TAG_MONEY_PLUS));
+    ASSERT_NE(plus, nullptr);
+    plus->activate();
+    EXPECT_EQ(takeSounds(), std::vector<int>{SOUND_CLICK});
+    EXPECT_NE(topDialog<SceneDialogCharge>(), nullptr);
 }
 
 TEST_F(SceneDialogShopTest, ANewShopListRebuildsTheTabsAndKeepsThePage)
