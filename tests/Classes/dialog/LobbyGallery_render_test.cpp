@@ -49,6 +49,8 @@
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/shop/ShopGallery.h"
+
+#include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -510,6 +512,10 @@ const GalleryScreen kScreens[] = {
     {"first-top-up", [] { return shopgallery::added(DialogFirstCharge::create()); }, shopgallery::checkFirstCharge},
 
     {"season-awards", seasonAwards, checkSeasonAwards},
+
+    {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
+    {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
+    {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
