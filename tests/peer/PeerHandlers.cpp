@@ -4,8 +4,8 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
-#include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerRewardHandlers.h"
+#include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
