@@ -52,7 +52,9 @@ FriendId parseFriendId(const std::string& text, int* value)
 float worldOffsetAfterLine(float oldY, float itemHeight, float total, float viewHeight)
 {
     if (total <= viewHeight) return viewHeight - total;
-    if (oldY == 0) return 0;
+    // Offset 0 is the newest line at the bottom; above 0 the list was shorter than the view, so the
+    // newest line was in view too and stays so.
+    if (oldY >= 0) return 0;
     const float kept = oldY - itemHeight;
     return kept < 0 ? kept : 0;
 }

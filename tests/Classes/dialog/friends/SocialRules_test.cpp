@@ -88,8 +88,9 @@ TEST(SocialRules, WorldChatKeepsTheNewestOrTheLinesBeingRead)
         {"exactly the view's height", 40, 40, 400, 400, 0},
         {"at the newest line: stays there", 0, 40, 600, 400, 0},
         {"scrolled up: the same lines stay in view", -120, 40, 600, 400, -160},
-        {"first line past the view, from the top", 30, 50, 420, 400, -20},
+        {"growing past the view: every line was in view, the newest stays", 30, 50, 420, 400, 0},
         {"growing past the view by less than the line", 60, 50, 410, 400, 0},
+        {"scrolled up by less than the line", -10, 50, 700, 400, -60},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(worldOffsetAfterLine(c.oldY, c.item, c.total, c.view), c.y) << c.what;
     EXPECT_FLOAT_EQ(listOffsetFor(100, 400), 300);
