@@ -4,8 +4,10 @@
 
 #include "tests/Classes/dialog/friends/SocialTestFixture.h"
 
+#include "Widget/WidgetRichText.h"
 #include "data/QuorGameObjWorldMsg.h"
 #include "dialog/friends/DialogNewAddFriend.h"
+#include "engine/render/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -122,6 +124,29 @@ TEST_F(DialogWorldMsgTest, LinesTheServiceDroppedStillAnswerTheirTaps)
     auto* confirm = topDialog<DialogNewAddFriend>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->getUserId(), kAnn);
+}
+
+TEST_F(DialogWorldMsgTest, PlayersMarkupShowsAsTypedTheServersIsApplied)
+{
+    pushWorld(kAnn, "{c #00ff00}green{/c}", "Ann");
+    pushWorld(0, "{c #00ff00}green{/c}", "System", 1);
+    DialogWorldMsg* panel = open();
+    auto shown = [](engine::Node* item, engine::Color3B* colour) {
+        std::string text;
+        for (engine::Node* child : DialogWorldMsg::bubbleOf(item)->getChildren())
+            if (auto* rich = dynamic_cast<WidgetRichText*>(child))
+                for (engine::Node* run : rich->getChildren())
+                    if (auto* label = dynamic_cast<engine::Label*>(run)) {
+                        text += label->getString();
+                        *colour = label->getColor();
+                    }
+        return text;
+    };
+    engine::Color3B colour;
+    EXPECT_EQ(shown(panel->getItems()[0], &colour), "{c #00ff00}green{/c}");
+    EXPECT_EQ(colour, engine::Color3B(0, 0, 0));
+    EXPECT_EQ(shown(panel->getItems()[1], &colour), "green");
+    EXPECT_EQ(colour, engine::Color3B(0, 255, 0));
 }
 
 TEST_F(DialogWorldMsgTest, NothingIsAddedWhileSlidingOut)
