@@ -109,11 +109,10 @@ void chat(PeerExchange& exchange)
 
 void worldChat(PeerExchange& exchange)
 {
-    Message* line = exchange.reply("qv.rsp_world_chat");
-    if (!line) return;
-    setField(line, "msg.fromuid", fieldText(exchange.request(), "userid"));
-    setField(line, "msg.msg", fieldText(exchange.request(), "msg"));
-    setField(line, "msg.time", std::to_string(exchange.header().serverTime));
+    answer(exchange, "qv.rsp_world_chat",
+           "msg { fromuid: " + fieldText(exchange.request(), "userid") +
+               " msg: " + quotedText(fieldText(exchange.request(), "msg")) + " nick: " + quotedText(kOwnNick) +
+               " iconid: 1001 grade: 1 type: 0 time: " + std::to_string(exchange.header().serverTime) + " }");
 }
 
 }  // namespace
