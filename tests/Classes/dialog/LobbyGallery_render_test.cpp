@@ -58,6 +58,7 @@
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
+#include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -615,6 +616,10 @@ const GalleryScreen kScreens[] = {
                         {"cancel", popup->getCancelButton(), {W / 2 - 80 - 50, bottom + 52.5f}, {160, 60}},
                         {"close", popup->getCloseButton(), {left + 565 - Sample::kCloseW / 2, bottom + 362 - 35}, {}}});
      }},
+
+    {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
+    {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
+    {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
