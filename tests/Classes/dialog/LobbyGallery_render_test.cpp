@@ -57,10 +57,9 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
-#include "tests/Classes/dialog/shop/ShopGallery.h"
-
 #include "tests/Classes/dialog/friends/SocialSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
+#include "tests/Classes/dialog/shop/ShopGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
