@@ -5,6 +5,8 @@
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
+#include "tests/peer/PeerShopHandlers.h"
+#include "tests/peer/PeerSocialHandlers.h"
 #include "tests/peer/PeerTaskHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
@@ -52,7 +54,9 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addUpstarHandlers(handlers);
     addTaskHandlers(handlers);
     addRejoinHandlers(handlers);
+    addShopHandlers(handlers);
     addRewardHandlers(handlers);
+    addSocialHandlers(handlers);
 }
 
 }  // namespace qvpeer
