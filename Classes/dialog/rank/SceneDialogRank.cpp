@@ -28,6 +28,7 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/TabStrip.h"
+#include "dialog/rank/DialogMasteryRank.h"
 #include "scene/SceneUtil.h"
 
 #include <string>
@@ -481,17 +482,19 @@ bool SceneDialogRank::onRspFogRank(void*)
     return true;
 }
 
-bool SceneDialogRank::onRspSpriteRank(void*)
+bool SceneDialogRank::onRspSpriteRank(void* reply)
 {
     hideWaiting();
-    engine::log("rank: a sprite's mastery ranking arrived");
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, false))
+        GameComm::addDialogSceneToMainLayer(ranking);
     return true;
 }
 
-bool SceneDialogRank::onRspStarRank(void*)
+bool SceneDialogRank::onRspStarRank(void* reply)
 {
     hideWaiting();
-    engine::log("rank: a sprite's star ranking arrived");
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, true))
+        GameComm::addDialogSceneToMainLayer(ranking);
     return true;
 }
 

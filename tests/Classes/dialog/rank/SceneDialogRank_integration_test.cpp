@@ -8,6 +8,7 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/TabStrip.h"
+#include "dialog/rank/DialogMasteryRank.h"
 #include "dialog/rank/SceneDialogRank.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/MenuItem.h"
@@ -80,6 +81,15 @@ TEST_F(RankRoadTest, GradeAndFogRankingsThenASpritesRankings)
     tap(button);
     EXPECT_TRUE(waiting());
     ASSERT_TRUE(runUntil([&] { return !waiting(); }, 5)) << "the mastery reply takes the waiting overlay away";
+    auto* mastery = dynamic_cast<DialogMasteryRank*>(lobby->getDialogLayer()->getChildren().back());
+    ASSERT_NE(mastery, nullptr) << "the mastery ranking opens over the rankings";
+    EXPECT_FALSE(mastery->isStar());
+    EXPECT_EQ(mastery->getTable()->getCellCount(), 4);
+    EXPECT_NE(mastery->getOwnMastery(), nullptr);
+    tap(mastery->getBackButton());
+    runFor(0.1);
+    EXPECT_EQ(mastery->getParent(), nullptr) << "only the pop-up closes";
+    EXPECT_EQ(rank->getParent(), lobby->getDialogLayer());
     EXPECT_EQ(peer.requests("qv.req_spirite_rank").size(), 1u);
     EXPECT_EQ(peer.requests("qv.req_spirite_star_rank").size(), 0u);
 
@@ -92,6 +102,13 @@ TEST_F(RankRoadTest, GradeAndFogRankingsThenASpritesRankings)
     ASSERT_TRUE(runUntil([&] { return !waiting(); }, 5));
     EXPECT_EQ(peer.requests("qv.req_spirite_rank").size(), 1u);
     EXPECT_EQ(peer.requests("qv.req_spirite_star_rank").size(), 1u);
+    auto* stars = dynamic_cast<DialogMasteryRank*>(lobby->getDialogLayer()->getChildren().back());
+    ASSERT_NE(stars, nullptr);
+    EXPECT_TRUE(stars->isStar());
+    EXPECT_EQ(stars->getTable()->getCellCount(), 2);
+    EXPECT_EQ(stars->getOwnStar(), nullptr) << "the star reply has no own entry";
+    tap(stars->getBackButton());
+    runFor(0.1);
 
     tap(rank->getFrame()->getBackButton());
     runFor(0.1);
