@@ -13,12 +13,18 @@
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
+#include "dialog/friends/DialogWorldMsg.h"
+#include "dialog/friends/SceneDialogFriend.h"
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/reward/DialogCheckIn.h"
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/share/DialogShare.h"
 
 #include "dialog/upstar/SceneDialogUpStar.h"
+
+#include "dialog/charge/DialogFirstCharge.h"
+#include "dialog/charge/SceneDialogCharge.h"
+#include "dialog/shop/SceneDialogShop.h"
 
 namespace {
 
@@ -55,17 +61,17 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_COMING_SOON, [] { SceneUtil::toast(SceneUtil::str(TEXT_COMING_SOON)); }},
 
-    {BTN_SHOP, nullptr},
+    {BTN_SHOP, [] { LobbyScreenTable::addDialog(SceneDialogShop::create()); }},
 
     {BTN_UPSTAR, [] { LobbyScreenTable::addDialog(SceneDialogUpStar::create()); }},
 
-    {BTN_FRIEND, nullptr},
+    {BTN_FRIEND, [] { SceneDialogFriend::open(); }},
 
     {BTN_MAIL, nullptr},
 
     {BTN_GOLD_PLUS, nothing},
 
-    {BTN_CHARGE, nullptr},
+    {BTN_CHARGE, [] { LobbyScreenTable::addDialog(SceneDialogCharge::create()); }},
 
     {BTN_STONE_PLUS, nothing},
 
@@ -73,7 +79,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_CDKEY, [] { LobbyScreenTable::addDialog(DialogCDKey::create()); }},
 
-    {BTN_FIRST_CHARGE, nullptr},
+    {BTN_FIRST_CHARGE, [] { LobbyScreenTable::addDialog(DialogFirstCharge::create()); }},
 
     {BTN_SHARE, [] { LobbyScreenTable::addDialog(DialogShare::create()); }},
 
@@ -81,7 +87,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 
-    {BTN_CHAT_STRIP, nullptr},
+    {BTN_CHAT_STRIP, [] { DialogWorldMsg::open(); }},
 
     {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 
