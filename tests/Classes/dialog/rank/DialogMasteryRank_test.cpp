@@ -95,10 +95,11 @@ TEST_F(DialogMasteryRankTest, EmptyStarRankingWithoutOwnRow)
     EXPECT_EQ(dialog->getOwnStar(), nullptr);
     EXPECT_EQ(ownText(dialog), SceneUtil::str(TEXT_RANK_NO_ENTRY));
 
-    takeSounds();
+    dialog->retain();
     dialog->onClickClose();
     settle();
     EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog->release();
 }
 
 TEST_F(DialogMasteryRankTest, StarLinesByCount)
