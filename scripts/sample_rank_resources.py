@@ -1,5 +1,5 @@
 """Placeholder resources of the rankings, the tasks and the help for make_sample_resources: their
-frames in the lobby's common sheets, their sizes and their texts."""
+frames in the lobby's common sheets (the left tabs also in the common sheet, at the shop's size), their sizes and their texts."""
 
 RANK_TEXTS = {
     13: "Grade", 203: "Place", 207: "Grade ranking", 235: "Not ranked", 236: "Avatar", 237: "Name",
@@ -11,7 +11,6 @@ RANK_FRAMES = ["rank_img_0.png", "comm_img_28.png", "comm_img_29.png", "comm_img
                "fight_rlt_r3.png", "head1002.png"]
 RANK_SIZES = {
     "rank_img_0.png": (300, 90),
-    "comm_img_28.png": (150, 90), "comm_img_29.png": (150, 90),
     "comm_img_48.png": (140, 150),   # cap insets (60, 70, 10, 10)
     "comm_img_49.png": (130, 40),    # cap insets (110, 15, 10, 9)
     "comm_img_43.png": (160, 60),    # cap insets (40, 5, 10, 5) and (75, 29, 10, 1)

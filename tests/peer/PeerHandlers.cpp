@@ -3,6 +3,7 @@
 
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
+#include "tests/peer/PeerRankHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerShopHandlers.h"
@@ -53,6 +54,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addTaskHandlers(handlers);
+    addRankHandlers(handlers);
     addRejoinHandlers(handlers);
     addShopHandlers(handlers);
     addRewardHandlers(handlers);

@@ -141,6 +141,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     };
     // The peer plays the world chat; without its handler the request is one it has no script for.
     peer.removeHandler("qv.req_world_chat");
+    // Likewise the sprite rankings.
+    peer.removeHandler("qv.req_spirite_rank");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();

@@ -110,7 +110,7 @@ constexpr float kFriendIcon = 40;                              // friend_chat.pn
 constexpr float kBandH = 260;                                  // fight_rlt_6.png
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
-constexpr float kRankTabW = 150, kRankTabH = 90;               // comm_img_28.png
+constexpr float kRankTabW = 160, kRankTabH = 86;               // comm_img_28.png (the shop's)
 constexpr float kTaskBarW = 700;                               // task_img_1.png
 }  // namespace Sample
 
