@@ -20,6 +20,9 @@
 
 #include "dialog/upstar/SceneDialogUpStar.h"
 
+#include "dialog/mail/SceneDialogMail.h"
+#include "dialog/profile/SceneDialogRole.h"
+
 namespace {
 
 void clearPresence()
@@ -49,7 +52,7 @@ template <int Mode> void openTeamRoom()
 void nothing() {}
 
 const LobbyScreenRow kRows[] = {
-    {BTN_PROFILE, nullptr},
+    {BTN_PROFILE, [] { LobbyScreenTable::addDialog(SceneDialogRole::create()); }},
 
     {BTN_RANK, nullptr},
 
@@ -61,7 +64,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_FRIEND, nullptr},
 
-    {BTN_MAIL, nullptr},
+    {BTN_MAIL, [] { LobbyScreenTable::addDialog(SceneDialogMail::create()); }},
 
     {BTN_GOLD_PLUS, nothing},
 

@@ -40,6 +40,7 @@
 #include "data/QuorGameObjUser.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
+#include "dialog/profile/DialogChoseName.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
@@ -393,7 +394,12 @@ void SceneMain::openStartupPopUp(StartupPopUp popUp)
         LobbyScreenTable::open(BTN_SEVEN_DAY);
         return;
     }
-    // The name choice is a screen of its own; it opens here once it is part of the build.
-    static const char* const kNames[] = {"battle rejoin overlay", "name choice"};
-    engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
+    if (DialogChoseName* names = DialogChoseName::create(MakeDelegate(this, &SceneMain::onChoseNameBack)))
+        GameComm::addDialogSceneToMainLayer(names);
+}
+
+bool SceneMain::onChoseNameBack(const char* name)
+{
+    if (name) GameManager::getInstance()->getGameUser()->onReqChangeNick(name);
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
+#include "tests/peer/PeerProfileHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
@@ -47,6 +48,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
+    addProfileHandlers(handlers);
 }
 
 }  // namespace qvpeer
