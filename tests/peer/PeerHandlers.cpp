@@ -5,6 +5,7 @@
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerProfileHandlers.h"
 #include "tests/peer/PeerRejoin.h"
+#include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -45,10 +46,13 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_heart"] = heart;
     // The sprite table's request and reply are named apart.
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
+    // A skill is answered by pushes over time, as a server plays it out.
+    handlers["qv.req_skill"] = [](PeerExchange& exchange) { exchange.peer().answerSkill(exchange.request()); };
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
     addProfileHandlers(handlers);
+    addRewardHandlers(handlers);
 }
 
 }  // namespace qvpeer
