@@ -103,6 +103,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
         std::function<bool(const std::string&)> isRefusal;  // over the reply's bytes
     };
     const std::string tip = qvpeer::kRefusalTip;
+    // The peer answers nickname changes itself; without that handler the request is unscripted.
+    peer.removeHandler("qv.req_change_nick");
     const Case cases[] = {
         {"team room (a result record)", "qv.req_opt_teamroom",
          [] { return PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 51); }, "qv.rsp_opt_teamroom",
