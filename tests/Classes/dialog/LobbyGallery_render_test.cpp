@@ -9,10 +9,12 @@
 #include "Widget/DialogCommon.h"
 #include "core/GameComm.h"
 #include "data/GameArticleManager.h"
+#include "data/GameGradingManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
 #include "data/PlayerLocalDataManager.h"
 #include "data/PlayerMailManager.h"
+#include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
@@ -31,6 +33,7 @@
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/reward/DialogCheckIn.h"
+#include "dialog/reward/DialogSeasonAwards.h"
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
@@ -46,6 +49,8 @@
 #include "engine/ui/ScrollView.h"
 #include "msg_articles.pb.h"
 #include "msg_checkin.pb.h"
+#include "msg_grade.pb.h"
+#include "msg_season.pb.h"
 #include "msg_seven.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
@@ -93,6 +98,9 @@ constexpr float kTabH = 60;                                    // comm_img_26.pn
 constexpr float kMailHintW = 300, kMailHintH = 40;             // main_img_57.png
 constexpr float kHeadFrame = 120;                              // comm_img_10.png
 constexpr float kDiceW = 64, kDiceH = 60;                      // other/dicen.png
+constexpr float kBandH = 260;                                  // fight_rlt_6.png
+constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
+constexpr float kStarSlot = 72;                                // fight_rlt_9.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -281,6 +289,55 @@ engine::Node* longMail()
     for (int i = 0; i < 8; ++i) body += "\nLine " + std::to_string(i + 2) + " of the rules of the hall.";
     mailseed::mailbox({{20, 0, "Rules of the hall", body, {{kGold, 300}, {kDiamonds, 20}}}});
     return added(DialogMailInfo::create(PlayerMailManager::getInstance()->getMailByMailIndex(20)));
+}
+
+// The season that ended: Silver with 1 star of 3 becomes Bronze with 3, with two rewards.
+engine::Node* seasonAwards()
+{
+    qv::rsp_grade grades;
+    grades.set_userid(10001);
+    for (int g : {1, 2}) {
+        qv::obj_grade* grade = grades.add_grades();
+        grade->set_gradeindex(g);
+        grade->set_name(g == 1 ? "Bronze" : "Silver");
+        grade->set_gradetype(1);
+        grade->set_star(3);
+        grade->set_icon("grade" + std::to_string(g));
+    }
+    GameGradingManager::getInstance()->onRspGrading(grades);
+    qv::rsp_season_award notice;
+    notice.set_old_grade(2);
+    notice.set_old_star(1);
+    notice.set_new_grade(1);
+    notice.set_new_star(3);
+    for (int id : {kGold, kDiamonds}) {
+        qv::obj_itemcnt* award = notice.add_awards();
+        award->set_itemid(id);
+        award->set_itemcount(id == kGold ? 300 : 10);
+    }
+    PlayerSeasonManager::getInstance()->onRspSeasonAward(notice);
+    return added(DialogSeasonAwards::create());
+}
+
+void checkSeasonAwards(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* season = static_cast<DialogSeasonAwards*>(node);
+    engine::Node* band = season->getBandArea();
+    const float bandY = 0.35f * H;
+    std::vector<engine::Node*> slots;
+    for (engine::Node* child : band->getChildren())
+        if (child->getName() == DialogSeasonAwards::STAR_SLOT) slots.push_back(child);
+    ASSERT_EQ(slots.size(), 3u) << "Silver has three stars";
+    EXPECT_NE(slots[0]->getChildByName(DialogSeasonAwards::STAR), nullptr) << "one star won";
+    EXPECT_EQ(slots[1]->getChildByName(DialogSeasonAwards::STAR), nullptr);
+    screen.expect(
+        {{"band", band, {W / 2, bandY + Sample::kBandH / 2}, {W, Sample::kBandH}},
+         {"first star slot", slots[0], {W / 2 - 100, bandY + Sample::kBandH}, {Sample::kStarSlot, Sample::kStarSlot}},
+         {"name plate",
+          band->getChildByName(DialogSeasonAwards::PLATE),
+          {W / 2, bandY + Sample::kPlateH / 2 + 20},
+          {Sample::kPlateW, Sample::kPlateH}},
+         {"badge", band->getChildByName(DialogSeasonAwards::BADGE), {W / 2, bandY + Sample::kBandH / 2}, {}}});
 }
 
 const GalleryScreen kScreens[] = {
@@ -627,6 +684,7 @@ const GalleryScreen kScreens[] = {
          EXPECT_EQ(static_cast<engine::Label*>(names->getCardCount())->getString(), "x 2");
          EXPECT_FALSE(names->getName().empty()) << "a rolled name is in place";
      }},
+    {"season-awards", seasonAwards, checkSeasonAwards},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
