@@ -59,6 +59,7 @@
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/mail/MailSeed.h"
 #include "tests/Classes/dialog/profile/ProfileSeed.h"
+#include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -685,6 +686,10 @@ const GalleryScreen kScreens[] = {
          EXPECT_FALSE(names->getName().empty()) << "a rolled name is in place";
      }},
     {"season-awards", seasonAwards, checkSeasonAwards},
+
+    {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
+    {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
+    {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
