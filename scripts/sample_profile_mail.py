@@ -24,7 +24,7 @@ SIZES = {
     # the profile: inner panel (50, 50, 4, 4), columns (135, 70, 10, 10) and (170, 80, 10, 10), the grade
     # strip (20, 40, 10, 10), title bar and counter plates (the head frame comes with the battle result)
     "comm_img_4.png": (110, 110), "comm_img_7.png": (160, 90), "comm_img_6.png": (200, 100),
-    "comm_img_9.png": (50, 60), "comm_img_8.png": (600, 60),
+    "comm_img_9.png": (50, 60), "comm_img_8.png": (520, 60),
     "comm_img_11.png": (160, 36), "main_img_11.png": (180, 40), "main_img_19.png": (180, 40),
     # head and name choice: the selection frame, the lock, the titles
     "comm_img_18.png": (110, 110), "main_img_23.png": (60, 60), "main_img_20.png": (180, 40),

@@ -9,6 +9,7 @@
 #include "data/PlayerCommManager.h"
 #include "data/PlayerFriendManager.h"
 #include "data/PlayerInviteManager.h"
+#include "data/PlayerRankManager.h"
 #include "net/GameSocketNotifyParam.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "msg_invite.pb.h"
 #include "msg_leveltask.pb.h"
 #include "msg_quorhall.pb.h"
+#include "msg_rank.pb.h"
 
 #include <functional>
 #include <string>
@@ -124,11 +126,11 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
              qv::rsp_change_nick m;
              return m.ParseFromString(bytes) && m.result() == 1 && !m.has_nickname();
          }},
-        {"nearby players (no outcome: an empty list)", "qv.req_near_player",
-         [] { return PlayerFriendManager::getInstance()->onReqNearPlayer(); }, "qv.rsp_near_player",
+        {"sprite ranking (no outcome: an empty list)", "qv.req_spirite_rank",
+         [] { return PlayerRankManager::getInstance()->onReqSpriteRank(1001); }, "qv.rsp_spirite_rank",
          [](const std::string& bytes) {
-             qv::rsp_near_player m;
-             return m.ParseFromString(bytes) && m.userid() == 10001 && m.players_size() == 0;
+             qv::rsp_spirite_rank m;
+             return m.ParseFromString(bytes) && m.userid() == 10001 && m.rank_size() == 0;
          }},
         {"world chat (a line cannot be made up: the common tip)", "qv.req_world_chat",
          [] { return PlayerChatManager::getInstance()->onReqWorldChat("hello"); }, "qv.rsp_commtip",
@@ -139,6 +141,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
         {"going offline (no reply exists)", "qv.req_offline",
          [] { return GameHallManager::getInstance()->onReqOffline(); }, "", nullptr},
     };
+    // The peer plays the world chat; without its handler the request is one it has no script for.
+    peer.removeHandler("qv.req_world_chat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();
