@@ -105,7 +105,7 @@ constexpr float kWait = 64;                                    // comm/wait.png
 constexpr float kUpTitleH = 90;                                // up_img_0.png
 constexpr float kTabH = 60;                                    // comm_img_26.png
 constexpr float kMailHintW = 300, kMailHintH = 40;             // main_img_57.png
-constexpr float kHeadFrame = 120;                              // comm_img_10.png
+constexpr float kRoleHeadFrame = 120;                          // comm_img_10.png
 constexpr float kDiceW = 64, kDiceH = 60;                      // other/dicen.png
 constexpr float kTabW = 183;                                   // comm_img_26.png
 constexpr float kHeadFrame = 90;                               // comm_img_38.png
@@ -634,10 +634,10 @@ const GalleryScreen kScreens[] = {
                         {"head frame",
                          role->getHeadFrame(),
                          {il + 17 + o / 2, leftBottom + 257},
-                         {Sample::kHeadFrame, Sample::kHeadFrame}},
+                         {Sample::kRoleHeadFrame, Sample::kRoleHeadFrame}},
                         {"nickname (12 under the head frame)",
                          role->getNicknameLabel(),
-                         {il + 17 + o / 2, leftBottom + 257 - Sample::kHeadFrame / 2 - 12 -
+                         {il + 17 + o / 2, leftBottom + 257 - Sample::kRoleHeadFrame / 2 - 12 -
                                                role->getNicknameLabel()->getContentSize().height / 2},
                          {}}});
          engine::Node* nick = role->getButton(SceneDialogRole::TAG_CHANGE_NICK);
@@ -658,7 +658,7 @@ const GalleryScreen kScreens[] = {
          const float left = W / 2 - 322.5f, bottom = H / 2 - 245;
          const float innerLeft = left + 25, innerBottom = bottom + 112;
          const float gridLeft = innerLeft + 297.5f - 270, viewTop = innerBottom + 5 + 236;
-         const float cell = Sample::kHeadFrame * 0.84f;
+         const float cell = Sample::kRoleHeadFrame * 0.84f;
          screen.expect({{"panel", heads->getPanel(), {W / 2, H / 2}, {645, 490}},
                         {"inner frame", heads->getInnerFrame(), {W / 2, innerBottom + 143}, {595, 286}},
                         {"OK", heads->getOkButton(), {W / 2, bottom + 56}, {Sample::kOkW, Sample::kOkH}},
