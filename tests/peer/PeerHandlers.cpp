@@ -6,6 +6,7 @@
 #include "tests/peer/PeerProfileHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
+#include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerSocialHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
@@ -53,6 +54,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
     addProfileHandlers(handlers);
+    addShopHandlers(handlers);
     addRewardHandlers(handlers);
     addSocialHandlers(handlers);
 }

@@ -68,6 +68,7 @@
 #include "tests/Classes/dialog/mail/MailSeed.h"
 #include "tests/Classes/dialog/profile/ProfileSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
+#include "tests/Classes/dialog/shop/ShopGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -696,6 +697,24 @@ const GalleryScreen kScreens[] = {
          EXPECT_EQ(static_cast<engine::Label*>(names->getCardCount())->getString(), "x 2");
          EXPECT_FALSE(names->getName().empty()) << "a rolled name is in place";
      }},
+    {"shop-sprites", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPRITE); }, shopgallery::checkShopSprites},
+
+    {"shop-props", [] { return shopgallery::openShop(3); }, shopgallery::checkShopProps},
+
+    {"shop-offers", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPECIAL); }, shopgallery::checkShopSpecial},
+
+    {"purchase-popup", shopgallery::openPurchase, shopgallery::checkPurchase},
+
+    {"sprite-info", [] { return shopgallery::openSpriteInfo(false); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, false); }},
+
+    {"sprite-info-attributes", [] { return shopgallery::openSpriteInfo(true); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, true); }},
+
+    {"top-up-list", shopgallery::openTopUp, shopgallery::checkTopUp},
+
+    {"first-top-up", [] { return shopgallery::added(DialogFirstCharge::create()); }, shopgallery::checkFirstCharge},
+
     {"season-awards", seasonAwards, checkSeasonAwards},
 
     {"friends-panel", [] { return socialseed::settled(socialseed::friendsPanel()); },
