@@ -20,6 +20,8 @@
 
 #include "dialog/upstar/SceneDialogUpStar.h"
 
+#include "dialog/match/DialogModelChose.h"
+
 namespace {
 
 void clearPresence()
@@ -99,7 +101,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_MATCH_21, matchMode<21>},
 
-    {BTN_MODEL_CHOSE, nullptr},
+    {BTN_MODEL_CHOSE, [] { LobbyScreenTable::addDialog(DialogModelChose::create()); }},
 
     {BTN_TEAM_51, openTeamRoom<51>},
 

@@ -4,6 +4,7 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
+#include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -47,6 +48,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
+    addTeamHandlers(handlers);
 }
 
 }  // namespace qvpeer
