@@ -321,7 +321,8 @@ bool SceneMain::onRspMySeven(void*)
 bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
 {
     DialogWaiting::hide();
-    auto* overlay = m_dialogLayer ? dynamic_cast<DialogMatchGame*>(m_dialogLayer->getChildByTag(TAG_DIALOG_MATCH)) : nullptr;
+    auto* overlay =
+        m_dialogLayer ? dynamic_cast<DialogMatchGame*>(m_dialogLayer->getChildByTag(TAG_DIALOG_MATCH)) : nullptr;
     if (match.result()) {
         if (!overlay) {
             overlay = DialogMatchGame::create(GamePresenceManager::getInstance()->getModelId());

@@ -41,11 +41,11 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/match/DialogMatchGame.h"
-#include "dialog/team/DialogInvite.h"
-#include "dialog/team/SceneDialogTeam.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
+#include "dialog/team/DialogInvite.h"
+#include "dialog/team/SceneDialogTeam.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "msg_gainitem.pb.h"
@@ -133,7 +133,8 @@ bool SceneMain::onRspBeinviteGame(void* reply)
     auto* invitation = static_cast<const qv::rsp_beinvite_game*>(reply);
     if (!invitation) return true;
     // A further invitation while the box is open updates it in place.
-    if (auto* open = m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_INVITATION)) : nullptr) {
+    if (auto* open =
+            m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_INVITATION)) : nullptr) {
         open->setInviter(invitation->fromid(), invitation->roomid());
         if (invitation->has_tip()) open->setTip(invitation->tip());
         return true;

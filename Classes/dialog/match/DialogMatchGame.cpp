@@ -40,9 +40,9 @@ struct ModeFrame {
     int modeId;
     const char* frame;
 };
-const ModeFrame kModeFrames[] = {{41, "main_img_70.png"},      {51, "main_img_68.png"},     {61, "main_img_69.png"},
-                                 {81, "main_img_61.png"},      {91, "main_img_71.png"},     {101, "main_modleimg_0.png"},
-                                 {111, "main_modleimg_1.png"}, {121, "main_modleimg_2.png"}};
+const ModeFrame kModeFrames[] = {
+    {41, "main_img_70.png"}, {51, "main_img_68.png"},      {61, "main_img_69.png"},      {81, "main_img_61.png"},
+    {91, "main_img_71.png"}, {101, "main_modleimg_0.png"}, {111, "main_modleimg_1.png"}, {121, "main_modleimg_2.png"}};
 
 void pointAtHall()
 {
@@ -247,8 +247,8 @@ void DialogMatchGame::onRspMatch(const qv::rsp_match_game& reply)
             m_matchTimeLabel->setTextColor(kBlue);
             const float timerY = m_timeDown ? m_timeDown->getPositionY() : m_title->getPositionY();
             const float timerH = m_timeDown ? m_timeDown->getContentSize().height : 0;
-            m_matchTimeLabel->setPosition(PANEL_WIDTH / 2 - 20, timerY - timerH / 2 - 2 -
-                                                                    m_matchTimeLabel->getContentSize().height / 2);
+            m_matchTimeLabel->setPosition(PANEL_WIDTH / 2 - 20,
+                                          timerY - timerH / 2 - 2 - m_matchTimeLabel->getContentSize().height / 2);
             m_matchTimeLabel->setTag(seconds);
             m_panel->addChild(m_matchTimeLabel);
         } else if (m_matchTimeLabel->getTag() != seconds) {

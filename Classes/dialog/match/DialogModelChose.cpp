@@ -23,10 +23,11 @@
 
 #include <cstdio>
 
-const DialogModelChose::ModeButton DialogModelChose::kModes[5] = {
-    {91, "model_chose6.png", "model_chose6_un.png"},  {81, "model_chose2.png", "model_chose2_un.png"},
-    {111, "model_chose5.png", "model_chose5_un.png"}, {101, "model_chose4.png", "model_chose4_un.png"},
-    {121, "model_chose3.png", "model_chose3_un.png"}};
+const DialogModelChose::ModeButton DialogModelChose::kModes[5] = {{91, "model_chose6.png", "model_chose6_un.png"},
+                                                                  {81, "model_chose2.png", "model_chose2_un.png"},
+                                                                  {111, "model_chose5.png", "model_chose5_un.png"},
+                                                                  {101, "model_chose4.png", "model_chose4_un.png"},
+                                                                  {121, "model_chose3.png", "model_chose3_un.png"}};
 
 namespace {
 

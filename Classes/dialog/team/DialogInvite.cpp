@@ -79,8 +79,9 @@ bool DialogInvite::initItem(int fromId, int roomId, const std::string& tip)
                                       SceneUtil::buttonLabel(SceneUtil::str(TEXT_CANCEL), 28, kCancelColour));
     m_refuse->setPosition(boxW / 2 - 25 - m_refuse->getContentSize().width / 2, 56);
     menu->addChild(m_refuse);
-    m_accept = SceneUtil::scaleButton("comm_img_2.png", [this](engine::Node* s) { onClickSure(s); },
-                                      SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kOkColour));
+    m_accept = SceneUtil::scaleButton(
+        "comm_img_2.png", [this](engine::Node* s) { onClickSure(s); },
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kOkColour));
     m_accept->setPosition(boxW / 2 + 25 + m_accept->getContentSize().width / 2, 56);
     menu->addChild(m_accept);
 

@@ -60,10 +60,12 @@ bool DialogPopInvite::initItem(int userId, const char* name)
     menu->setContentSize(engine::Size(pw, ph));
     menu->setPosition(0, 0);
     panel->addChild(menu);
-    m_addFriend = sizedButton("comm_img_2.png", pw, [this](engine::Node* s) { onClickAddFriend(s); }, TEXT_ADD_FRIEND);
+    m_addFriend = sizedButton(
+        "comm_img_2.png", pw, [this](engine::Node* s) { onClickAddFriend(s); }, TEXT_ADD_FRIEND);
     m_addFriend->setPosition(pw / 2, ph * 3 / 4);
     menu->addChild(m_addFriend);
-    m_invite = sizedButton("comm_img_1.png", pw, [this](engine::Node* s) { onClickInvite(s); }, TEXT_INVITE);
+    m_invite = sizedButton(
+        "comm_img_1.png", pw, [this](engine::Node* s) { onClickInvite(s); }, TEXT_INVITE);
     m_invite->setPosition(pw / 2, ph / 4);
     menu->addChild(m_invite);
     closeOnTapOutside(panel);

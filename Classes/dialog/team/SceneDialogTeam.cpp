@@ -196,9 +196,8 @@ void SceneDialogTeam::buildSeats()
     m_seatMenu = seats;
     const std::vector<engine::Vec2> places = TeamRoomLayout::seatPositions(m_seatCount, ms.width);
     for (size_t i = 0; i < places.size(); ++i) {
-        engine::MenuItem* seat = engine::MenuItem::create([this](engine::Ref* s) {
-            onMenuCallback(static_cast<engine::Node*>(s));
-        });
+        engine::MenuItem* seat =
+            engine::MenuItem::create([this](engine::Ref* s) { onMenuCallback(static_cast<engine::Node*>(s)); });
         engine::Sprite* look = SceneUtil::frameSprite("team_img_1.png");
         const engine::Size s = look->getContentSize();
         seat->setContentSize(s);
@@ -215,17 +214,32 @@ void SceneDialogTeam::buildSeats()
         seats->addChild(seat, 0, TAG_SEAT_FIRST + static_cast<int>(i));
     }
 
-    engine::MenuItem* match = SceneUtil::scaleButton("team_btn_match.png", [this](engine::Node* s) { onMenuCallback(s); });
+    engine::MenuItem* match =
+        SceneUtil::scaleButton("team_btn_match.png", [this](engine::Node* s) { onMenuCallback(s); });
     match->setTag(TAG_MATCH);
     match->setPosition(ms.width / 2, panelBottom);
     match->setVisible(PlayerInviteManager::getInstance()->isCaptain());
     m_buttonMenu->addChild(match);
 }
 
+namespace {
+
+engine::Node* findTagged(engine::Node* node, int tag)
+{
+    if (!node) return nullptr;
+    if (node->getTag() == tag) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findTagged(child, tag)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 engine::Node* SceneDialogTeam::getButton(int tag) const
 {
     if (engine::Node* button = m_buttonMenu ? m_buttonMenu->getChildByTag(tag) : nullptr) return button;
-    return m_tabNode ? m_tabNode->getChildByTag(tag) : nullptr;
+    // The invite-all button lives in the friends tab's strip.
+    return findTagged(m_tabNode, tag);
 }
 
 engine::MenuItem* SceneDialogTeam::getHeadBtnByUid(int userId) const
@@ -423,8 +437,8 @@ void SceneDialogTeam::showHelp()
 {
     if (getChildByTag(TAG_HELP_BUBBLE)) return;
     engine::Node* help = m_buttonMenu->getChildByTag(TAG_HELP);
-    engine::NineSliceSprite* bubble = engine::NineSliceSprite::create("other/help_bg.png", engine::Rect(),
-                                                                      engine::Rect(25, 25, 1, 1));
+    engine::NineSliceSprite* bubble =
+        engine::NineSliceSprite::create("other/help_bg.png", engine::Rect(), engine::Rect(25, 25, 1, 1));
     if (!bubble) return;
     const engine::Size bs(350, 210);
     bubble->setContentSize(bs);

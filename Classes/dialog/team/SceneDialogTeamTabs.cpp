@@ -55,9 +55,8 @@ void SceneDialogTeam::buildInvitePanel()
 
     std::vector<TabStrip::Tab> tabs = {{"comm_img_26.png", "comm_img_27.png", SceneUtil::str(TEXT_FRIENDS), 26},
                                        {"comm_img_26.png", "comm_img_27.png", SceneUtil::str(TEXT_NEARBY), 26}};
-    m_tabs = TabStrip::create(TabStrip::Orientation::Horizontal, tabs, 2, [this](int index) {
-        onClickTab(index == 0 ? TAG_TAB_FRIENDS : TAG_TAB_NEARBY);
-    });
+    m_tabs = TabStrip::create(TabStrip::Orientation::Horizontal, tabs, 2,
+                              [this](int index) { onClickTab(index == 0 ? TAG_TAB_FRIENDS : TAG_TAB_NEARBY); });
     if (!m_tabs) return;
     m_tabs->getTab(0)->setTag(TAG_TAB_FRIENDS);
     m_tabs->getTab(1)->setTag(TAG_TAB_NEARBY);
@@ -84,8 +83,7 @@ void SceneDialogTeam::refillOnlineFriends()
     for (int i = 0; i < count; ++i) {
         const QuorGameObjFriend* record = friends->getFriendByIndex(i);
         // A record on its way out of the list (deleted or refused) is not offered.
-        if (!record || record->relation != 2 || !record->online ||
-            PlayerFriendManager::removesEntry(record->lastOpt))
+        if (!record || record->relation != 2 || !record->online || PlayerFriendManager::removesEntry(record->lastOpt))
             continue;
         m_onlineFriends.push_back({record->userid, record->nick, record->iconid, record->grade});
     }
@@ -118,9 +116,9 @@ void SceneDialogTeam::initTab1()
     menu->setContentSize(strip->getContentSize());
     menu->setPosition(0, 0);
     strip->addChild(menu);
-    engine::MenuItem* all =
-        SceneUtil::scaleButton("comm_img_41.png", [this](engine::Node* s) { onMenuCallback(s); },
-                               SceneUtil::buttonLabel(SceneUtil::str(TEXT_INVITE_ALL), 22, kGreen));
+    engine::MenuItem* all = SceneUtil::scaleButton(
+        "comm_img_41.png", [this](engine::Node* s) { onMenuCallback(s); },
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_INVITE_ALL), 22, kGreen));
     all->setTag(TAG_INVITE_ALL);
     all->setPosition(ns.width / 2, tableBottom / 2);
     menu->addChild(all);
@@ -229,9 +227,9 @@ engine::Node* SceneDialogTeam::buildRow(const Row& row, const engine::Size& cell
     menu->setContentSize(bs);
     menu->setPosition(0, 0);
     background->addChild(menu);
-    engine::MenuItem* invite =
-        SceneUtil::scaleButton("comm_img_41.png", [this](engine::Node* s) { onMenuCallback(s); },
-                               SceneUtil::buttonLabel(SceneUtil::str(TEXT_INVITE), 22, kGreen));
+    engine::MenuItem* invite = SceneUtil::scaleButton(
+        "comm_img_41.png", [this](engine::Node* s) { onMenuCallback(s); },
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_INVITE), 22, kGreen));
     invite->setTag(TAG_INVITE_ONE);
     invite->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(row.userId)));
     invite->setPosition(bs.width - 30 - invite->getContentSize().width / 2, bs.height / 2);

@@ -9,9 +9,9 @@ struct ModeRow {
     int modeId;
     TeamRoomLayout::ModeLook look;
 };
-const ModeRow kModes[] = {{51, {"team_img_9.png", 380}},  {61, {"team_img_8.png", 379}},
-                          {71, {"team_img_4.png", 381}},  {81, {"team_img_7.png", 383}},
-                          {91, {"team_img_6.png", 382}},  {101, {"team_img_11.png", 385}},
+const ModeRow kModes[] = {{51, {"team_img_9.png", 380}},   {61, {"team_img_8.png", 379}},
+                          {71, {"team_img_4.png", 381}},   {81, {"team_img_7.png", 383}},
+                          {91, {"team_img_6.png", 382}},   {101, {"team_img_11.png", 385}},
                           {111, {"team_img_10.png", 384}}, {121, {"team_img_12.png", 393}}};
 
 }  // namespace
@@ -19,8 +19,8 @@ const ModeRow kModes[] = {{51, {"team_img_9.png", 380}},  {61, {"team_img_8.png"
 std::vector<engine::Vec2> TeamRoomLayout::seatPositions(int count, float w)
 {
     const engine::Vec2 three[] = {{w / 2 - 235, 370}, {w / 2 + 235, 370}, {w / 2, 165}};
-    const engine::Vec2 five[] = {{w / 2 - 115, 370}, {w / 2 + 115, 370}, {w / 2 - 235, 165}, {w / 2, 165},
-                                 {w / 2 + 235, 165}};
+    const engine::Vec2 five[] = {
+        {w / 2 - 115, 370}, {w / 2 + 115, 370}, {w / 2 - 235, 165}, {w / 2, 165}, {w / 2 + 235, 165}};
     if (count > kMaxSeats) count = kMaxSeats;
     std::vector<engine::Vec2> seats;
     const engine::Vec2* layout = count <= 3 ? three : five;

@@ -96,8 +96,8 @@ TEST_F(DialogMatchGameTest, MatchTimeFigureAppearsWithTheFirstReplyCarryingItAnd
 
 TEST_F(DialogMatchGameTest, ModeImageByMode)
 {
-    const std::pair<int, const char*> cases[] = {{41, "main_img_70.png"}, {91, "main_img_71.png"},
-                                                 {121, "main_modleimg_2.png"}, {71, nullptr}, {11, nullptr}};
+    const std::pair<int, const char*> cases[] = {
+        {41, "main_img_70.png"}, {91, "main_img_71.png"}, {121, "main_modleimg_2.png"}, {71, nullptr}, {11, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         const char* frame = DialogMatchGame::modeFrameFor(c.first);

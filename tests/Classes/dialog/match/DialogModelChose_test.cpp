@@ -27,11 +27,15 @@ TEST(ModePickerLayout, OpenButtonsFillTwoRows)
     };
     const float second = 367 - 150;
     const Case cases[] = {
-        {"all open: three up, two down", {true, true, true, true, true},
+        {"all open: three up, two down",
+         {true, true, true, true, true},
          {{172, 377}, {407, 377}, {642, 377}, {172, second}, {407, second}}},
-        {"the second closed: the fifth starts the second row", {true, false, true, true, true},
+        {"the second closed: the fifth starts the second row",
+         {true, false, true, true, true},
          {{172, 377}, {-1, -1}, {407, 377}, {642, 377}, {172, second}}},
-        {"only the last open", {false, false, false, false, true}, {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {172, 377}}},
+        {"only the last open",
+         {false, false, false, false, true},
+         {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {172, 377}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,8 +83,11 @@ TEST_F(DialogModelChoseTest, ClosedModesHideLockedOnesShowTheirLevel)
         bool visible, enabled;
         int lockLabels;
     };
-    const Case cases[] = {{91, true, true, 0}, {81, false, false, 0}, {111, true, false, 1},
-                          {101, true, true, 0}, {121, false, false, 0}};
+    const Case cases[] = {{91, true, true, 0},
+                          {81, false, false, 0},
+                          {111, true, false, 1},
+                          {101, true, true, 0},
+                          {121, false, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         engine::MenuItem* button = picker->getModeButton(c.mode);

@@ -102,8 +102,8 @@ TEST(TeamRoomLayout, SeatPlacesForEveryTeamSize)
 {
     const float w = 920;
     const engine::Vec2 top3[] = {{w / 2 - 235, 370}, {w / 2 + 235, 370}, {w / 2, 165}};
-    const engine::Vec2 top5[] = {{w / 2 - 115, 370}, {w / 2 + 115, 370}, {w / 2 - 235, 165}, {w / 2, 165},
-                                 {w / 2 + 235, 165}};
+    const engine::Vec2 top5[] = {
+        {w / 2 - 115, 370}, {w / 2 + 115, 370}, {w / 2 - 235, 165}, {w / 2, 165}, {w / 2 + 235, 165}};
     struct Case {
         int count;
         size_t seats;
@@ -169,8 +169,9 @@ TEST_F(SceneDialogTeamTest, StrangersGetAnAddFriendButtonFriendsAndThePlayerNone
     SceneDialogTeam* room = open(61);
     push(2, 61, {{30003, 0, 2}});
     auto addFriendOf = [&](int index) {
-        return seat(room, index)->getChildByTag(SceneDialogTeam::TAG_SEAT_CONTENT)->getChildByTag(
-            SceneDialogTeam::TAG_SEAT_ADD_FRIEND);
+        return seat(room, index)
+            ->getChildByTag(SceneDialogTeam::TAG_SEAT_CONTENT)
+            ->getChildByTag(SceneDialogTeam::TAG_SEAT_ADD_FRIEND);
     };
     EXPECT_EQ(addFriendOf(0), nullptr) << "the player";
     EXPECT_EQ(addFriendOf(1), nullptr) << "a friend";
@@ -222,8 +223,8 @@ TEST_F(SceneDialogTeamTest, ShoutIsRefusedWithinSixteenSeconds)
 
 TEST_F(SceneDialogTeamTest, FriendRowsOfferAnInviteUnlessTheFriendIsSeated)
 {
-    teamseed::friends({{20002, 2, true, "Rival"}, {30003, 2, true, "Owl"}, {30004, 2, false, "Offline"},
-                       {30005, 1, true, "Asking"}});
+    teamseed::friends(
+        {{20002, 2, true, "Rival"}, {30003, 2, true, "Owl"}, {30004, 2, false, "Offline"}, {30005, 1, true, "Asking"}});
     SceneDialogTeam* room = open(61);
     ASSERT_EQ(room->getOnlineFriends().size(), 2u) << "online friends of relation 2 only";
     engine::TableView* table = room->getTableView();

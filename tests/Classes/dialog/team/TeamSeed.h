@@ -46,8 +46,15 @@ inline void modes(const std::vector<Mode>& list)
 // The modes of the team room tests: every team size from 1 to 5.
 inline void allModes()
 {
-    modes({{41, 1, 1, 1}, {51, 1, 2, 1}, {81, 1, 3, 1}, {71, 1, 4, 1}, {61, 1, 5, 1}, {91, 1, 5, 1},
-           {101, 1, 3, 1}, {111, 1, 3, 1}, {121, 1, 3, 1}});
+    modes({{41, 1, 1, 1},
+           {51, 1, 2, 1},
+           {81, 1, 3, 1},
+           {71, 1, 4, 1},
+           {61, 1, 5, 1},
+           {91, 1, 5, 1},
+           {101, 1, 3, 1},
+           {111, 1, 3, 1},
+           {121, 1, 3, 1}});
 }
 
 inline void profile(int level, const std::string& nick = "Swift Fox")
