@@ -43,6 +43,7 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -432,6 +433,22 @@ const GalleryScreen kScreens[] = {
          screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
+
+    {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
+
+    {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},
+
+    {"mode-picker", matchgallery::modePicker, matchgallery::checkModePicker},
+
+    {"team-room", [] { return matchgallery::teamRoom(61); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, true); }},
+
+    {"team-room-three", [] { return matchgallery::teamRoom(81); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, false); }},
+
+    {"invitation", matchgallery::invitation, matchgallery::checkInvitation},
+
+    {"invitation-name-menu", matchgallery::nameMenu, matchgallery::checkNameMenu},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
