@@ -1,7 +1,6 @@
 // The shared steps of the reconnect and battle rejoin overlays.
 #include "dialog/rejoin/RejoinSteps.h"
 
-#include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 
@@ -14,6 +13,7 @@
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
 #include "dialog/LobbyIds.h"
+#include "dialog/select/SelectRoleOpen.h"
 #include "fight/SceneFight.h"
 
 namespace RejoinSteps {
@@ -62,11 +62,7 @@ void removeMatchDialogs(bool spriteChoices)
 
 void openSpriteChoice()
 {
-    engine::Node* layer = dialogLayer();
-    const bool team = GamePresenceManager::getInstance()->isTeamMode();
-    const int tag = team ? TAG_DIALOG_SELECT_ROLE_TEAM : TAG_DIALOG_SELECT_ROLE_SINGLE;
-    if (layer && layer->getChildByTag(tag)) return;
-    engine::log("rejoin: the %s sprite choice is not part of this build", team ? "team" : "single");
+    SelectRoleOpen::openForCurrentRoom();
 }
 
 int runningSceneTag()
