@@ -20,7 +20,7 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/match/HeadSprite.h"
 #include "dialog/match/MatchHeadLayout.h"
-#include "dialog/match/SpriteChoiceRoad.h"
+#include "dialog/select/SelectRoleOpen.h"
 #include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "scene/SceneUtil.h"
@@ -310,7 +310,8 @@ bool DialogMatchGame::onRspMatchSucc(const qv::rsp_notiry_match_success&)
 
 bool DialogMatchGame::onRspChoseRoom(const qv::rsp_chose_room&)
 {
-    SpriteChoiceRoad::openForRoom(GamePresenceManager::getInstance()->isTeamMode());
+    // The team or single form, by the room's mode.
+    SelectRoleOpen::openForCurrentRoom();
     if (GameLobbyLink* lobby = GameLobbyLink::getCurrent())
         if (engine::Node* layer = lobby->getDialogLayer())
             if (engine::Node* room = layer->getChildByTag(TAG_DIALOG_TEAM)) room->removeFromParent();
@@ -327,7 +328,7 @@ bool DialogMatchGame::onRspGotoBattle(const qv::rsp_goto_battle&)
 
 bool DialogMatchGame::onGuideTimeDown(void*)
 {
-    SpriteChoiceRoad::openForTutorial();
+    SelectRoleOpen::openTutorial();
     finish();
     return true;
 }

@@ -89,13 +89,12 @@ protected:
 
 TEST_F(MatchRoadsTest, SingleMatchFromTheLobbyButtonToTheSpriteChoice)
 {
-    testsupport::LogCapture log;
     press(BTN_MATCH_41);
     ASSERT_TRUE(requested("qv.req_match_game") || runUntil([&] { return requested("qv.req_match_game"); }, 5));
     // The overlay opens on the reply and enters the found match; the room replaces it (all of it may
     // pass within one frame on loopback).
     ASSERT_TRUE(runUntil([&] { return requested("qv.req_presence_game"); }, 10)) << "the found match was not entered";
-    ASSERT_TRUE(runUntil([&] { return log.count("the single sprite choice is not part of this build") > 0; }, 5));
+    ASSERT_TRUE(runUntil([&] { return dialog(TAG_DIALOG_SELECT_ROLE_SINGLE) != nullptr; }, 5)) << "no sprite choice";
     EXPECT_EQ(dialog(TAG_DIALOG_MATCH), nullptr);
     const auto entered = lastRequest<qv::req_presence_game>("qv.req_presence_game");
     EXPECT_EQ(entered.action(), qv::req_presence_game::ACT_GAME_IN);
@@ -124,7 +123,6 @@ TEST_F(MatchRoadsTest, CancellingAMatchClosesTheOverlayAndPointsBackAtTheHall)
 
 TEST_F(MatchRoadsTest, TeamRoomInviteAFriendWhoJoinsShoutAndMatchAsCaptain)
 {
-    testsupport::LogCapture log;
     press(BTN_TEAM_61);
     ASSERT_TRUE(runUntil([&] { return teamRoom() != nullptr; }, 10)) << "no team room";
     SceneDialogTeam* room = teamRoom();
@@ -159,7 +157,7 @@ TEST_F(MatchRoadsTest, TeamRoomInviteAFriendWhoJoinsShoutAndMatchAsCaptain)
     const auto match = lastRequest<qv::req_match_game>("qv.req_match_game");
     EXPECT_EQ(match.modelid(), 61);
     EXPECT_EQ(match.teamid(), 88);
-    ASSERT_TRUE(runUntil([&] { return log.count("the team sprite choice is not part of this build") > 0; }, 5));
+    ASSERT_TRUE(runUntil([&] { return dialog(TAG_DIALOG_SELECT_ROLE_TEAM) != nullptr; }, 5)) << "no team sprite choice";
     EXPECT_EQ(teamRoom(), nullptr) << "the room made way for the sprite choice";
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }

@@ -8,6 +8,7 @@
 #include "Widget/WidgetTimeDown.h"
 #include "data/GamePresenceManager.h"
 #include "dialog/match/MatchHeadLayout.h"
+#include "dialog/select/SceneDialogSelectRoleSingle.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "msg_presentgame.pb.h"
@@ -142,7 +143,6 @@ TEST_F(DialogMatchGameTest, CancelReplyClosesOnlyWhenAccepted)
 
 TEST_F(DialogMatchGameTest, RefusedReplyClosesAndARoomReplacesTheOverlayAndTheTeamRoom)
 {
-    testsupport::LogCapture log;
     DialogMatchGame* overlay = open();
     qv::rsp_match_game refused;
     refused.set_result(false);
@@ -161,14 +161,13 @@ TEST_F(DialogMatchGameTest, RefusedReplyClosesAndARoomReplacesTheOverlayAndTheTe
     GamePresenceManager::getInstance()->onRspChoseRoom(room);
     EXPECT_EQ(matchOverlay(), nullptr);
     EXPECT_EQ(dialogLayer()->getChildByTag(TAG_DIALOG_TEAM), nullptr);
-    EXPECT_EQ(log.count("the single sprite choice is not part of this build"), 1);
+    EXPECT_NE(dialogLayer()->getChildByTag(TAG_DIALOG_SELECT_ROLE_SINGLE), nullptr) << "the sprite choice";
     settle();
     EXPECT_EQ(GamePresenceManager::getInstance()->getChoseRoomDelegate(), nullptr);
 }
 
 TEST_F(DialogMatchGameTest, TutorialOpensItsSpriteChoiceAfterFiveSecondsAndCannotBeCancelled)
 {
-    testsupport::LogCapture log;
     DialogMatchGame* overlay = DialogMatchGame::createForGuide();
     ASSERT_NE(overlay, nullptr);
     GameComm::addDialogSceneToMainLayer(overlay);
@@ -178,8 +177,11 @@ TEST_F(DialogMatchGameTest, TutorialOpensItsSpriteChoiceAfterFiveSecondsAndCanno
     stepFrames(4, 1.0f);
     EXPECT_EQ(overlay->getParent(), dialogLayer()) << "still counting after four seconds";
     stepFrames(2, 1.0f);
-    EXPECT_EQ(dialogLayer()->getChildrenCount(), 0u);
-    EXPECT_EQ(log.count("the tutorial sprite choice is not part of this build"), 1);
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    auto* choice =
+        dynamic_cast<SceneDialogSelectRoleSingle*>(dialogLayer()->getChildByTag(TAG_DIALOG_SELECT_ROLE_SINGLE));
+    ASSERT_NE(choice, nullptr) << "the tutorial sprite choice";
+    EXPECT_TRUE(choice->isGuide());
 }
 
 }  // namespace
