@@ -34,7 +34,9 @@ const char* DesktopOptions::usage()
            "  --record FILE      write the taps, drags, keys and typed text given in the window to FILE\n"
            "  --replay FILE      play FILE's steps (waits for frames, a scene tag or a node tag; taps, drags,\n"
            "                     keys, text) as if a person gave them\n"
-           "In the window, Escape or Backspace is the back key.\n"
+           "In the window the mouse is a finger, and Escape or Backspace is the back key. In a battle the\n"
+           "arrow keys or W A S D steer, and 1 to 3 press the skill buttons in order (the console shows two):\n"
+           "held to aim at the nearest enemy, used when let go.\n"
            "Server addresses and ports are host settings: login_server, login_port, update_server, update_port.\n";
 }
 

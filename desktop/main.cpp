@@ -15,6 +15,7 @@
 #include "core/GameAssetsManager.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/DesktopRunner.h"
+#include "fight/FightKeys.h"
 
 #include <sys/stat.h>
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
         files->setWritablePath(options.writableDir);
     }
 
+    // A person at a desktop plays the battle with keys too.
+    FightKeys::setEnabled(true);
     DesktopRunner runner(options);
     if (!runner.prepareInput(&error)) {
         std::fprintf(stderr, "qvclient: %s\n", error.c_str());

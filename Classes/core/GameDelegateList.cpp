@@ -37,6 +37,15 @@ bool GameDelegateList::remove(GameDelegateBase* delegate)
     return true;
 }
 
+int GameDelegateList::removeReceiver(const void* receiver)
+{
+    std::vector<GameDelegateBase*> theirs;
+    for (GameDelegateBase* d : m_items)
+        if (d && d->GetObject() == receiver) theirs.push_back(d);
+    for (GameDelegateBase* d : theirs) remove(d);
+    return static_cast<int>(theirs.size());
+}
+
 void GameDelegateList::clear()
 {
     m_count = 0;

@@ -20,6 +20,9 @@ public:
     void append(GameDelegateBase* delegate);
     // Unlinks and deletes the entry that is `delegate`; false when it is not held.
     bool remove(GameDelegateBase* delegate);
+    // Unlinks and deletes every entry whose receiver is `receiver` (an object going away that keeps
+    // no pointer to its callbacks); returns how many went.
+    int removeReceiver(const void* receiver);
     // Deletes every entry.
     void clear();
     // Number of entries held.

@@ -170,6 +170,11 @@ bool GameManager::removeAndDestroyMsgHandler(const char* typeName)
     return typeName && m_handlers.remove(typeName);
 }
 
+GameDelegateBase* GameManager::getMsgHandler(const char* typeName) const
+{
+    return typeName ? m_handlers.find(typeName) : nullptr;
+}
+
 void GameManager::print(const char* tag, const char* data, int length)
 {
     std::string dump;

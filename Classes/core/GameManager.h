@@ -65,6 +65,8 @@ public:
     // Erases and deletes the handler of `typeName`; false when there was none. A handler may remove
     // itself while it runs.
     virtual bool removeAndDestroyMsgHandler(const char* typeName);
+    // The handler registered for `typeName` (still the hub's), or null.
+    GameDelegateBase* getMsgHandler(const char* typeName) const;
     // Hands one received message (still the caller's) to the handler of its type name; false when
     // none is registered and it is dropped.
     bool dispatch(google::protobuf::MessageLite* message);
@@ -78,6 +80,10 @@ public:
     template <class Message> bool removeAndDestroyMsgHandler()
     {
         return removeAndDestroyMsgHandler(messageTypeName<Message>());
+    }
+    template <class Message> GameDelegateBase* getMsgHandler() const
+    {
+        return getMsgHandler(messageTypeName<Message>());
     }
 
     // The server clock (see GameServerClock).

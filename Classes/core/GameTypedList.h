@@ -11,6 +11,8 @@ public:
     void append(GameDelegateFor<Param>* delegate) { m_list.append(delegate); }
     // Unlinks and deletes `delegate`; false when it is not held.
     bool remove(GameDelegateBase* delegate) { return m_list.remove(delegate); }
+    // Unlinks and deletes every entry of `receiver`; returns how many went.
+    int removeReceiver(const void* receiver) { return m_list.removeReceiver(receiver); }
     void clear() { m_list.clear(); }
     int size() const { return m_list.size(); }
     bool contains(const GameDelegateBase* delegate) const { return m_list.contains(delegate); }

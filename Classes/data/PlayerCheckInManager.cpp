@@ -46,7 +46,7 @@ bool PlayerCheckInManager::onRspMyCheckin(const qv::rsp_mycheckin& rsp)
         if (!day) day = m_days.emplace(entry.dayindex(), entry.viplv());
         for (const qv::obj_itemcnt& award : entry.item()) day->appendItem(award);
     }
-    m_listeners.invokeAll(delegateArg(rsp));
+    m_calendarListeners.invokeAll(rsp);
     return true;
 }
 
@@ -54,6 +54,6 @@ bool PlayerCheckInManager::onRspCheckin(const qv::rsp_checkin& rsp)
 {
     if (rsp.has_tip()) showTip(rsp.tip());
     if (rsp.result() && rsp.dayindex() == todayIndex) todayStatus = 1;
-    m_listeners.invokeAll(delegateArg(rsp));
+    m_checkinListeners.invokeAll(rsp);
     return true;
 }

@@ -1,7 +1,7 @@
 // The daily check-in: the calendar of days with their awards, today's day and status, checking in.
 #pragma once
 
-#include "core/GameDelegateList.h"
+#include "core/GameTypedList.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjCheckinItem.h"
@@ -23,9 +23,18 @@ public:
     QuorGameObjCheckinItem* getItemByIndex(int i) const { return m_days.at(i); }
     QuorGameObjCheckinItem* getItemByDay(int day) const;
 
-    // Listeners (owned once appended): every rsp_mycheckin and every rsp_checkin (told apart by type).
-    void appendDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
-    void removeDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
+    // Listeners (owned once appended) of every rsp_mycheckin (after the calendar was merged) and of
+    // every rsp_checkin (after the tip was shown and a successful check-in for today was recorded).
+    void appendDelegate(GameDelegateFor<const qv::rsp_mycheckin&>* listener) { m_calendarListeners.append(listener); }
+    void appendCheckinDelegate(GameDelegateFor<const qv::rsp_checkin&>* listener)
+    {
+        m_checkinListeners.append(listener);
+    }
+    // Unlinks and deletes `listener` from whichever list holds it.
+    void removeDelegate(GameDelegateBase* listener)
+    {
+        if (!m_calendarListeners.remove(listener)) m_checkinListeners.remove(listener);
+    }
 
     bool onRspMyCheckin(const qv::rsp_mycheckin& message);
     bool onRspCheckin(const qv::rsp_checkin& message);
@@ -42,5 +51,6 @@ private:
     ~PlayerCheckInManager() override = default;
 
     GameRecordList<QuorGameObjCheckinItem> m_days;
-    GameDelegateList m_listeners;
+    GameTypedList<const qv::rsp_mycheckin&> m_calendarListeners;
+    GameTypedList<const qv::rsp_checkin&> m_checkinListeners;
 };

@@ -33,6 +33,12 @@ void PlayerCommManager::initDefault()
     m_socketClose.set(nullptr);
 }
 
+void PlayerCommManager::removeDelegatesOf(const void* receiver)
+{
+    m_restartListeners.removeReceiver(receiver);
+    m_gainListeners.removeReceiver(receiver);
+}
+
 bool PlayerCommManager::onRspSocketClose(void*)
 {
     if (m_serverRestart) return false;
@@ -69,13 +75,13 @@ bool PlayerCommManager::onRspShareFinish(const qv::rsp_share_finish&)
 bool PlayerCommManager::onRspServerRestart(const qv::rsp_server_restart& message)
 {
     m_serverRestart = true;
-    m_restartListeners.invokeAll(delegateArg(message));
+    m_restartListeners.invokeAll(message);
     return true;
 }
 
 bool PlayerCommManager::onRspGainItem(const qv::rsp_gain_item& message)
 {
-    m_gainListeners.invokeAll(delegateArg(message));
+    m_gainListeners.invokeAll(message);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // and the connection-closed relay to the lobby.
 #pragma once
 
-#include "core/GameDelegateList.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
 #include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 
@@ -18,14 +18,23 @@ class rsp_take_level_award;
 class PlayerCommManager : public GameDataManager<PlayerCommManager> {
 public:
     // A new hall entry: clears the restart flag, deletes both listener lists and the
-    // connection-closed callback (the level-award callbacks stay).
+    // connection-closed callback (the level-award callbacks stay). A listener's owner therefore takes
+    // its listeners back by receiver (removeDelegatesOf), never by a pointer it kept.
     void initDefault();
 
     // Listeners (owned once appended) of rsp_server_restart (after the flag was set) and rsp_gain_item.
-    void appendServerRestartDelegate(GameDelegateBase* listener) { m_restartListeners.append(listener); }
+    void appendServerRestartDelegate(GameDelegateFor<const qv::rsp_server_restart&>* listener)
+    {
+        m_restartListeners.append(listener);
+    }
     void removeServerRestartDelegate(GameDelegateBase* listener) { m_restartListeners.remove(listener); }
-    void appendGainItemDelegate(GameDelegateBase* listener) { m_gainListeners.append(listener); }
+    void appendGainItemDelegate(GameDelegateFor<const qv::rsp_gain_item&>* listener)
+    {
+        m_gainListeners.append(listener);
+    }
     void removeGainItemDelegate(GameDelegateBase* listener) { m_gainListeners.remove(listener); }
+    // Deletes every restart and gained-item listener of `receiver` (those initDefault left).
+    void removeDelegatesOf(const void* receiver);
 
     // Single callbacks (owned; the previous one is deleted, null clears).
     void setSocketCloseDelegate(GameDelegateBase* callback) { m_socketClose.set(callback); }
@@ -53,8 +62,8 @@ private:
     PlayerCommManager();
     ~PlayerCommManager() override = default;
 
-    GameDelegateList m_restartListeners;
-    GameDelegateList m_gainListeners;
+    GameTypedList<const qv::rsp_server_restart&> m_restartListeners;
+    GameTypedList<const qv::rsp_gain_item&> m_gainListeners;
     bool m_serverRestart = false;
     GameDelegateSlot m_socketClose;
     GameTypedSlot<const qv::rsp_level_award&> m_levelAward;

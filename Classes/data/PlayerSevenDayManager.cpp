@@ -50,12 +50,12 @@ bool PlayerSevenDayManager::onRspMySeven(const qv::rsp_myseven& rsp)
         day->items.clear();
         for (const qv::obj_itemcnt& award : entry.item()) day->items.append(award);
     }
-    m_listeners.invokeAll(delegateArg(rsp));
+    m_listeners.invokeAll(rsp);
     return true;
 }
 
 bool PlayerSevenDayManager::onRsqTakeSevenAward(const qv::rsp_take_seven_award& message)
 {
-    m_takeCallback.invoke(delegateArg(message));
+    m_takeCallback.invoke(message);
     return true;
 }

@@ -2,8 +2,8 @@
 // event is over, and taking the current day's award.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjSevenItem.h"
@@ -26,9 +26,12 @@ public:
     QuorGameObjSevenItem* getItemByDayIndex(int day) const;
 
     // The take callback (owned; previous deleted, null clears): every rsp_take_seven_award.
-    void setTakeSevenDelegate(GameDelegateBase* callback) { m_takeCallback.set(callback); }
+    void setTakeSevenDelegate(GameDelegateFor<const qv::rsp_take_seven_award&>* callback)
+    {
+        m_takeCallback.set(callback);
+    }
     // Listeners (owned once appended): every rsp_myseven.
-    void appendMySevenDelegate(GameDelegateBase* listener) { m_listeners.append(listener); }
+    void appendMySevenDelegate(GameDelegateFor<const qv::rsp_myseven&>* listener) { m_listeners.append(listener); }
     void removeMySevenDelegate(GameDelegateBase* listener) { m_listeners.remove(listener); }
 
     bool onRspMySeven(const qv::rsp_myseven& message);
@@ -43,7 +46,7 @@ private:
     PlayerSevenDayManager();
     ~PlayerSevenDayManager() override = default;
 
-    GameDelegateList m_listeners;
-    GameDelegateSlot m_takeCallback;
+    GameTypedList<const qv::rsp_myseven&> m_listeners;
+    GameTypedSlot<const qv::rsp_take_seven_award&> m_takeCallback;
     GameRecordList<QuorGameObjSevenItem> m_days;
 };

@@ -16,6 +16,7 @@
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
+#include "dialog/LobbyIds.h"
 #include "msg_quorregister.pb.h"
 #include "net/GameSocketNotifyParam.h"
 #include "scene/SceneLogin.h"
@@ -100,12 +101,12 @@ bool DialogChoseAccount::initSelf(bool, const char* server, int port)
     menu->setPosition(0, 0);
     engine::MenuItem* reg = SceneUtil::scaleButton(
         "comm_img_2.png", [this](engine::Node* s) { onClickRegister(s); },
-        SceneUtil::buttonLabel(SceneUtil::str(77), 30, engine::Color4B(198, 96, 0, 255)));
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_ACCOUNT_REGISTER), 30, engine::Color4B(198, 96, 0, 255)));
     reg->setPosition(kWidth / 2 - 30 - reg->getContentSize().width / 2, 56);
     menu->addChild(reg);
     engine::MenuItem* login = SceneUtil::scaleButton(
         "comm_img_1.png", [this](engine::Node* s) { onClickLogin(s); },
-        SceneUtil::buttonLabel(SceneUtil::str(76), 30, engine::Color4B(47, 143, 3, 255)));
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_ACCOUNT_LOGIN), 30, engine::Color4B(47, 143, 3, 255)));
     login->setPosition(kWidth / 2 + 30 + login->getContentSize().width / 2, 56);
     menu->addChild(login);
     panel->addChild(menu);
@@ -132,15 +133,15 @@ void DialogChoseAccount::connect()
 
 void DialogChoseAccount::onClickLogin(engine::Node*)
 {
-    GameFlowLinks::playEffect(0);
+    GameFlowLinks::playEffect(SOUND_CLICK);
     DialogWaiting::hide();
     m_autoLoginArmed = false;
     if (m_accountBox->getText().empty()) {
-        SceneUtil::toast(SceneUtil::str(78));
+        SceneUtil::toast(SceneUtil::str(TEXT_ACCOUNT_NAME_EMPTY));
         return;
     }
     if (m_passwordBox->getText().empty()) {
-        SceneUtil::toast(SceneUtil::str(79));
+        SceneUtil::toast(SceneUtil::str(TEXT_ACCOUNT_PASSWORD_EMPTY));
         return;
     }
     DialogWaiting::show();
@@ -151,7 +152,7 @@ void DialogChoseAccount::onClickLogin(engine::Node*)
 
 void DialogChoseAccount::onClickRegister(engine::Node*)
 {
-    GameFlowLinks::playEffect(0);
+    GameFlowLinks::playEffect(SOUND_CLICK);
     DialogWaiting::hide();
     m_autoLoginArmed = false;
     DialogWaiting::show();
@@ -185,10 +186,10 @@ bool DialogChoseAccount::onRspRegister(const qv::rsp_register& rsp)
     m_registering = false;
     DialogWaiting::hide();
     if (!rsp.result()) {
-        SceneUtil::toast(SceneUtil::str(82));
+        SceneUtil::toast(SceneUtil::str(TEXT_REGISTER_REFUSED));
         return true;
     }
-    SceneUtil::toast(SceneUtil::str(81));
+    SceneUtil::toast(SceneUtil::str(TEXT_ACCOUNT_REGISTERED));
     engine::log("Register success");
     m_accountBox->setText(user()->getUserName());
     m_passwordBox->setText(user()->getPassWord());
@@ -235,7 +236,7 @@ bool DialogChoseAccount::onRspLogin(const qv::rsp_login& rsp)
     DialogWaiting::hide();
     if (!rsp.has_updateinf() && rsp.result() != 0) {
         m_loggingIn = false;
-        if (rsp.result() != 3) SceneUtil::toast(SceneUtil::str(84));
+        if (rsp.result() != 3) SceneUtil::toast(SceneUtil::str(TEXT_ACCOUNT_LOGIN_REFUSED));
         return true;
     }
     SceneLogin* login = m_loginLayer;

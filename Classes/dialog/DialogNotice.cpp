@@ -28,14 +28,14 @@ bool DialogNotice::initItem(GameDelegateBase* enterCallback)
     setCloseCallback(enterCallback);
     engine::Node* inner = nullptr;
     engine::Node* background = SceneUtil::framedPanel(this, WIDTH, HEIGHT, &inner);
-    engine::Label* title = SceneUtil::label(SceneUtil::str(301), 34);
+    engine::Label* title = SceneUtil::label(SceneUtil::str(TEXT_NOTICE_TITLE), 34);
     title->setPosition(WIDTH / 2, HEIGHT - 31);
     background->addChild(title);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setContentSize(engine::Size(WIDTH, HEIGHT));
     menu->setPosition(0, 0);
-    engine::Label* enterLabel = SceneUtil::label(SceneUtil::str(0), 28);
+    engine::Label* enterLabel = SceneUtil::label(SceneUtil::str(TEXT_ENTER), 28);
     enterLabel->setTextColor(engine::Color4B(21, 117, 0, 255));
     engine::MenuItem* enter = SceneUtil::scaleButton(
         "comm_img_1.png", [this](engine::Node* sender) { onClickEnterGame(sender); }, enterLabel);

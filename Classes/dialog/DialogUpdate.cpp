@@ -26,6 +26,7 @@
 #include "core/GameSetConf.h"
 #include "core/GameVersion.h"
 #include "core/NbxPhoneUtils.h"
+#include "dialog/LobbyIds.h"
 #include "msg_update.pb.h"
 #include "net/GameSocketNotifyParam.h"
 #include "scene/SceneLogin.h"
@@ -241,11 +242,11 @@ std::string DialogUpdate::progressText(int64_t bytes, int64_t total)
 {
     bool kilobytes = total <= kMegabyte;
     double unit = kilobytes ? 1024.0 : static_cast<double>(kMegabyte);
-    const char* unitText = SceneUtil::str(kilobytes ? 296 : 295);
+    const char* unitText = SceneUtil::str(kilobytes ? TEXT_UPDATE_UNIT_KB : TEXT_UPDATE_UNIT_MB);
     double percent = total > 0 ? static_cast<double>(bytes * 100 / total) : 0.0;
     char text[512];
-    std::snprintf(text, sizeof(text), "%s...%.2f%s/%.2f%s(%.f%%)", SceneUtil::str(294), bytes / unit, unitText,
-                  total / unit, unitText, percent);
+    std::snprintf(text, sizeof(text), "%s...%.2f%s/%.2f%s(%.f%%)", SceneUtil::str(TEXT_UPDATE_PROGRESS), bytes / unit,
+                  unitText, total / unit, unitText, percent);
     return text;
 }
 
@@ -264,7 +265,7 @@ void DialogUpdate::onUnCompress()
     GameSetConf::getInstance()->addSetConf("set_is_updatafinish", 1);
     if (auto* bar = static_cast<engine::ProgressTimer*>(getChildByTag(TAG_PROGRESS_BAR))) bar->setPercentage(100);
     if (auto* label = static_cast<engine::Label*>(getChildByTag(TAG_PROGRESS_LABEL)))
-        label->setString(SceneUtil::str(297));
+        label->setString(SceneUtil::str(TEXT_UPDATE_DONE));
 }
 
 void DialogUpdate::onSuccess()
@@ -321,8 +322,8 @@ void DialogUpdate::showRetryBox(int textId)
 {
     // A transfer that failed for good: try again from the start of the back-off, or quit.
     if (getChildByTag(TAG_RETRY_BOX)) return;
-    engine::Label* quit = SceneUtil::buttonLabel(SceneUtil::str(53), 28, engine::Color4B(21, 117, 0, 255));
-    engine::Label* again = SceneUtil::buttonLabel(SceneUtil::str(47), 28, engine::Color4B(198, 96, 0, 255));
+    engine::Label* quit = SceneUtil::buttonLabel(SceneUtil::str(TEXT_CANCEL), 28, engine::Color4B(21, 117, 0, 255));
+    engine::Label* again = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, engine::Color4B(198, 96, 0, 255));
     DialogCommon* box = DialogCommon::create("comm_img_1.png", quit, "comm_img_2.png", again, SceneUtil::str(textId),
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return;

@@ -70,6 +70,27 @@ constexpr int TEXT_REJOINING = 104;      // the battle rejoin overlay
 constexpr int TEXT_GUIDE_MATCH = 109;    // tutorial bubbles
 constexpr int TEXT_GUIDE_UPSTAR = 401;
 constexpr int TEXT_GUIDE_REAL_MATCH = 402;
+constexpr int TEXT_USER_ID = 42;           // the badge: before the player's id
+constexpr int TEXT_LEVEL_LOCK = 409;       // a mode button: after the level it needs
+constexpr int TEXT_CHAT_INVITE = 366;      // a world-chat invitation line: the join link
+constexpr int TEXT_NOTICE_TITLE = 301;     // the announcement board
+constexpr int TEXT_SHARE_NOTE = 358;       // the share picker's note
+constexpr int TEXT_UPSTAR_NEXT = 162;      // the star upgrade button: another star to win
+constexpr int TEXT_UPSTAR_TOP = 163;       // the star upgrade button: the highest star
+constexpr int TEXT_UPDATE_PROGRESS = 294;  // the update box: before the progress figures
+constexpr int TEXT_UPDATE_DONE = 297;
+constexpr int TEXT_LOGIN_FAILED = 196;   // the login scene's quit box
+constexpr int TEXT_ACCOUNT_GUEST = 337;  // the login scene's account choice
+constexpr int TEXT_ACCOUNT_PLATFORM = 338;
+constexpr int TEXT_UPDATE_UNIT_MB = 295;
+constexpr int TEXT_UPDATE_UNIT_KB = 296;
+constexpr int TEXT_ACCOUNT_LOGIN = 76;  // the account box's buttons
+constexpr int TEXT_ACCOUNT_REGISTER = 77;
+constexpr int TEXT_ACCOUNT_NAME_EMPTY = 78;  // the account box's toasts
+constexpr int TEXT_ACCOUNT_PASSWORD_EMPTY = 79;
+constexpr int TEXT_ACCOUNT_REGISTERED = 81;
+constexpr int TEXT_REGISTER_REFUSED = 82;  // the account box and the login scene
+constexpr int TEXT_ACCOUNT_LOGIN_REFUSED = 84;
 
 // --- Texts of the reward screens (table 0) ------------------------------------------------------
 constexpr int TEXT_CHECKIN_DAY_BEFORE = 246;  // "%s%d%s": before and after the day's number

@@ -141,6 +141,8 @@ public:
 
     int getMapId() const { return mapId; }
     engine::Node* getMapRoot() const { return mapRoot; }
+    // The night veil over the window (null when it could not be made).
+    engine::RenderTexture* getFogTexture() const { return fogTexture; }
     engine::Layer* getBarLayer() const { return barLayer; }
     const engine::Size& getMapSize() const { return mapSize; }
     FightPlayer* getMyself() const { return localFighter; }

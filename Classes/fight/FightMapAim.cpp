@@ -31,11 +31,11 @@ bool isEnemy(const FightMember* member)
     return !record || record->teammate != 1;
 }
 
-// The half width of the local fighter's direction arrow; the arrow holder is the fighter's child named
-// "arrow" when it has one.
+// Half the width of the local fighter's arrow holder (as wide as its body), so that aimed pictures start
+// at the body's edge; 0 before the holder exists.
 float arrowHalfWidth(const FightPlayer* me)
 {
-    const engine::Node* arrow = me ? me->getChildByName("arrow") : nullptr;
+    const engine::Node* arrow = me ? me->getArrow() : nullptr;
     return arrow ? arrow->getContentSize().width / 2 : 0.0f;
 }
 

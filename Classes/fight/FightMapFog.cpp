@@ -29,7 +29,9 @@ namespace {
 constexpr int TAG_CHANGE_ANIMATION = 777777;
 constexpr int TAG_MASKS = 777778;
 constexpr int TAG_OWN_MASK = 1;
-constexpr int TAG_MATE_MASK = 2;
+constexpr int TAG_MATE_MASKS = 2;
+const char* const kOwnMaskFile = "other/fight_render1.png";
+const char* const kMateMaskFile = "other/fight_render2.png";
 constexpr SoundId SOUND_DAYBREAK = 100;
 constexpr SoundId SOUND_NIGHTFALL = 101;
 constexpr int HIDING_STATUS = 0x100;
@@ -82,26 +84,27 @@ void FightMap::createFog()
     fogTexture->retain();
     fogTexture->setPosition(win.width / 2, win.height / 2);
     addChild(fogTexture);
-    // The two masks are made once and drawn into the texture every night frame; their holder is never
-    // shown itself.
+    // The masks are drawn into the texture every night frame; their holder is never shown itself. The
+    // own mask is made here, the teammates' as teammates come (one each: a sprite drawn twice in a
+    // frame would show only its last place).
     engine::Node* masks = engine::Node::create();
     masks->setVisible(false);
     fogTexture->addChild(masks, 0, TAG_MASKS);
-    for (auto [tag, file] : {std::pair<int, const char*>{TAG_OWN_MASK, "other/fight_render1.png"},
-                             std::pair<int, const char*>{TAG_MATE_MASK, "other/fight_render2.png"}}) {
-        engine::Sprite* mask = engine::Sprite::create(file);
-        if (!mask) continue;
-        mask->setBlendFunc(kMaskBlend);
-        masks->addChild(mask, 0, tag);
+    if (engine::Sprite* own = engine::Sprite::create(kOwnMaskFile)) {
+        own->setBlendFunc(kMaskBlend);
+        masks->addChild(own, 0, TAG_OWN_MASK);
     }
+    masks->addChild(engine::Node::create(), 0, TAG_MATE_MASKS);
 }
 
 void FightMap::showFog()
 {
     if (!fogTexture || (!isNight && fogStep == 0)) return;
+    // Without a renderer that draws frames (a headless run) the queued drawing would only pile up.
+    if (!engine::Director::getInstance()->getFrameRenderer()) return;
     engine::Node* masks = fogTexture->getChildByTag(TAG_MASKS);
     auto* own = masks ? static_cast<engine::Sprite*>(masks->getChildByTag(TAG_OWN_MASK)) : nullptr;
-    auto* mate = masks ? static_cast<engine::Sprite*>(masks->getChildByTag(TAG_MATE_MASK)) : nullptr;
+    engine::Node* mates = masks ? masks->getChildByTag(TAG_MATE_MASKS) : nullptr;
     engine::Renderer* renderer = engine::Renderer::getInstance();
     const engine::Vec2 origin = mapRoot ? mapRoot->getPosition() : engine::Vec2();
     fogTexture->beginWithClear(0, 0, 0, 0.8f);
@@ -110,13 +113,19 @@ void FightMap::showFog()
         own->setPosition(localFighter->getPosition() + origin);
         own->visit(renderer, engine::AffineTransform::IDENTITY, true);
     }
-    if (mate && mate->getContentSize().width > 0) {
-        for (const auto& member : members) {
-            if (!teammate(member.get())) continue;
-            mate->setScale((2 * member->bodyRadius + 120) / mate->getContentSize().width);
-            mate->setPosition(member->getPosition() + origin);
-            mate->visit(renderer, engine::AffineTransform::IDENTITY, true);
+    size_t drawn = 0;
+    for (const auto& member : members) {
+        if (!mates || !teammate(member.get())) continue;
+        if (drawn == mates->getChildren().size()) {
+            engine::Sprite* added = engine::Sprite::create(kMateMaskFile);
+            added->setBlendFunc(kMaskBlend);
+            mates->addChild(added);
         }
+        auto* mate = static_cast<engine::Sprite*>(mates->getChildren()[drawn++]);
+        if (mate->getContentSize().width <= 0) continue;
+        mate->setScale((2 * member->bodyRadius + 120) / mate->getContentSize().width);
+        mate->setPosition(member->getPosition() + origin);
+        mate->visit(renderer, engine::AffineTransform::IDENTITY, true);
     }
     fogTexture->end();
 }

@@ -321,6 +321,9 @@ void FightMember::setBallVisible(bool visible)
     for (int tag : {TAG_BODY, TAG_NAME, TAG_BADGE, TAG_BUFF_HOLDER})
         if (engine::Node* child = getChildByTag(tag)) child->setVisible(shown);
     if (FightBlood* bar = ownBar()) bar->setVisible(shown);
+    // A hidden (or dead) local fighter aims nothing: its range circle and indicator go.
+    if (!shown && isLocal())
+        if (FightMap* map = FightMap::getInstance()) map->hideSKillArea(0);
 }
 
 // --- Death and clone -------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "fight/FightGuideHandler.h"
 #include "fight/FightGuidePopLayer.h"
 #include "fight/FightHandler.h"
+#include "fight/FightKeys.h"
 #include "fight/FightMap.h"
 #include "fight/FightPing.h"
 #include "fight/FightTipMgr.h"
@@ -149,6 +150,8 @@ bool SceneFight::init(void*)
         addChild(console);
         if (controller) controller->setConsole(console);
     }
+    if (FightKeys::isEnabled())
+        if (FightKeys* keys = FightKeys::create(this)) addChild(keys);
 
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event*) { onTouchesBegan(t); };

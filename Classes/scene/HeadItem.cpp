@@ -23,6 +23,7 @@
 #include "data/QuorGameObjGrading.h"
 #include "data/QuorGameObjHead.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/LobbyIds.h"
 #include "msg_head.pb.h"
 #include "msg_quorhall.pb.h"
 #include "obj_user.pb.h"
@@ -81,7 +82,7 @@ bool HeadItem::initItem()
     addChild(m_nameLabel, 1);
 
     char text[256];
-    std::snprintf(text, sizeof(text), "%s%d", SceneUtil::str(42),
+    std::snprintf(text, sizeof(text), "%s%d", SceneUtil::str(TEXT_USER_ID),
                   GameManager::getInstance()->getGameUser()->getUserId());
     engine::Label* id = SceneUtil::label(text, 22);
     id->setAnchorPoint(engine::Vec2(0, 1));
@@ -107,8 +108,8 @@ bool HeadItem::initItem()
         engine::Vec2 local = convertToNodeSpace(touch->getLocation());
         engine::Size s = getContentSize();
         if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) return;
-        GameFlowLinks::playEffect(0);
-        GameFlowLinks::openLobbyScreen(100001);
+        GameFlowLinks::playEffect(SOUND_CLICK);
+        GameFlowLinks::openLobbyScreen(BTN_PROFILE);
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;

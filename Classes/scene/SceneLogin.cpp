@@ -34,6 +34,7 @@
 #include "dialog/DialogChoseAccount.h"
 #include "dialog/DialogNotice.h"
 #include "dialog/DialogUpdate.h"
+#include "dialog/LobbyIds.h"
 #include "msg_quorregister.pb.h"
 #include "net/GameSocketNotifyParam.h"
 #include "scene/SceneUtil.h"
@@ -129,9 +130,10 @@ bool SceneLogin::init(bool accountChoice)
         if (DialogUpdate* update = DialogUpdate::create(this)) addChild(update, 10);
     } else {
         // No network: a one-button box whose button quits.
-        engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kButtonColor);
-        if (DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(196),
-                                                     engine::Size(500, 350), engine::Node::create())) {
+        engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kButtonColor);
+        if (DialogCommon* box =
+                DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_LOGIN_FAILED),
+                                     engine::Size(500, 350), engine::Node::create())) {
             box->delegate = MakeDelegate(this, &SceneLogin::onServerOver);
             box->setGlobalZOrder(50000);
             addChild(box, 50000);
@@ -234,7 +236,7 @@ void SceneLogin::create3rdLoginBtn()
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::MenuItem* button = SceneUtil::scaleButton(
         "comm_img_2.png", [this](engine::Node* sender) { onClick3rdLogin(sender); },
-        SceneUtil::buttonLabel(SceneUtil::str(0), 30, kButtonColor));
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_ENTER), 30, kButtonColor));
     button->setPosition(win.width / 2, button->getContentSize().height / 2 + 40);
     menu->addChild(button);
     onClick3rdLogin(button);
@@ -247,14 +249,14 @@ void SceneLogin::createTestLoginBtn()
     float half = w * 5 / 6 / 2;
     float left = w / 2 - half;
     auto choose = [this](engine::Node* sender) { createNormalLoginBtn(sender); };
-    engine::MenuItem* official =
-        SceneUtil::scaleButton("comm_img_2.png", choose, SceneUtil::buttonLabel(SceneUtil::str(337), 30, kButtonColor));
+    engine::MenuItem* official = SceneUtil::scaleButton(
+        "comm_img_2.png", choose, SceneUtil::buttonLabel(SceneUtil::str(TEXT_ACCOUNT_GUEST), 30, kButtonColor));
     float y = official->getContentSize().height / 2 + 80;
     official->setPosition(left + half / 2, y);
     official->setTag(TAG_OFFICIAL_SERVER);
     menu->addChild(official);
-    engine::MenuItem* test =
-        SceneUtil::scaleButton("comm_img_1.png", choose, SceneUtil::buttonLabel(SceneUtil::str(338), 30, kButtonColor));
+    engine::MenuItem* test = SceneUtil::scaleButton(
+        "comm_img_1.png", choose, SceneUtil::buttonLabel(SceneUtil::str(TEXT_ACCOUNT_PLATFORM), 30, kButtonColor));
     test->setPosition(left + half * 3 / 2, y);
     test->setTag(TAG_TEST_SERVER);
     menu->addChild(test);
@@ -286,7 +288,7 @@ void SceneLogin::createNormalLoginBtn(engine::Node* sender)
             else
                 onClickZhengshiServer(s);
         },
-        SceneUtil::buttonLabel(SceneUtil::str(0), 30, kButtonColor));
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_ENTER), 30, kButtonColor));
     float y = account->getContentSize().height / 2 + 80;
     account->setPosition(left + step / 2, y);
     account->setTag(TAG_ACCOUNT_LOGIN);
@@ -315,7 +317,7 @@ void SceneLogin::createNormalLoginBtn(engine::Node* sender)
 
 void SceneLogin::onClickNormalLogin(engine::Node* sender)
 {
-    GameFlowLinks::playEffect(0);
+    GameFlowLinks::playEffect(SOUND_CLICK);
     if (!sender) return;
     switch (sender->getTag()) {
     case TAG_WECHAT_LOGIN:
@@ -419,7 +421,7 @@ bool SceneLogin::onRspRegister(const qv::rsp_register& rsp)
         engine::log("Register success");
         onLogin();
     } else {
-        SceneUtil::toast(SceneUtil::str(82));
+        SceneUtil::toast(SceneUtil::str(TEXT_REGISTER_REFUSED));
     }
     return true;
 }

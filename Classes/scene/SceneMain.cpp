@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int kModeButtons[3][2] = {{101005, 61}, {101004, 51}, {101000, 41}};
+constexpr int kModeButtons[3][2] = {{BTN_TEAM_61, 61}, {BTN_TEAM_51, 51}, {BTN_MATCH_41, 41}};
 constexpr const char* kLevelLockName = "LV";
 
 }  // namespace
@@ -157,14 +157,15 @@ bool SceneMain::initItem()
     engine::MenuItem* settings = addButton(TAG_SETTINGS, "main_btn_set.png");
     engine::Size ss = settings->getContentSize();
     settings->setPosition(W - 25 - ss.width / 2, H - 5 - ss.height / 2);
-    engine::MenuItem* mail = addButton(100012, "main_img_40.png");
+    engine::MenuItem* mail = addButton(BTN_MAIL, "main_img_40.png");
     engine::Size ms = mail->getContentSize();
     mail->setPosition(settings->getPosition().x, settings->getPosition().y - ss.height / 2 - 15 - ms.height / 2);
     mail->setVisible(!GameComm::isApply());
     GameComm::createGoldAndDiamond(
         settings->getPosition().x - ss.width / 2 - 35, settings->getPosition().y + 5, TAG_GOLD_LABEL, TAG_DIAMOND_LABEL,
-        this, 100014, 100015, m_lobbyMenu,
-        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL, 100016);
+        this, BTN_GOLD_PLUS, BTN_CHARGE, m_lobbyMenu,
+        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL,
+        BTN_STONE_PLUS);
 
     // Mode buttons, each with its "_un" look for a locked mode.
     auto modeButton = [this](int tag, const char* frame, const char* disabled) {
@@ -174,21 +175,21 @@ bool SceneMain::initItem()
         m_lobbyMenu->addChild(item);
         return item;
     };
-    engine::MenuItem* m61 = modeButton(101005, "main_img_34.png", "main_img_34_un.png");
+    engine::MenuItem* m61 = modeButton(BTN_TEAM_61, "main_img_34.png", "main_img_34_un.png");
     engine::Size s61 = m61->getContentSize();
     m61->setPosition(s61.width / 2 + 165, H / 2);
-    engine::MenuItem* m51 = modeButton(101004, "main_img_35.png", "main_img_35_un.png");
+    engine::MenuItem* m51 = modeButton(BTN_TEAM_51, "main_img_35.png", "main_img_35_un.png");
     engine::Size s51 = m51->getContentSize();
     m51->setPosition(m61->getPosition().x + s61.width / 2 + s51.width / 2, H / 2);
-    engine::MenuItem* m41 = modeButton(101000, "main_img_67.png", "main_img_67_un.png");
+    engine::MenuItem* m41 = modeButton(BTN_MATCH_41, "main_img_67.png", "main_img_67_un.png");
     engine::Size s41 = m41->getContentSize();
     m41->setPosition(m51->getPosition().x + s51.width / 2 + s41.width / 2, H / 2 + s61.height / 2 - s41.height / 2);
-    engine::MenuItem* picker = modeButton(101003, "main_img_66.png", "main_img_66_un.png");
+    engine::MenuItem* picker = modeButton(BTN_MODEL_CHOSE, "main_img_66.png", "main_img_66_un.png");
     engine::Size sp = picker->getContentSize();
     picker->setPosition(m41->getPosition().x - s41.width / 2 + sp.width / 2, H / 2 - s61.height / 2 + sp.height / 2);
 
     // Top-up, first top-up and seven-day buttons under the badge.
-    engine::MenuItem* charge = addButton(100015, "main_btn_charge.png", 0.7f);
+    engine::MenuItem* charge = addButton(BTN_CHARGE, "main_btn_charge.png", 0.7f);
     engine::Rect cb = charge->getBoundingBox();
     charge->setPosition(cb.size.width / 2 + 20, m_headItem->getPosition().y - hs.height / 2 - 5 - cb.size.height / 2);
     engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
@@ -207,8 +208,9 @@ bool SceneMain::initItem()
     seven->setTag(TAG_SEVEN_DAY);
     m_lobbyMenu->addChild(seven, -1);
     placeSevenDayButton();
-    m_sevenListener = MakeDelegate(this, &SceneMain::onRspMySeven);
-    PlayerSevenDayManager::getInstance()->appendMySevenDelegate(m_sevenListener);
+    auto* sevenListener = MakeDelegate(this, &SceneMain::onRspMySeven);
+    m_sevenListener = sevenListener;
+    PlayerSevenDayManager::getInstance()->appendMySevenDelegate(sevenListener);
 
     // Bottom row, each button with its caption.
     struct Bottom {
@@ -216,11 +218,11 @@ bool SceneMain::initItem()
         const char* frame;
         const char* caption;
     };
-    static const Bottom kBottom[] = {{100006, "main_img_41.png", "main_img_42.png"},
-                                     {100026, "main_img_47.png", "main_img_65.png"},
-                                     {100008, "main_img_45.png", "main_img_46.png"},
-                                     {100009, "main_img_72.png", "main_img_73.png"},
-                                     {100010, "main_img_49.png", "main_img_50.png"}};
+    static const Bottom kBottom[] = {{BTN_RANK, "main_img_41.png", "main_img_42.png"},
+                                     {BTN_TASK, "main_img_47.png", "main_img_65.png"},
+                                     {BTN_SHOP, "main_img_45.png", "main_img_46.png"},
+                                     {BTN_UPSTAR, "main_img_72.png", "main_img_73.png"},
+                                     {BTN_FRIEND, "main_img_49.png", "main_img_50.png"}};
     float right = 515;
     for (const Bottom& b : kBottom) {
         engine::MenuItem* item = addButton(b.tag, b.frame);
@@ -233,17 +235,17 @@ bool SceneMain::initItem()
     }
 
     // Right column under the mail button.
-    static const std::pair<int, const char*> kColumn[] = {{100023, "main_checkin.png"},
-                                                          {100019, "main_btn_cdkey.png"},
-                                                          {100022, "main_btn_help.png"},
-                                                          {100021, "main_btn_share.png"}};
+    static const std::pair<int, const char*> kColumn[] = {{BTN_CHECK_IN, "main_checkin.png"},
+                                                          {BTN_CDKEY, "main_btn_cdkey.png"},
+                                                          {BTN_HELP, "main_btn_help.png"},
+                                                          {BTN_SHARE, "main_btn_share.png"}};
     engine::Node* previous = mail;
     for (const auto& c : kColumn) {
         engine::MenuItem* item = addButton(c.first, c.second);
         float y =
             previous->getPosition().y - previous->getContentSize().height / 2 - 15 - item->getContentSize().height / 2;
         item->setPosition(mail->getPosition().x, y);
-        if (c.first == 100021) item->setVisible(false);
+        if (c.first == BTN_SHARE) item->setVisible(false);
         previous = item;
     }
 
@@ -292,7 +294,7 @@ void SceneMain::onSubmitLoginData()
 
 void SceneMain::placeSevenDayButton()
 {
-    auto* charge = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(100015));
+    auto* charge = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(BTN_CHARGE));
     auto* first = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE));
     engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
     if (!charge || !first || !seven) return;
@@ -312,7 +314,7 @@ bool SceneMain::onRspMyCharge(void*)
     return true;
 }
 
-bool SceneMain::onRspMySeven(void*)
+bool SceneMain::onRspMySeven(const qv::rsp_myseven&)
 {
     placeSevenDayButton();
     return true;
@@ -371,7 +373,7 @@ void SceneMain::createLevelTTF(int modeId, engine::MenuItem* button)
     int level = own ? own->level : 0;
     if (level < model->gradeid) {
         char text[256];
-        std::snprintf(text, sizeof(text), "%d%s", model->gradeid, SceneUtil::str(409));
+        std::snprintf(text, sizeof(text), "%d%s", model->gradeid, SceneUtil::str(TEXT_LEVEL_LOCK));
         engine::Label* lock = SceneUtil::label(text, 40);
         lock->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         engine::Size s = button->getContentSize();
@@ -430,7 +432,7 @@ engine::Node* SceneMain::createWorldMsgItem(const engine::Size& size, QuorGameOb
     if (system) {
         colour = engine::Color3B(191, 0, 18);
     } else if (line->isInvite) {
-        text = line->msg + " [" + SceneUtil::str(366) + "]";
+        text = line->msg + " [" + SceneUtil::str(TEXT_CHAT_INVITE) + "]";
         colour = engine::Color3B(32, 178, 255);
     }
     float width = std::max(1.0f, size.width - name->getContentSize().width - 10);

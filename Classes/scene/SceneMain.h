@@ -10,7 +10,10 @@
 #include <vector>
 
 namespace qv {
+class rsp_gain_item;
 class rsp_goto_battle;
+class rsp_myseven;
+class rsp_server_restart;
 class rsp_level_award;
 class rsp_match_game;
 class rsp_teamroom;
@@ -88,8 +91,8 @@ public:
     bool onRspTeamRoom(const qv::rsp_teamroom& reply);
     bool onRspBeinviteGame(void* reply);
     bool onRspMyArticles(void*);
-    bool onRspGainItem(void* reply);
-    bool onRspServerRestart(void*);
+    bool onRspGainItem(const qv::rsp_gain_item& reply);
+    bool onRspServerRestart(const qv::rsp_server_restart& notice);
     bool onRspLevelAward(const qv::rsp_level_award& reply);
     bool onRspTakeLevelAward(void*);
     bool onServerOver(void*);
@@ -104,7 +107,7 @@ public:
     std::vector<StartupPopUp> dueStartupPopUps() const;
     void openStartupPopUp(StartupPopUp popUp);
     bool onRspMyCharge(void*);
-    bool onRspMySeven(void*);
+    bool onRspMySeven(const qv::rsp_myseven& reply);
     // The go-to-battle notice: pushes the battle over the lobby while the lobby is the running scene.
     bool onRspGotoBattle(const qv::rsp_goto_battle& message);
     // The game connection closed: opens one reconnect overlay (false and nothing while one is open or
@@ -160,8 +163,7 @@ private:
     GameDelegateBase* m_worldListener = nullptr;
     GameDelegateBase* m_roomListener = nullptr;
     GameDelegateBase* m_articlesListener = nullptr;
-    GameDelegateBase* m_gainListener = nullptr;
-    GameDelegateBase* m_restartListener = nullptr;
+    bool m_commListening = false;  // PlayerCommManager holds this layer's listeners and callbacks
     PublicMsgNode* m_ticker = nullptr;
     GameDelegateBase* m_battleListener = nullptr;
     bool m_matchListening = false;           // the match slot holds this layer's callback

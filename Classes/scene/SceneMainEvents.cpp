@@ -43,6 +43,7 @@
 #include "dialog/match/DialogMatchGame.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
+#include "dialog/reward/DialogSeasonAwards.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/team/DialogInvite.h"
 #include "dialog/team/SceneDialogTeam.h"
@@ -51,6 +52,8 @@
 #include "msg_gainitem.pb.h"
 #include "msg_invite.pb.h"
 #include "msg_leveltask.pb.h"
+#include "msg_serverrestart.pb.h"
+#include "msg_seven.pb.h"
 #include "scene/HeadItem.h"
 #include "scene/LobbyRedDots.h"
 #include "scene/SceneUtil.h"
@@ -81,10 +84,10 @@ void SceneMain::registerListeners()
     m_articlesListener = MakeDelegate(this, &SceneMain::onRspMyArticles);
     GameArticleManager::getInstance()->appendDelegate(m_articlesListener);
     PlayerCommManager* comm = PlayerCommManager::getInstance();
-    m_gainListener = MakeDelegate(this, &SceneMain::onRspGainItem);
-    comm->appendGainItemDelegate(m_gainListener);
-    m_restartListener = MakeDelegate(this, &SceneMain::onRspServerRestart);
-    comm->appendServerRestartDelegate(m_restartListener);
+    // Taken back by receiver: a new hall entry (initDefault) may have deleted them meanwhile.
+    comm->appendGainItemDelegate(MakeDelegate(this, &SceneMain::onRspGainItem));
+    comm->appendServerRestartDelegate(MakeDelegate(this, &SceneMain::onRspServerRestart));
+    m_commListening = true;
     comm->setLevelAwardDelegate(MakeDelegate(this, &SceneMain::onRspLevelAward));
     comm->setTakeLevelAwardDelegate(MakeDelegate(this, &SceneMain::onRspTakeLevelAward));
 }
@@ -96,15 +99,17 @@ void SceneMain::removeListeners()
         PlayerInviteManager::getInstance()->setBeInviteDelegate(nullptr);
     }
     if (m_articlesListener) GameArticleManager::getInstance()->removeDelegate(m_articlesListener);
-    if (m_gainListener) {
-        PlayerCommManager* comm = PlayerCommManager::getInstance();
-        comm->removeGainItemDelegate(m_gainListener);
-        comm->removeServerRestartDelegate(m_restartListener);
-        comm->setLevelAwardDelegate(nullptr);
-        comm->setTakeLevelAwardDelegate(nullptr);
+    if (m_commListening) {
+        if (PlayerCommManager::hasInstance()) {
+            PlayerCommManager* comm = PlayerCommManager::getInstance();
+            comm->removeDelegatesOf(this);
+            comm->setLevelAwardDelegate(nullptr);
+            comm->setTakeLevelAwardDelegate(nullptr);
+        }
         PlayerGuideManager::getInstance()->setFirstGameDelegate(nullptr);
     }
-    m_roomListener = m_articlesListener = m_gainListener = m_restartListener = nullptr;
+    m_roomListener = m_articlesListener = nullptr;
+    m_commListening = false;
 }
 
 bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
@@ -154,12 +159,10 @@ bool SceneMain::onRspMyArticles(void*)
     return true;
 }
 
-bool SceneMain::onRspGainItem(void* reply)
+bool SceneMain::onRspGainItem(const qv::rsp_gain_item& gain)
 {
-    auto* gain = static_cast<qv::rsp_gain_item*>(reply);
-    if (!gain) return true;
     std::vector<QuorGameObjItem*> items;
-    for (const qv::obj_itemcnt& entry : gain->items())
+    for (const qv::obj_itemcnt& entry : gain.items())
         items.push_back(new QuorGameObjItem(entry.itemid(), entry.itemcount()));
     if (DialogShowAwards* awards = DialogShowAwards::create(items)) GameComm::addDialogSceneToMainLayer(awards);
     for (QuorGameObjItem* item : items) delete item;
@@ -214,10 +217,12 @@ void SceneMain::update(float)
         }
     }
     if (!checkGuide(1)) checkGuide(2);
+    // Like the tutorial prompts, the season sequence waits until no lobby dialog is open.
     PlayerSeasonManager* season = PlayerSeasonManager::getInstance();
-    if (season->hasNewAward) {
+    const bool dialogOpen = m_dialogLayer && m_dialogLayer->getChildrenCount() > 0;
+    if (season->hasNewAward && !dialogOpen) {
         season->hasNewAward = false;
-        engine::log("lobby: the season awards dialog is not part of this build");
+        if (DialogSeasonAwards* awards = DialogSeasonAwards::create()) GameComm::addDialogSceneToMainLayer(awards);
     }
 }
 
@@ -286,10 +291,10 @@ bool SceneMain::onClickGuideUpstar(void* guideLayer)
     return true;
 }
 
-bool SceneMain::onRspServerRestart(void*)
+bool SceneMain::onRspServerRestart(const qv::rsp_server_restart&)
 {
     removeFromDialogLayer(m_dialogLayer, TAG_RECONNECT);
-    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
+    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kOkColour);
     DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_SERVER_DOWN),
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return true;
@@ -352,8 +357,8 @@ void SceneMain::onKeyReleased(engine::KeyCode code, engine::Event* event)
         ChargeHelperAndroid::logout3rdAccount(cls, method, &SceneMain::LoginOutCallBack, 0, this);
         return;
     }
-    engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(53), 28, kCancelColour);
-    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(47), 28, kOkColour);
+    engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(TEXT_CANCEL), 28, kCancelColour);
+    engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kOkColour);
     DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok,
                                              SceneUtil::str(TEXT_EXIT_QUESTION), engine::Size(790, 430), nullptr);
     if (!box) return;

@@ -47,10 +47,22 @@ private:
 };
 
 // Key codes of the keys the application handles; other keys arrive with their platform's number.
+// The digits, letters and arrows are the desktop's own (a phone has no such keys for the game).
 enum class KeyCode : int {
     None = 0,
     Back = 6,
+    Digit1 = 8,
+    Digit2 = 9,
+    Digit3 = 10,
     Menu = 15,
+    Up = 19,
+    Down = 20,
+    Left = 21,
+    Right = 22,
+    A = 29,
+    D = 32,
+    S = 47,
+    W = 51,
 };
 
 class EventKeyboard : public Event {

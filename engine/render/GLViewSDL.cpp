@@ -8,6 +8,43 @@
 #include "engine/ui/SdlTextInput.h"
 
 namespace engine {
+namespace {
+
+// The desktop keys the game listens to: arrows and W A S D to steer, 1 to 3 for the skill buttons.
+KeyCode gameKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_w:
+        return KeyCode::W;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_s:
+        return KeyCode::S;
+    case SDLK_d:
+        return KeyCode::D;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return KeyCode::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return KeyCode::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return KeyCode::Digit3;
+    default:
+        return KeyCode::None;
+    }
+}
+
+}  // namespace
 
 GLViewSDL* GLViewSDL::create(const std::string& viewName, int width, int height)
 {
@@ -244,6 +281,10 @@ void GLViewSDL::handleEvent(const SDL_Event& event)
         } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
             if (event.type == SDL_KEYDOWN && event.key.repeat) break;
             handleKey(KeyCode::Back, event.type == SDL_KEYDOWN);
+        } else if (KeyCode game = gameKey(key); game != KeyCode::None) {
+            // Held keys repeat in SDL; the game wants one press and one release.
+            if (event.type == SDL_KEYDOWN && event.key.repeat) break;
+            handleKey(game, event.type == SDL_KEYDOWN);
         }
         break;
     }

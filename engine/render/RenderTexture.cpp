@@ -120,6 +120,10 @@ void RenderTexture::clear(float r, float g, float b, float a)
 
 void RenderTexture::onBegin()
 {
+    // Begun again in the same frame: the group then holds every begin before every end (they sort
+    // first and last), so only the outermost pair switches; an inner one would take this target's own
+    // framebuffer for the screen's and draw the rest of the frame into the texture.
+    if (m_beginDepth++ > 0) return;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFbo);
     glGetIntegerv(GL_VIEWPORT, m_oldViewport);
     m_oldProjection = GLStateCache::getProjection();
@@ -139,6 +143,7 @@ void RenderTexture::onClear()
 
 void RenderTexture::onEnd()
 {
+    if (m_beginDepth == 0 || --m_beginDepth > 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_oldFbo));
     glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
     GLStateCache::setProjection(m_oldProjection);

@@ -31,7 +31,8 @@ public:
     bool init(int width, int height, Texture2D::PixelFormat format, bool depthStencil);
 
     // Commands queued from here to end() draw into the texture, in the target's own space
-    // (origin bottom left, one point per pixel). Visit nodes with Renderer::getInstance().
+    // (origin bottom left, one point per pixel). Visit nodes with Renderer::getInstance(). A target
+    // may be begun more than once in a frame: what each pair queues is drawn, in order.
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void end();
@@ -61,6 +62,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     float m_clearColor[4] = {0, 0, 0, 0};
+    int m_beginDepth = 0;  // begins run without their end yet, while the frame is drawn
     GLint m_oldFbo = 0;
     GLint m_oldViewport[4] = {0, 0, 0, 0};
     Mat4 m_oldProjection;

@@ -96,12 +96,14 @@ Peer::Peer(Options options) : m_options(std::move(options)), m_script(m_options.
 {
     addBuiltInHandlers(m_handlers);
     m_script.setVar("battle_seconds", "60");
-    std::ifstream in(m_options.dataDir + "/battle_script.txt");
-    if (in) {
+    for (auto [file, steps] : {std::pair<const char*, std::vector<PeerBattleStep>*>{"battle_script.txt", &m_battle},
+                               {"battle_skill_answer.txt", &m_skillAnswer}}) {
+        std::ifstream in(m_options.dataDir + "/" + file);
+        if (!in) continue;
         std::ostringstream script;
         script << in.rdbuf();
         std::string error;
-        if (!parseBattleScript(script.str(), &m_battle, &error)) m_problems.push_back(error);
+        if (!parseBattleScript(script.str(), steps, &error)) m_problems.push_back(std::string(file) + ": " + error);
     }
 }
 
@@ -279,6 +281,11 @@ bool Peer::battleDone() const
 
 int Peer::msToNextBattleStep(int fallback) const
 {
+    if (!m_timed.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_timed.front().due -
+                                                                                std::chrono::steady_clock::now());
+        fallback = static_cast<int>(std::max<long long>(0, std::min<long long>(fallback, left.count())));
+    }
     if (!m_battleRunning || m_battleNext >= m_battle.size()) return fallback;
     const auto due = m_battleStart + std::chrono::milliseconds(m_battle[m_battleNext].atMs);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
@@ -287,6 +294,7 @@ int Peer::msToNextBattleStep(int fallback) const
 
 void Peer::sendDueBattleSteps()
 {
+    sendDuePushes();
     while (m_battleRunning && m_battleNext < m_battle.size()) {
         const PeerBattleStep& step = m_battle[m_battleNext];
         if (std::chrono::steady_clock::now() < m_battleStart + std::chrono::milliseconds(step.atMs)) return;

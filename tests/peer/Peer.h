@@ -130,6 +130,19 @@ public:
     // Steps sent since the last start, and whether every step went.
     int battleStepsSent() const;
     bool battleDone() const;
+    // The answer to each of the player's skill requests while a battle runs: steps as in a battle
+    // script, timed from the request ("data/battle_skill_answer.txt" by default), where ${skillid},
+    // ${direction} and ${action} come from the request and ${effectindex} is new for each request.
+    // Replacing it (text) affects later requests; false with `error` when it does not read.
+    bool setSkillAnswer(const std::string& script, std::string* error = nullptr);
+    // The result the battle ends with: "" for the scripted one ("rsp_fight_result.txt", a promotion),
+    // else the script "rsp_fight_result_<name>.txt" ("demotion", "unchanged"); false with `error`
+    // when there is no such script.
+    bool setBattleResult(const std::string& name, std::string* error = nullptr);
+    // Schedules the skill answer for `request` (a qv.req_skill); the request's handler.
+    void answerSkill(const google::protobuf::Message& request);
+    // Skill requests answered since the peer started.
+    int skillsAnswered() const;
 
     // What the peer saw and sent, in order.
     std::vector<FrameRecord> frames() const;
@@ -185,7 +198,18 @@ private:
     // Milliseconds until the next battle step is due (`fallback` when none is pending).
     int msToNextBattleStep(int fallback) const;
 
+    // A push due at a time of its own (the steps of skill answers).
+    struct TimedPush {
+        std::chrono::steady_clock::time_point due;
+        std::string typeName;
+        std::string text;
+    };
+    void sendDuePushes();
+
     std::vector<PeerBattleStep> m_battle;
+    std::vector<PeerBattleStep> m_skillAnswer;
+    std::vector<TimedPush> m_timed;  // in order of time
+    int m_skillsAnswered = 0;
     bool m_battleAutoPlay = true;
     bool m_battleRunning = false;
     size_t m_battleNext = 0;

@@ -4,6 +4,7 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
+#include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
@@ -45,9 +46,12 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_heart"] = heart;
     // The sprite table's request and reply are named apart.
     handlers["qv.req_spirite"] = answerWith("qv.rsp_spirit");
+    // A skill is answered by pushes over time, as a server plays it out.
+    handlers["qv.req_skill"] = [](PeerExchange& exchange) { exchange.peer().answerSkill(exchange.request()); };
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
+    addRewardHandlers(handlers);
     addTeamHandlers(handlers);
 }
 

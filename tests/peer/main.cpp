@@ -22,6 +22,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: qvpeer [--host ADDR] [--login-port N] [--game-port N] [--update-port N]\n"
                          "              [--data DIR] [--descriptors FILE] [--server-time SECONDS]\n"
+                         "              [--battle-result promotion|demotion|unchanged]\n"
                          "Ports default to 0 (any free port); the ports in use are printed at start.\n");
     return 2;
 }
@@ -40,6 +41,7 @@ bool number(const char* text, int* out)
 int main(int argc, char** argv)
 {
     qvpeer::Peer::Options options;
+    std::string battleResult;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return usage();
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
             options.dataDir = value;
         } else if (flag == "--descriptors") {
             options.descriptors = value;
+        } else if (flag == "--battle-result") {
+            battleResult = std::string(value) == "promotion" ? "" : value;
         } else if (flag == "--server-time") {
             ok = number(value, &options.serverTime);
         } else {
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     qvpeer::Peer peer(options);
     std::string error;
-    if (!peer.start(&error)) {
+    if (!peer.start(&error) || !peer.setBattleResult(battleResult, &error)) {
         std::fprintf(stderr, "qvpeer: %s\n", error.c_str());
         return 1;
     }

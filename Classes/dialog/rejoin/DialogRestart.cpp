@@ -22,6 +22,7 @@
 #include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
 #include "msg_quorhall.pb.h"
+#include "msg_quorregister.pb.h"
 #include "net/GameSocketNotifyParam.h"
 #include "scene/SceneUtil.h"
 
@@ -47,17 +48,70 @@ bool DialogRestart::initItem(GameDelegateBase* callback)
     m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(SPIN_SECONDS, 360)));
     addChild(m_spinner);
 
+    connectGame();
+    if (m_serverDown) return true;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(TIME_LIMIT), engine::CallFunc::create([this] { createServerdown(); })}));
+    return true;
+}
+
+void DialogRestart::connectGame()
+{
     GameUser* user = GameManager::getInstance()->getGameUser();
     const QuorGameObjEnterServer* server = user->getEnterserverById(user->selectedServerId);
     if (!server) {
         engine::log("reconnect: no enter server with id %d", user->selectedServerId);
         createServerdown();
-        return true;
+        return;
     }
     GameManager::getInstance()->connectGameServer(server->enterip.c_str(), server->enterport,
                                                   MakeDelegate(this, &DialogRestart::onConnectGameBack));
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(TIME_LIMIT), engine::CallFunc::create([this] { createServerdown(); })}));
+}
+
+void DialogRestart::onLogin()
+{
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    if (m_loginConnected) {
+        if (!user->getUserName().empty()) sendLogin();
+        return;
+    }
+    // A platform login always uses the regular server's port.
+    const bool testServer = !user->reloginUnchecked && user->isTestServer;
+    GameManager::getInstance()->connectLoginServer(GameFlowLinks::getLoginServer().c_str(),
+                                                   GameFlowLinks::getLoginPort(testServer),
+                                                   MakeDelegate(this, &DialogRestart::onConnectLoginBack));
+}
+
+bool DialogRestart::onConnectLoginBack(void* event)
+{
+    auto* param = static_cast<GameSocketNotifyParam*>(event);
+    if (!param) return true;
+    if (param->event == GAME_CONNECT_SUCCESS) {
+        m_loginConnected = true;
+        GameUser* user = GameManager::getInstance()->getGameUser();
+        if (user->reloginUnchecked || (!user->getUserName().empty() && !user->getPassWord().empty())) sendLogin();
+        return true;
+    }
+    m_loginConnected = false;
+    engine::log(param->event == GAME_CONNECT_CLOSE ? "GameSocketNotifyParam::GAME_CONNECT_CLOSE"
+                                                   : "GameSocketNotifyParam::GAME_CONNECT_FAILURE");
+    return true;
+}
+
+void DialogRestart::sendLogin()
+{
+    GameUser* user = GameManager::getInstance()->getGameUser();
+    GameFlowLinks::login(MakeDelegate(this, &DialogRestart::onRspLogin), user->getUserName(), user->getPassWord(),
+                         user->loginSdkIndex, user->realSdkIndex);
+}
+
+bool DialogRestart::onRspLogin(const qv::rsp_login& reply)
+{
+    if (reply.has_updateinf() || reply.result() == 0) {
+        connectGame();
+    } else if (reply.result() != 3) {
+        createServerdown();
+    }
     return true;
 }
 

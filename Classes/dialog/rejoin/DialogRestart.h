@@ -11,6 +11,7 @@ class GameDelegateBase;
 namespace qv {
 class rsp_chose_room;
 class rsp_goto_battle;
+class rsp_login;
 class rsp_presence_hall;
 class rsp_re_connect;
 }  // namespace qv
@@ -44,14 +45,27 @@ public:
     void createServerdown();
     bool onServerOver(void*);
 
+    // A second road back that logs in again before reconnecting (nothing in the lobby starts it):
+    // logs in on the login connection, connecting to the login server first when it is not up.
+    void onLogin();
+    bool onConnectLoginBack(void* event);
+    // An update notice or result 0 reconnects to the game server; result 3 waits; others: the quit box.
+    bool onRspLogin(const qv::rsp_login& reply);
+    bool isLoginConnected() const { return m_loginConnected; }
+
     engine::Sprite* getSpinner() const { return m_spinner; }
     // The quit box, or null while the overlay still waits.
     DialogCommon* getServerDownBox() const { return m_serverDown; }
 
 private:
+    // Connects to the game server of the selected server (the quit box when it has no record).
+    void connectGame();
+    // Sends the login with the stored pair and the login scene's SDK indexes.
+    void sendLogin();
     // Stops the time limit and leaves dialogLayer; nothing may touch the overlay afterwards.
     void finish();
 
+    bool m_loginConnected = false;
     GameDelegateBase* m_callback = nullptr;
     GameDelegateBase* m_battleListener = nullptr;  // owned by GamePresenceManager once appended
     engine::Sprite* m_spinner = nullptr;

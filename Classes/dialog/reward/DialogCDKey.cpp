@@ -44,7 +44,10 @@ DialogCDKey::DialogCDKey()
 
 DialogCDKey::~DialogCDKey()
 {
-    if (GameManager* hub = GameManager::peekInstance()) hub->removeAndDestroyMsgHandler<qv::rsp_cdkey_award>();
+    // Only its own: a box opened after this one (while this one was still alive) holds the type now.
+    GameManager* hub = GameManager::peekInstance();
+    GameDelegateBase* handler = hub ? hub->getMsgHandler<qv::rsp_cdkey_award>() : nullptr;
+    if (handler && handler->GetObject() == this) hub->removeAndDestroyMsgHandler<qv::rsp_cdkey_award>();
 }
 
 DialogCDKey* DialogCDKey::create()

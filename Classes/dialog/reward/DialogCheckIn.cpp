@@ -8,8 +8,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
-#include <google/protobuf/message_lite.h>
-
 #include "Widget/DialogWaiting.h"
 #include "app/GameFlowLinks.h"
 #include "core/GameComm.h"
@@ -39,15 +37,6 @@ engine::Size sizeOf(const engine::Node* node)
     return node->getContentSize();
 }
 
-// True for a check-in reply that succeeded for today's day.
-bool isTodaysCheckIn(void* reply, int today)
-{
-    auto* message = static_cast<google::protobuf::MessageLite*>(reply);
-    if (!message || message->GetTypeName() != "qv.rsp_checkin") return false;
-    auto* checkin = static_cast<qv::rsp_checkin*>(message);
-    return checkin->result() && checkin->has_dayindex() && checkin->dayindex() == today;
-}
-
 }  // namespace
 
 DialogCheckIn::DayMarks DialogCheckIn::marksOf(int day, int today, int todayStatus)
@@ -59,6 +48,8 @@ DialogCheckIn::DialogCheckIn()
 {
     listenTo<PlayerCheckInManager>(&PlayerCheckInManager::appendDelegate, &PlayerCheckInManager::removeDelegate,
                                    MakeDelegate(this, &DialogCheckIn::onRspMyCheckIn));
+    listenTo<PlayerCheckInManager>(&PlayerCheckInManager::appendCheckinDelegate, &PlayerCheckInManager::removeDelegate,
+                                   MakeDelegate(this, &DialogCheckIn::onRspCheckIn));
 }
 
 DialogCheckIn* DialogCheckIn::create()
@@ -258,14 +249,27 @@ void DialogCheckIn::onClickClose(engine::Node*)
     close();
 }
 
-bool DialogCheckIn::onRspMyCheckIn(void* reply)
+bool DialogCheckIn::onRspMyCheckIn(const qv::rsp_mycheckin&)
+{
+    refresh(false);
+    return true;
+}
+
+bool DialogCheckIn::onRspCheckIn(const qv::rsp_checkin& reply)
+{
+    // Only a check-in that succeeded for today has rewards to show; a refusal shows none.
+    const int today = PlayerCheckInManager::getInstance()->todayIndex;
+    refresh(reply.result() && reply.has_dayindex() && reply.dayindex() == today);
+    return true;
+}
+
+void DialogCheckIn::refresh(bool rewards)
 {
     DialogWaiting::hide();
     PlayerCheckInManager* days = PlayerCheckInManager::getInstance();
-    // Only a check-in that succeeded for today has rewards to show; a refusal or a calendar refresh
-    // shows none, and so does a calendar without a record at today's position.
+    // A calendar without a record at today's position has no rewards list to build.
     const int position = days->todayIndex - 1;
-    if (isTodaysCheckIn(reply, days->todayIndex) && position >= 0 && position < days->getItemCount()) {
+    if (rewards && position >= 0 && position < days->getItemCount()) {
         const QuorGameObjCheckinItem* day = days->getItemByIndex(position);
         std::vector<QuorGameObjItem*> copies;
         for (int j = 0; j < day->items.size(); ++j)
@@ -275,5 +279,4 @@ bool DialogCheckIn::onRspMyCheckIn(void* reply)
     }
     showTodayStatus(days->todayStatus);
     initContent();
-    return true;
 }

@@ -10,6 +10,10 @@
 namespace engine {
 class Node;
 }
+namespace qv {
+class rsp_checkin;
+class rsp_mycheckin;
+}  // namespace qv
 
 class DialogCheckIn : public ModalLayer {
 public:
@@ -38,8 +42,11 @@ public:
     void onClickGet(engine::Node* sender);
     // The close button: closes without a sound.
     void onClickClose(engine::Node* sender);
-    // Every check-in reply and calendar reply the manager handled.
-    bool onRspMyCheckIn(void* reply);
+    // Every calendar reply the manager handled: the board refreshes, no rewards list.
+    bool onRspMyCheckIn(const qv::rsp_mycheckin& reply);
+    // Every check-in reply the manager handled: the board refreshes, and a successful check-in for
+    // today shows today's rewards.
+    bool onRspCheckIn(const qv::rsp_checkin& reply);
 
     engine::Node* getPanel() const { return m_panel; }
     engine::Node* getBoard() const { return m_board; }
@@ -57,6 +64,8 @@ public:
 
 private:
     void showTodayStatus(int status);
+    // The overlay goes, today's rewards show when `rewards`, the board follows the manager.
+    void refresh(bool rewards);
 
     engine::Node* m_panel = nullptr;
     engine::Node* m_board = nullptr;

@@ -225,16 +225,15 @@ void DialogSevenDay::drawCard(int day)
     }
 }
 
-bool DialogSevenDay::onRspMySeven(void*)
+bool DialogSevenDay::onRspMySeven(const qv::rsp_myseven&)
 {
     initContent();
     return true;
 }
 
-bool DialogSevenDay::onRsqTakeSevenAward(void* reply)
+bool DialogSevenDay::onRsqTakeSevenAward(const qv::rsp_take_seven_award& take)
 {
-    auto* take = static_cast<qv::rsp_take_seven_award*>(reply);
-    if (take && take->result()) {
+    if (take.result()) {
         initContent();
         SceneUtil::toast(SceneUtil::str(TEXT_SEVEN_TAKEN));
     }

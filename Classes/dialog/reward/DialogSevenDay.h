@@ -8,6 +8,10 @@
 namespace engine {
 class Node;
 }
+namespace qv {
+class rsp_myseven;
+class rsp_take_seven_award;
+}  // namespace qv
 
 class DialogSevenDay : public ModalLayer {
 public:
@@ -23,9 +27,9 @@ public:
 
     // Moves the today frame and redraws every card.
     void initContent();
-    bool onRspMySeven(void* reply);
+    bool onRspMySeven(const qv::rsp_myseven& reply);
     // A take reply: a taken reward redraws the cards and says so.
-    bool onRsqTakeSevenAward(void* reply);
+    bool onRsqTakeSevenAward(const qv::rsp_take_seven_award& reply);
     // Take: refused with a toast when today's record exists and is not open; sent otherwise.
     void onClickTake(engine::Node* sender);
     void onClickClose(engine::Node* sender);

@@ -10,6 +10,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
+#include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
 DialogShare::DialogShare()
@@ -50,7 +51,7 @@ bool DialogShare::initItem()
         menu->addChild(button);
     }
 
-    engine::Label* note = SceneUtil::label(SceneUtil::str(358), 20);
+    engine::Label* note = SceneUtil::label(SceneUtil::str(TEXT_SHARE_NOTE), 20);
     note->setTextColor(engine::Color4B(255, 0, 0, 255));
     note->setPosition(PANEL_WIDTH / 2, note->getContentSize().height / 2 + 2);
     panel->addChild(note);

@@ -255,8 +255,9 @@ engine::Node* SceneDialogUpStar::buildCard(const QuorGameObjMySprite& mine, floa
     menu->setPosition(0, 0);
     card->addChild(menu, 1);
     const bool hasNext = GameUpstarManager::getInstance()->getUpstarById(spriteId, mine.star + 1) != nullptr;
-    engine::Label* text = hasNext ? SceneUtil::buttonLabel(SceneUtil::str(162), 32, engine::Color4B(198, 96, 0, 255))
-                                  : SceneUtil::buttonLabel(SceneUtil::str(163), 32, engine::Color4B(47, 143, 3, 255));
+    engine::Label* text =
+        hasNext ? SceneUtil::buttonLabel(SceneUtil::str(TEXT_UPSTAR_NEXT), 32, engine::Color4B(198, 96, 0, 255))
+                : SceneUtil::buttonLabel(SceneUtil::str(TEXT_UPSTAR_TOP), 32, engine::Color4B(47, 143, 3, 255));
     engine::MenuItem* button = SceneUtil::scaleButton(
         hasNext ? "comm_img_2.png" : "comm_img_1.png",
         [this, spriteId](engine::Node*) {

@@ -1,55 +1,43 @@
-// One battle from the lobby over the loopback peer, headless and offscreen: a match is asked for, found
+// Battles from the lobby over the loopback peer, headless and offscreen: a match is asked for, found
 // and entered, the sprite is picked, the battle is pushed over the lobby, its loading screen loads one
-// entry a frame for at least 3 s, the map shows the peer's fighters and follows their moves, and the
-// result leads back to the lobby with every battle callback taken back. The peer's battle is data.
-#include "tests/Classes/app/AppTestFixture.h"
+// entry a frame for at least 3 s, the map shows the peer's fighters and follows their moves, a skill
+// pressed on its button goes to the peer and its bolt flies and hits, and the result (a promotion, a
+// demotion or an unchanged grade) shows its pages and leads back to the lobby with every battle callback
+// taken back. The peer's battle is data.
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
-#include "app/GameApplication.h"
 #include "core/GameDelegate.h"
 #include "data/GameFightManager.h"
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "fight/DialogFightResult.h"
 #include "fight/FightBlood.h"
+#include "fight/FightConsole.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
 #include "fight/FightPing.h"
 #include "fight/FightPlayer.h"
+#include "fight/FightSkillBtn.h"
+#include "fight/FightSkillEffect.h"
 #include "fight/SceneFight.h"
-#include "scene/SceneMain.h"
 #include "support/OffscreenView.h"
-#include "tests/peer/Peer.h"
 
+#include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
 using qvpeer::Role;
-
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
 
 // Stands in for the sprite choice: picks once the room is open.
 struct Chooser {
@@ -60,18 +48,14 @@ struct Chooser {
     }
 };
 
-class BattleTest : public AppTest {
+class BattleTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        LobbyRoadTest::SetUp();
         // The matching manager outlives the flow; each test starts it anew on the new hub.
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
         const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
                                  dir.file("res") + " > /dev/null";
         ASSERT_EQ(std::system(make.c_str()), 0);
@@ -81,36 +65,13 @@ protected:
             director()->setView(view);
             engine::Renderer::install();
         }
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
-        ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
+        ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
     void TearDown() override
     {
-        app.reset();
-        AppTest::TearDown();
+        LobbyRoadTest::TearDown();
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        peer.stop();
-    }
-
-    int sceneTag() const
-    {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     // From the lobby to the pushed battle scene, through the managers.
@@ -127,9 +88,30 @@ protected:
         return SceneFight::getLive();
     }
 
-    qvpeer::Peer peer;
+    static DialogFightResult* resultOf(SceneFight* layer)
+    {
+        for (engine::Node* child : layer->getChildren())
+            if (auto* d = dynamic_cast<DialogFightResult*>(child)) return d;
+        return nullptr;
+    }
+
+    // Steps the game's clock, not the wall's, by `dt` until `done` holds or `seconds` of game time
+    // have passed: the result pages' timings, whatever a frame costs on a loaded machine.
+    template <class Pred> bool stepUntil(Pred done, float seconds, float dt = 0.05f)
+    {
+        for (float t = 0; t < seconds; t += dt) {
+            director()->step(dt);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    void touchAt(engine::EventTouch::EventCode code, const engine::Vec2& at)
+    {
+        director()->getEventDispatcher()->handleTouch(code, 1, at);
+    }
+
     engine::GLViewOffscreen* view = nullptr;
-    std::unique_ptr<GameApplication> app;
     Chooser chooser;
 };
 
@@ -144,7 +126,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     FightEnterLayer* loading = layer->getLoadingScreen();
     ASSERT_NE(loading, nullptr);
     const int entries = static_cast<int>(loading->getResourceList().size() + loading->getParticleList().size());
-    EXPECT_EQ(entries, 2 + 4) << "map 101 is 2 x 2 tiles";
+    EXPECT_EQ(entries, 2 + 4 + 1) << "map 101 is 2 x 2 tiles; the own skill's bolt";
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
         director()->step(1.0f / 60);
@@ -207,14 +189,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_EQ(hare->getPosition(), hareAt) << "a move skill without a target point keeps the fighter in place";
 
     DialogFightResult* result = nullptr;
-    EXPECT_TRUE(runUntil(
-        [&] {
-            for (engine::Node* child : layer->getChildren())
-                if (auto* d = dynamic_cast<DialogFightResult*>(child)) result = d;
-            return result != nullptr;
-        },
-        10))
-        << "no result";
+    EXPECT_TRUE(runUntil([&] { return (result = resultOf(layer)) != nullptr; }, 10)) << "no result";
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(GameFightManager::getInstance()->rank, 1);
     for (const auto& member : map->getMembers()) EXPECT_TRUE(member->isStop);
@@ -252,15 +227,116 @@ TEST_F(BattleTest, ThePeersBattleIsDataThatATestCanVary)
     EXPECT_TRUE(runUntil([&] { return peer.battleDone(); }, 10));
     EXPECT_EQ(peer.battleStepsSent(), 2);
     // The result reached the scene while it was still loading: the dialog is over the loading screen.
-    bool shown = false;
+    EXPECT_TRUE(runUntil([&] { return resultOf(layer) != nullptr; }, 5));
+    EXPECT_TRUE(runUntil([&] { return !layer->getLoadingScreen(); }, 20));
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
+{
+    peer.setBattleAutoPlay(false);
+    SceneFight* layer = matchAndPick();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !layer->getLoadingScreen(); }, 20));
+    FightMap* map = FightMap::getInstance();
+    ASSERT_NE(map, nullptr);
+    FightMember* rival = map->getMemberByUid(20002, false);
+    ASSERT_NE(rival, nullptr);
+    FightBlood* rivalBar = map->getBloodByUid(20002);
+    ASSERT_NE(rivalBar, nullptr);
+    EXPECT_EQ(rivalBar->getShownHp(), 700);
+    // A battle with nothing scripted but its end a minute away: what follows is the skill's answer.
+    std::string error;
+    ASSERT_TRUE(peer.setBattleScript("@ 60000 qv.rsp_fight_result\n", &error)) << error;
+    peer.playBattle(10001);
+
+    FightSkillBtn* button = layer->getConsole()->getFirstButton();
+    ASSERT_EQ(button->getSkillId(), 101) << "the sprite's first skill";
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    touchAt(engine::EventTouch::EventCode::Began, centre);
+    EXPECT_NE(map->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr) << "aiming";
+    runFor(0.2);
+    touchAt(engine::EventTouch::EventCode::Ended, centre);
+
+    ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_skill").empty(); }, 5)) << "no skill request";
+    qv::req_skill sent;
+    ASSERT_TRUE(sent.ParseFromString(peer.requests("qv.req_skill").front().payload));
+    EXPECT_EQ(sent.skillid(), 101);
+    EXPECT_EQ(sent.direction(), 0) << "aimed at the rival, straight to the right";
+    EXPECT_EQ(sent.action(), 0);
+
+    // The skill push puts the button into its cooldown; the bolt leaves the player and flies right.
+    EXPECT_TRUE(runUntil([&] { return button->getStatus() == 1; }, 5)) << "no cooldown";
+    FightSkillEffect* bolt = nullptr;
     EXPECT_TRUE(runUntil(
         [&] {
-            for (engine::Node* child : layer->getChildren())
-                if (dynamic_cast<DialogFightResult*>(child)) shown = true;
-            return shown;
+            for (const auto& effect : map->getEffects())
+                if (effect->skillId == 101 && effect->casterId == 10001) bolt = effect.get();
+            return bolt != nullptr;
         },
-        5));
-    EXPECT_TRUE(runUntil([&] { return !layer->getLoadingScreen(); }, 20));
+        5))
+        << "no bolt";
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_NE(bolt->getParticle(), nullptr) << "drawn";
+    EXPECT_TRUE(bolt->getParent() != nullptr && bolt->isVisible());
+    const engine::RefPtr<FightSkillEffect> held(bolt);  // looked at after the map lets it go
+    const float startX = bolt->getPositionX();
+    runFor(0.15);
+    EXPECT_GT(held->getPositionX(), startX) << "flying";
+    // The hit, then the bolt's end.
+    EXPECT_TRUE(runUntil([&] { return rivalBar->getShownHp() == 550; }, 5)) << "no hit";
+    EXPECT_TRUE(runUntil([&] { return map->getEffects().empty(); }, 5)) << "the bolt stayed";
+    EXPECT_EQ(peer.skillsAnswered(), 1);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(BattleTest, APromotionADemotionAndAnUnchangedGradeEachShowTheirResultPages)
+{
+    struct Case {
+        const char* result;  // the peer's result script
+        const char* oldGrade;
+        const char* newGrade;
+        bool unchanged;
+        int rows;
+    };
+    const Case cases[] = {
+        {"", "Silver", "Gold", false, 2},
+        {"demotion", "Gold", "Silver", false, 2},
+        {"unchanged", "Gold", "Gold", true, 2},
+    };
+    std::string error;
+    ASSERT_TRUE(peer.setBattleScript("@ 300 qv.rsp_fight_result\n", &error)) << error;
+    EXPECT_FALSE(peer.setBattleResult("../rsp_login", &error));
+    EXPECT_FALSE(peer.setBattleResult("draw", &error)) << "no such script";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.result ? c.result : "promotion");
+        ASSERT_TRUE(peer.setBattleResult(c.result, &error)) << error;
+        SceneFight* layer = matchAndPick();
+        ASSERT_NE(layer, nullptr);
+        DialogFightResult* result = nullptr;
+        ASSERT_TRUE(runUntil([&] { return (result = resultOf(layer)) != nullptr; }, 10)) << "no result";
+        EXPECT_EQ(result->getPage(), DialogFightResult::GRADE_PAGE);
+        auto* gradeName = dynamic_cast<engine::Label*>(result->getChildByTag(DialogFightResult::TAG_GRADE_NAME));
+        ASSERT_NE(gradeName, nullptr);
+        EXPECT_EQ(gradeName->getString(), c.oldGrade);
+        // The stars move (or not), the new grade shows, then the continue button with its timer.
+        EXPECT_TRUE(stepUntil([&] { return result->haveButtons(); }, 8)) << "no continue button";
+        EXPECT_EQ(gradeName->getString(), c.newGrade);
+        EXPECT_EQ(result->getChildByTag(DialogFightResult::TAG_UNCHANGED_NOTE) != nullptr, c.unchanged);
+        EXPECT_TRUE(stepUntil([&] { return result->getPage() == DialogFightResult::AWARD_PAGE; }, 5.2f));
+        // A touch turns to the rank page; its back button pops the battle, once.
+        touchAt(engine::EventTouch::EventCode::Began, engine::Vec2(667, 375));
+        touchAt(engine::EventTouch::EventCode::Ended, engine::Vec2(667, 375));
+        ASSERT_EQ(result->getPage(), DialogFightResult::RANK_PAGE);
+        ASSERT_NE(result->getTable(), nullptr);
+        EXPECT_EQ(result->numberOfCellsInTableView(result->getTable()), c.rows);
+        result->onClickBack(nullptr);
+        result->onClickBack(nullptr);
+        ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE && !SceneFight::getLive(); }, 5));
+        runFor(0.3);
+        EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    }
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 

@@ -81,8 +81,9 @@ TEST_F(PlayerCheckInManagerTest, CalendarMergesDaysInPlace)
 TEST_F(PlayerCheckInManagerTest, OnlyASuccessForTodayClosesToday)
 {
     calendar(4, 0, {{4, {}}});
-    Recorder listener;
-    checkin()->appendDelegate(listener.make());
+    Recorder listener, calendars;
+    checkin()->appendCheckinDelegate(listener.make());
+    checkin()->appendDelegate(calendars.make());
     const struct {
         bool result;
         int day;
@@ -94,6 +95,7 @@ TEST_F(PlayerCheckInManagerTest, OnlyASuccessForTodayClosesToday)
         EXPECT_EQ(checkin()->todayStatus, c.status) << c.result << "/" << c.day;
     }
     EXPECT_EQ(listener.calls(), 3);
+    EXPECT_EQ(calendars.calls(), 0) << "check-in replies reach only the check-in listeners";
     EXPECT_EQ(toasts(), (std::vector<std::string>{"already checked in", "done"}));
 
     checkin()->onReqCheckin(4);

@@ -11,6 +11,9 @@ using namespace playertest;
 
 namespace {
 
+using RestartListener = GameDelegateFor<const qv::rsp_server_restart&>;
+using GainListener = GameDelegateFor<const qv::rsp_gain_item&>;
+
 class PlayerCommManagerTest : public PlayerHubTest {
 protected:
     void SetUp() override
@@ -39,7 +42,7 @@ protected:
 TEST_F(PlayerCommManagerTest, ARestartNoticeHoldsBackTheConnectionClosedCallbackUntilTheNextHallEntry)
 {
     Tally restartListener, closed;
-    comm()->appendServerRestartDelegate(new CountedDelegate(restartListener));
+    comm()->appendServerRestartDelegate(new CountedDelegate<RestartListener>(restartListener));
     comm()->setSocketCloseDelegate(new CountedDelegate(closed));
     EXPECT_TRUE(comm()->onRspSocketClose(nullptr));
     EXPECT_EQ(closed.calls, 1);
@@ -75,8 +78,8 @@ TEST_F(PlayerCommManagerTest, ARestartNoticeHoldsBackTheConnectionClosedCallback
 TEST_F(PlayerCommManagerTest, NoticesReachTheirListenersAndCallbacks)
 {
     Tally gain, level, take, other;
-    GameDelegateBase* gainListener = new CountedDelegate(gain);
-    comm()->appendGainItemDelegate(gainListener);
+    GameDelegateBase* gainListener = new CountedDelegate<GainListener>(gain);
+    comm()->appendGainItemDelegate(static_cast<GainListener*>(gainListener));
     qv::rsp_gain_item gained;
     gained.set_userid(kOwnUserId);
     deliver(gained);
@@ -110,6 +113,29 @@ TEST_F(PlayerCommManagerTest, NoticesReachTheirListenersAndCallbacks)
     shared.set_userid(kOwnUserId);
     shared.set_result(true);
     deliver(shared);  // received and ignored
+}
+
+TEST_F(PlayerCommManagerTest, ListenersAreTakenBackByReceiverWhetherOrNotAHallEntryDeletedThem)
+{
+    // Two owners; the first one's listeners go by receiver, the second one's stay and still hear.
+    Tally first, second;
+    comm()->appendGainItemDelegate(new CountedDelegate<GainListener>(first));
+    comm()->appendServerRestartDelegate(new CountedDelegate<RestartListener>(first));
+    comm()->appendGainItemDelegate(new CountedDelegate<GainListener>(second));
+    comm()->removeDelegatesOf(&first);
+    EXPECT_EQ(first.alive, 0);
+    qv::rsp_gain_item gained;
+    gained.set_userid(kOwnUserId);
+    deliver(gained);
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1);
+
+    // A hall entry deleted the second one's already: taking it back again touches nothing.
+    comm()->initDefault();
+    EXPECT_EQ(second.alive, 0);
+    comm()->removeDelegatesOf(&second);
+    deliver(gained);
+    EXPECT_EQ(second.calls, 1);
 }
 
 TEST_F(PlayerCommManagerTest, RequestsCarryTheOwnId)

@@ -148,7 +148,7 @@ TEST_F(PlayerPrizeTest, SevenDayCalendarReplacesAwardsDayByDay)
     EXPECT_EQ(expectRequest<qv::req_take_seven_award>().dayindex(), 0);
 
     Tally take;
-    seven->setTakeSevenDelegate(new CountedDelegate(take));
+    seven->setTakeSevenDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_take_seven_award&>>(take));
     qv::rsp_take_seven_award taken;
     taken.set_userid(kOwnUserId);
     taken.set_result(true);

@@ -6,10 +6,10 @@
 #include "msg_skill.pb.h"
 #include "msg_skilleffect.pb.h"
 
-// Sprite 1001 carries skills 101 (plain cooldown, a line indicator) and 102 (a time-down phase, no
-// range); 103 charges while held (explode phase), 104 is a move skill, 101911 needs an enemy within
-// its effect's long.
-inline void loadConsoleSkills()
+// Sprite 1001 (body radius `volume`) carries skills 101 (plain cooldown, a line indicator) and 102 (a
+// time-down phase, no range); 103 charges while held (explode phase), 104 is a move skill, 105 aims a
+// circle that appears at the body's edge, 101911 needs an enemy within its effect's long.
+inline void loadConsoleSkills(int volume = 0)
 {
     qv::rsp_spirit sprites;
     qv::obj_spirite* sprite = sprites.add_spirites();
@@ -19,6 +19,7 @@ inline void loadConsoleSkills()
     sprite->set_maxbulletcnt(3);
     sprite->set_activeskill1(101);
     sprite->set_activeskill2(102);
+    sprite->set_volume(volume);
     GameRoleManager::getInstance()->onRspSprite(sprites);
 
     qv::rsp_active_skill skills;
@@ -44,6 +45,10 @@ inline void loadConsoleSkills()
     charge->mutable_appear()->set_mindis(100);
     charge->mutable_appear()->set_maxdis(300);
     add(104, 0, 500, 0, 12)->set_skilltype(1);
+    qv::obj_active_skill* circle = add(105, 0, 500, 0, 11);
+    circle->set_rang(300);
+    circle->set_indicate(1);
+    circle->mutable_appear()->set_type(1);
     add(101911, 0, 500, 0, 13);
     GameSkillManager::getInstance()->onRspActiveSkill(skills);
 

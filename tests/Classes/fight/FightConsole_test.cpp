@@ -3,6 +3,7 @@
 // needs an enemy in reach.
 #include "tests/Classes/fight/FightConsoleFixture.h"
 
+#include "core/GameSetConf.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         FightTest::SetUp();
-        loadConsoleSkills();
+        loadConsoleSkills(volume);
         startBattle();
         layer = enterAndLoad();
         ASSERT_NE(layer, nullptr);
@@ -47,8 +48,15 @@ protected:
         return main ? main->getChildByTag(FightSkillBtn::TAG_DESC) : nullptr;
     }
 
+    int volume = 0;
     SceneFight* layer = nullptr;
     FightConsole* console = nullptr;
+};
+
+// The own fighter with a body of radius 30, so that its arrow holder is 60 points wide.
+class FightAimTest : public FightConsoleTest {
+protected:
+    FightAimTest() { volume = 30; }
 };
 
 TEST_F(FightConsoleTest, TheButtonsSitAtTheLowerRightWithTheirSkills)
@@ -121,6 +129,22 @@ TEST_F(FightConsoleTest, ATapAimsAtTheNearestEnemyAndSmallDragsChangeNothing)
     ASSERT_EQ(console->getRequestCount(), 2);
     EXPECT_EQ(console->getLastRequest().skillId, 102);
     EXPECT_EQ(console->getLastRequest().direction, 200);
+}
+
+TEST_F(FightConsoleTest, WithAimingByFacingTheAimStartsWhereTheFighterLooks)
+{
+    GameSetConf::getInstance()->addSetConf("set_attack_direction", 1);
+    FightMap::getInstance()->getMyself()->setDirection(200);
+    FightSkillBtn* first = console->getFirstButton();
+    press(centreOf(first));
+    EXPECT_EQ(first->getTouchDirection(), 200) << "not toward the rival";
+    const engine::Node* indicator = FightMap::getInstance()->getChildByTag(FightMap::TAG_SKILL_INDICATOR);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FLOAT_EQ(indicator->getRotation(), -200);
+    release(centreOf(first));
+    ASSERT_EQ(console->getRequestCount(), 1);
+    EXPECT_EQ(console->getLastRequest().direction, 200);
+    GameSetConf::getInstance()->addSetConf("set_attack_direction", 0);
 }
 
 TEST_F(FightConsoleTest, AReleaseOnTheCancelIconSendsNothingAndTheColoursFollowTheFinger)
@@ -298,3 +322,29 @@ TEST_F(FightConsoleTest, ASkillWithoutARecordShowsNoCardAndSendsNothing)
 }
 
 }  // namespace
+
+TEST_F(FightAimTest, ACircleAimStartsAtTheBodysEdgeAndGoesWhenTheLocalFighterIsHidden)
+{
+    FightMap* map = FightMap::getInstance();
+    FightPlayer* me = map->getMyself();
+    ASSERT_NE(me->getArrow(), nullptr);
+    ASSERT_FLOAT_EQ(me->getArrow()->getContentSize().width, 60);
+    FightSkillBtn* second = console->getSecondButton();
+    second->setSkillId(105);
+    press(centreOf(second));
+    const engine::Node* area = map->getChildByTag(FightMap::TAG_SKILL_AREA);
+    const engine::Node* indicator = map->getChildByTag(FightMap::TAG_SKILL_INDICATOR);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(indicator, nullptr);
+    // Appear type 1 puts the circle half the holder's width ahead, toward the rival (-26 degrees).
+    const engine::Vec2 ahead = indicator->getPosition() - area->getPosition();
+    EXPECT_NEAR(std::hypot(ahead.x, ahead.y), 30, 0.01);
+    EXPECT_NEAR(std::atan2(ahead.y, ahead.x) * 57.29578, -26, 0.01);
+
+    me->runDieEffect();
+    EXPECT_EQ(map->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr) << "a hidden local fighter aims nothing";
+    EXPECT_EQ(map->getChildByTag(FightMap::TAG_SKILL_INDICATOR), nullptr);
+    hold(0.1f);
+    EXPECT_EQ(map->getChildByTag(FightMap::TAG_SKILL_INDICATOR), nullptr) << "the map's update does not bring it back";
+    release(centreOf(second));
+}

@@ -221,4 +221,51 @@ TEST_F(FightSkillEffectTest, AMissingRecordMakesNoEffect)
     EXPECT_TRUE(map()->getEffects().empty());
 }
 
+TEST_F(FightSkillEffectTest, WhoSeesAnEffectFollowsItsCasterItsRangeAndTheViewersView)
+{
+    qv::rsp_skill_effect table;
+    addRecord(table, 21, 0, 0, 0)->set_long_(100);  // a circle 100 across
+    qv::obj_skill_effect* box = addRecord(table, 22, 0, 0, 0);
+    box->set_rangetype(1);  // a box 200 x 60
+    box->set_long_(200);
+    box->set_wide(60);
+    addRecord(table, 23, 0, 0, 0)->set_rangetype(2);
+    addRecord(table, 190007, 0, 0, 0)->set_rangetype(2);
+    addRecord(table, 100821, 0, 0, 0);
+    GameSkillManager::getInstance()->onRspSkillEffect(table);
+    // A view of 300 sees what comes within 200 points of the viewer.
+    FightMember* viewer = map()->getMemberByUid(kRival, false);
+    ASSERT_NE(viewer, nullptr);
+    struct Case {
+        const char* what;
+        int effect;
+        int caster;
+        float dx, dy;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"circle within the view and half its long", 21, kThird, 249, 0, true},
+        {"circle beyond", 21, kThird, 251, 0, false},
+        {"box end within the view", 22, kThird, 299, 0, true},
+        {"box end beyond", 22, kThird, 301, 0, false},
+        {"box side within the view", 22, kThird, 0, 229, true},
+        {"box side beyond", 22, kThird, 0, 231, false},
+        {"another range type", 23, kThird, 0, 0, false},
+        {"the player's own effect, anywhere", 23, kMe, 5000, 0, true},
+        {"a prop, anywhere", 190007, kThird, 5000, 0, true},
+        {"the effect nobody sees", 100821, kThird, 0, 0, false},
+    };
+    int index = 100;
+    for (const Case& c : cases) {
+        FightSkillEffect* effect = add(c.effect, ++index, 0, c.caster);
+        ASSERT_NE(effect, nullptr) << c.what;
+        viewer->setPosition(effect->getPosition() + engine::Vec2(c.dx, c.dy));
+        EXPECT_EQ(effect->checkIsVisible(viewer), c.seen) << c.what;
+        map()->DeleteEffect(index);
+    }
+    FightSkillEffect* effect = add(21, ++index, 0, kThird);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->checkIsVisible(nullptr)) << "no viewer";
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ SDL_Event key(Uint32 type, SDL_Keycode sym)
 // The fixture's offscreen view also keeps Mesa's libraries loaded after SDL lets go of them.
 class GLViewSDLTest : public rendertest::RenderTest {};
 
-TEST_F(GLViewSDLTest, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
+TEST_F(GLViewSDLTest, MouseIsOneFingerBackKeysAreCodeSixBattleKeysHaveTheirOwnAndClosingEndsTheLoop)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::RefPtr<GLViewSDL> view = GLViewSDL::create("sdl-test", 200, 100);
@@ -96,7 +96,10 @@ TEST_F(GLViewSDLTest, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
         key(SDL_KEYDOWN, SDLK_ESCAPE),
         key(SDL_KEYUP, SDLK_ESCAPE),
         key(SDL_KEYDOWN, SDLK_BACKSPACE),
-        key(SDL_KEYDOWN, SDLK_a),  // not the back key
+        key(SDL_KEYDOWN, SDLK_a),  // one of the battle's keys
+        key(SDL_KEYUP, SDLK_a),
+        key(SDL_KEYDOWN, SDLK_q),  // a key the game does not listen to
+        key(SDL_KEYDOWN, SDLK_KP_3),
     };
     for (const SDL_Event& e : events) view->handleEvent(e);
 
@@ -108,10 +111,13 @@ TEST_F(GLViewSDLTest, MouseIsOneFingerBackKeysAreCodeSixAndClosingEndsTheLoop)
     // Scale 0.5: window (10, 90) is design (20, 20) measured from the bottom left.
     EXPECT_TRUE(std::get<2>(touches[0]).fuzzyEquals(engine::Vec2(20, 20), 1e-4f));
     EXPECT_TRUE(std::get<2>(touches[2]).fuzzyEquals(engine::Vec2(60, 60), 1e-4f));
-    ASSERT_EQ(keys.size(), 3u);
+    ASSERT_EQ(keys.size(), 6u);
     EXPECT_EQ(keys[0], std::make_pair(6, true));
     EXPECT_EQ(keys[1], std::make_pair(6, false));
     EXPECT_EQ(keys[2], std::make_pair(6, true));
+    EXPECT_EQ(keys[3], std::make_pair(static_cast<int>(engine::KeyCode::A), true));
+    EXPECT_EQ(keys[4], std::make_pair(static_cast<int>(engine::KeyCode::A), false));
+    EXPECT_EQ(keys[5], std::make_pair(static_cast<int>(engine::KeyCode::Digit3), true));
 
     EXPECT_FALSE(view->windowShouldClose());
     SDL_Event quit{};

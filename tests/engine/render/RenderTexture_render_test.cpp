@@ -87,3 +87,39 @@ TEST_F(RenderTextureTest, SixteenBitTargetsWithStencilWorkAndBadSizesFail)
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
     EXPECT_EQ(log.count("RenderTexture: bad size 0 x 10"), 1);
 }
+
+TEST_F(RenderTextureTest, ATargetBegunTwiceInAFrameKeepsBothDrawingsAndTheScreenItsOwn)
+{
+    engine::RefPtr<RenderTexture> rt = RenderTexture::create(64, 32);
+    ASSERT_TRUE(rt);
+    engine::RefPtr<LayerColor> left = LayerColor::create(Color4B(255, 0, 0, 255), 32, 32);
+    engine::RefPtr<LayerColor> right = LayerColor::create(Color4B(0, 0, 255, 255), 32, 32);
+    right->setPosition(32, 0);
+    auto* scene = engine::Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 255, 0, 255), 40, 40));
+    rt->setPosition(160, 120);
+    scene->addChild(rt.get());
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    rt->beginWithClear(0, 1, 0, 1);
+    left->visit(renderer, engine::AffineTransform::IDENTITY, true);
+    rt->end();
+    rt->begin();
+    right->visit(renderer, engine::AffineTransform::IDENTITY, true);
+    rt->end();
+    drawFrame();
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(rt->readPixels(&px, &w, &h));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_PRED3(rendertest::near, at(10, 16), (Rgba{255, 0, 0, 255}), 2);
+    EXPECT_PRED3(rendertest::near, at(50, 16), (Rgba{0, 0, 255, 255}), 2);
+    // The scene's own layer went to the screen, not into the texture.
+    EXPECT_PRED3(rendertest::near, readPixel(20, 20), (Rgba{255, 255, 0, 255}), 2);
+    EXPECT_PRED3(rendertest::near, readPixel(140, 120), (Rgba{255, 0, 0, 255}), 2);
+    EXPECT_PRED3(rendertest::near, readPixel(180, 120), (Rgba{0, 0, 255, 255}), 2);
+}

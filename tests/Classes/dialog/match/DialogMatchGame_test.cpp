@@ -177,7 +177,8 @@ TEST_F(DialogMatchGameTest, TutorialOpensItsSpriteChoiceAfterFiveSecondsAndCanno
     stepFrames(4, 1.0f);
     EXPECT_EQ(overlay->getParent(), dialogLayer()) << "still counting after four seconds";
     stepFrames(2, 1.0f);
-    EXPECT_EQ(overlay->getParent(), nullptr);
+    // The overlay is gone (released with the frame); only the choice is left.
+    ASSERT_EQ(dialogLayer()->getChildrenCount(), 1u);
     auto* choice =
         dynamic_cast<SceneDialogSelectRoleSingle*>(dialogLayer()->getChildByTag(TAG_DIALOG_SELECT_ROLE_SINGLE));
     ASSERT_NE(choice, nullptr) << "the tutorial sprite choice";

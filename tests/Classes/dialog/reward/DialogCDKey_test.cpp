@@ -52,20 +52,33 @@ protected:
         return nullptr;
     }
     static bool waitingShown() { return DialogWaiting::getInstance(nullptr, false)->getParent() != nullptr; }
-    static bool handlerRegistered()
+    // The box whose handler the hub holds for the reply type, or null.
+    static void* handlerOwner()
     {
-        // Removing tells whether one was there; the box's own removal later finds none.
-        return GameManager::getInstance()->removeAndDestroyMsgHandler<qv::rsp_cdkey_award>();
+        GameDelegateBase* handler = GameManager::getInstance()->getMsgHandler<qv::rsp_cdkey_award>();
+        return handler ? handler->GetObject() : nullptr;
     }
+    static bool handlerRegistered() { return handlerOwner() != nullptr; }
 };
 
 TEST_F(DialogCDKeyTest, HandlerLivesExactlyAsLongAsTheBox)
 {
     EXPECT_FALSE(handlerRegistered());
     DialogCDKey* box = open();
-    EXPECT_TRUE(handlerRegistered());
-    GameManager::getInstance()->regMsgHandler(MakeDelegate(box, &DialogCDKey::onRspAward));
+    EXPECT_EQ(handlerOwner(), box);
     box->onClickClose(nullptr);
+    settle();
+    EXPECT_FALSE(handlerRegistered());
+
+    // A box that goes while a newer one is open leaves the newer one's handler in place.
+    DialogCDKey* older = open();
+    older->retain();
+    older->removeFromParent();
+    DialogCDKey* newer = open();
+    EXPECT_EQ(handlerOwner(), newer);
+    older->release();
+    EXPECT_EQ(handlerOwner(), newer);
+    newer->onClickClose(nullptr);
     settle();
     EXPECT_FALSE(handlerRegistered());
 }
