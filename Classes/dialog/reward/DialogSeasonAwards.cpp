@@ -116,9 +116,11 @@ void DialogSeasonAwards::showGrade(int step, int gradeId, int stars)
     if (grade) {
         drawStars(*grade, stars);
         engine::Sprite* badge = SceneUtil::frameSprite(grade->icon + ".png");
+        badge->setName(BADGE);
         badge->setPosition(band.width / 2, band.height / 2);
         m_bandArea->addChild(badge);
         engine::Sprite* plate = SceneUtil::frameSprite("fight_rlt_0.png");
+        plate->setName(PLATE);
         plate->setPosition(band.width / 2, plate->getContentSize().height / 2 + 20);
         m_bandArea->addChild(plate);
         engine::Label* plateName = SceneUtil::label(name, 32);

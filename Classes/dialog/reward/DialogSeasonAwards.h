@@ -37,6 +37,8 @@ public:
     static constexpr const char* STAR_SLOT = "slot";
     static constexpr const char* STAR = "star";
     static constexpr const char* STAR_COUNT = "count";
+    static constexpr const char* BADGE = "badge";
+    static constexpr const char* PLATE = "plate";
 
 protected:
     void onModalTouchEnded(engine::Touch*) override { onNext(); }

@@ -2,7 +2,7 @@
 // player registers and logs in, enters the hall, runs the 19 loads in order and reaches the lobby; a
 // stored account logs in without registering and sees the announcements; the lobby survives its game
 // connection dropping.
-#include "tests/Classes/app/AppTestFixture.h"
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "Widget/DialogCommon.h"
 #include "app/GameApplication.h"
@@ -66,72 +66,19 @@ engine::GLViewOffscreen* sharedView()
     return testsupport::sharedOffscreenView("flow-test", 1334, 750);
 }
 
-// The login reply of the peer's script without its announcement.
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
-class FlowTest : public AppTest {
+class FlowTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         // The placeholder resources of the run command, so that every screen has something to show.
-        std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                           dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
+        ASSERT_TRUE(useSampleResources());
         view = sharedView();
         if (view) {
             director()->setView(view);
             engine::Renderer::install();
         }
-    }
-    void TearDown() override
-    {
-        app.reset();
-        AppTest::TearDown();
-        peer.stop();
-    }
-
-    void launch()
-    {
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-    }
-
-    int sceneTag() const
-    {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-
-    // Runs frames of 1/60 s (with a short real pause for the network) until `done` or `seconds` of
-    // real time passed; returns whether `done` held.
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     // Draws one frame, writes it as PNG and checks that the picture shows more than one flat colour.
@@ -189,15 +136,12 @@ protected:
         EXPECT_GT(hall, previousRepliesEnd) << "req_hall before the last load finished";
     }
 
-    qvpeer::Peer peer;
     engine::GLViewOffscreen* view = nullptr;
-    std::unique_ptr<GameApplication> app;
 };
 
 TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
 {
-    peer.setReply("qv.rsp_login", kLoginWithoutNotice);
-    launch();
+    ASSERT_TRUE(launch(kNewPlayerLoginWithoutNotice));
     ASSERT_TRUE(runUntil([&] { return sceneTag() == 9100019; }, 5));
     expectNonEmptyScreenshot("welcome.png");
     // Two seconds of welcome page.
@@ -208,7 +152,7 @@ TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
     ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
 
     // Level locks from the hall's modes and the profile (level 3): 41 needs 1, 51 needs 3, 61 needs 5.
-    auto* lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
+    lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(app->getMainLayer(), lobby);
     EXPECT_EQ(GameComm::getMainLayer(), static_cast<GameLobbyLink*>(lobby));
@@ -247,7 +191,7 @@ TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
 
 TEST_F(FlowTest, StoredAccountLogsInSeesTheNoticesAndSurvivesADroppedGameConnection)
 {
-    peer.setReply("qv.rsp_login", R"(result: 0
+    const char* storedAccountLogin = R"(result: 0
 userid: 10001
 servertime: 1700000000
 logininf {
@@ -257,11 +201,11 @@ logininf {
   enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
 }
 message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endtime: 2000000000 }
-)");
+)";
     engine::StoredSettings::getInstance()->setStringForKey("UserName", "guest10001");
     engine::StoredSettings::getInstance()->flush();
     host::CredentialStore::shared()->store("PassWord", "p4ss-10001");
-    launch();
+    ASSERT_TRUE(launch(storedAccountLogin));
 
     DialogNotice* notice = nullptr;
     ASSERT_TRUE(runUntil(
@@ -281,7 +225,7 @@ message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endt
     notice->onClickEnterGame(nullptr);
 
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
-    runUntil([] { return false; }, 0.3);
+    runFor(0.3);
     const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
     peer.dropConnections(Role::Game);
     // The close stops the heart-beat; the lobby's reconnect overlay starts it again once the hall has
@@ -294,10 +238,9 @@ message { title: "Maintenance" content: "Tonight from 2 to 3." begintime: 1 endt
 
 TEST_F(FlowTest, ALoginReplyWithoutTheSelectedServerEndsAtTheQuitBox)
 {
-    std::string reply = kLoginWithoutNotice;
+    std::string reply = kNewPlayerLoginWithoutNotice;
     reply.replace(reply.find("recommandserver: 12"), 19, "recommandserver: 99");
-    peer.setReply("qv.rsp_login", reply);
-    launch();
+    ASSERT_TRUE(launch(reply));
     engine::Node* box = nullptr;
     ASSERT_TRUE(runUntil(
         [&] {

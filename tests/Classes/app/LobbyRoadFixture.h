@@ -1,6 +1,7 @@
 // The application launched against the loopback peer and run to the lobby, for end-to-end tests
 // that start where a player starts: in the lobby, with the lobby's own first request answered.
-// A test's SetUp calls LobbyRoadTest::SetUp, scripts the peer or attaches a view, then enterLobby().
+// A test's SetUp calls LobbyRoadTest::SetUp, scripts the peer or attaches a view, then enterLobby()
+// (or launch(), for a test that watches the road to the lobby itself).
 #pragma once
 
 #include "tests/Classes/app/AppTestFixture.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,13 +66,32 @@ protected:
         peer.stop();
     }
 
-    // Launches the application with `loginReply` as the peer's login answer and runs it until the
-    // lobby is up and its first request (the level award) has been answered; sets `lobby`.
-    ::testing::AssertionResult enterLobby(const char* loginReply)
+    // Makes the sample resources (scripts/make_sample_resources) and reads resources from them, so
+    // that screens have pictures, toasts their background and texts their words.
+    ::testing::AssertionResult useSampleResources()
+    {
+        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
+                                 dir.file("res") + " > /dev/null";
+        if (std::system(make.c_str()) != 0) return ::testing::AssertionFailure() << "no sample resources";
+        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
+        return ::testing::AssertionSuccess();
+    }
+
+    // Launches the application with `loginReply` as the peer's login answer; nothing runs yet.
+    ::testing::AssertionResult launch(const std::string& loginReply)
     {
         peer.setReply("qv.rsp_login", loginReply);
         app = std::make_unique<GameApplication>();
         if (!app->applicationDidFinishLaunching()) return ::testing::AssertionFailure() << "launch failed";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Launches as launch() does and runs the application until the lobby is up and its first request
+    // (the level award) has been answered; sets `lobby`.
+    ::testing::AssertionResult enterLobby(const char* loginReply)
+    {
+        ::testing::AssertionResult launched = launch(loginReply);
+        if (!launched) return launched;
         if (!runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60))
             return ::testing::AssertionFailure() << "lobby not reached";
         lobby = static_cast<SceneMain*>(SceneUtil::runningRootLayer());

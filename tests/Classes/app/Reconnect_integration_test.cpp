@@ -2,11 +2,12 @@
 // loopback peer: a drop in the lobby reconnects behind one overlay and the lobby works again; a drop
 // during a battle rejoins and continues the running battle, or returns to the lobby when the hall
 // holds no battle; a refused hall entry ends at the quit box; a battle held at login is rejoined
-// through the rejoin overlay, or refused with a toast.
-#include "tests/Classes/app/AppTestFixture.h"
+// through the rejoin overlay, or refused with a toast; the overlay's second road logs in again first.
+#include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "app/GameApplication.h"
 #include "core/GameDelegate.h"
+#include "core/GameHeartBeat.h"
 #include "data/GameFightManager.h"
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
@@ -23,6 +24,7 @@
 #include "scene/SceneUtil.h"
 #include "support/OffscreenView.h"
 #include "tests/peer/Peer.h"
+#include "tests/peer/PeerHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 
 #include "msg_presentgame.pb.h"
@@ -38,20 +40,6 @@ namespace {
 
 using qvpeer::Role;
 
-const char* kLoginWithoutNotice = R"(result: 0
-userid: 10001
-username: "guest10001"
-pwd: "p4ss-10001"
-newuser: true
-servertime: 1700000000
-logininf {
-  sessionkey: "Kq7#e2Lz"
-  recommandserver: 12
-  tztime: 28800
-  enterservers { entersrvid: 12 enterip: "${host}" enterport: ${game_port} servername: "Loopback" }
-}
-)";
-
 const qvpeer::HeldGame kHeld{9412, 41, 51, 0};
 
 // Stands in for the sprite choice: picks once the room is open.
@@ -63,62 +51,41 @@ struct Chooser {
     }
 };
 
-class ReconnectTest : public AppTest {
+class ReconnectTest : public LobbyRoadTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        LobbyRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        std::string error;
-        ASSERT_TRUE(peer.start(&error)) << error;
-        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
-        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
+        ASSERT_TRUE(useSampleResources());
         view = testsupport::sharedOffscreenView("reconnect-test", 1334, 750);
         if (view) {
             director()->setView(view);
             engine::Renderer::install();
         }
-        peer.setReply("qv.rsp_login", kLoginWithoutNotice);
         peer.setBattleAutoPlay(false);
     }
     void TearDown() override
     {
-        app.reset();
-        AppTest::TearDown();
+        LobbyRoadTest::TearDown();
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        peer.stop();
     }
 
-    void launchToLobby()
-    {
-        app = std::make_unique<GameApplication>();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-        ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
-        lobby = app->getMainLayer();
-        ASSERT_NE(lobby, nullptr);
-    }
+    void launchToLobby() { ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice)); }
 
-    int sceneTag() const
+    // Drops the game connection with hall entries left unanswered, and waits until the reconnect
+    // overlay has connected again and asked to enter the hall: its own road then waits for good.
+    DialogRestart* dropAndHoldTheHallEntry()
     {
-        engine::Scene* scene = director()->getRunningScene();
-        return scene ? scene->getTag() : -1;
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
+        peer.setHandler("qv.req_presence_hall", {});
+        peer.dropConnections(Role::Game);
+        EXPECT_TRUE(runUntil(
+            [&] { return reconnectOverlay() && peer.requests("qv.req_presence_hall").size() > hallEntries; }, 10));
+        return reconnectOverlay();
     }
 
     engine::Node* dialogs() const { return lobby->getDialogLayer(); }
@@ -161,17 +128,13 @@ protected:
             seconds);
     }
 
-    qvpeer::Peer peer;
     engine::GLViewOffscreen* view = nullptr;
-    std::unique_ptr<GameApplication> app;
-    SceneMain* lobby = nullptr;
     Chooser chooser;
 };
 
 TEST_F(ReconnectTest, ADropInTheLobbyReconnectsBehindOneOverlayAndTheLobbyWorksAgain)
 {
     launchToLobby();
-    ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_level_award").empty(); }, 10));
     const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
     peer.dropConnections(Role::Game);
     ASSERT_TRUE(runWithOneOverlayAtMost([&] { return reconnectOverlay() != nullptr; }, 10)) << "no overlay";
@@ -188,7 +151,7 @@ TEST_F(ReconnectTest, ADropInTheLobbyReconnectsBehindOneOverlayAndTheLobbyWorksA
     ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_server_restart"));
     EXPECT_TRUE(runUntil([&] { return PlayerCommManager::getInstance()->isServerRestarting(); }, 10));
     peer.dropConnections(Role::Game);
-    runUntil([] { return false; }, 0.5);
+    runFor(0.5);
     EXPECT_EQ(reconnectOverlay(), nullptr);
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
@@ -205,7 +168,7 @@ TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
     peer.dropConnections(Role::Game);
     ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_re_connect").empty(); }, 10)) << "no rejoin asked";
     ASSERT_TRUE(runUntil([&] { return reconnectOverlay() == nullptr; }, 10)) << "overlay stayed";
-    runUntil([] { return false; }, 0.3);
+    runFor(0.3);
 
     EXPECT_EQ(sceneTag(), SceneFight::TAG_SCENE_FIGHT);
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "one battle over the lobby";
@@ -244,7 +207,7 @@ TEST_F(ReconnectTest, ABattleHeldAtLoginIsRejoinedThroughTheRejoinOverlay)
     launchToLobby();
     ASSERT_EQ(countDialogs<DialogReconnect>(), 1) << "the rejoin overlay opens with the lobby";
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneFight::TAG_SCENE_FIGHT; }, 15)) << "no battle";
-    runUntil([] { return false; }, 0.5);
+    runFor(0.5);
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "exactly one battle pushed";
     EXPECT_EQ(peer.requests("qv.req_re_connect").size(), 1u);
     EXPECT_EQ(countDialogs<DialogReconnect>(), 0);
@@ -263,6 +226,59 @@ TEST_F(ReconnectTest, ARefusedRejoinAtLoginLeavesThePlayerInTheLobbyWithAToast)
     EXPECT_EQ(dialogs()->getChildrenCount(), 0u) << "no further dialogs";
     GameUser* user = GameManager::getInstance()->getGameUser();
     EXPECT_EQ(user->targetServerId, user->hallServerId);
+}
+
+TEST_F(ReconnectTest, TheLoginRoadLogsInAgainThenReconnectsAndEntersTheHall)
+{
+    launchToLobby();
+    DialogRestart* overlay = dropAndHoldTheHallEntry();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isLoginConnected());
+    const size_t logins = peer.requests("qv.req_login").size();
+    const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
+    const int loginConnections = peer.connectionCount(Role::Login);
+    peer.setHandler("qv.req_presence_hall", qvpeer::answerWith("qv.rsp_presence_hall"));
+
+    overlay->onLogin();
+    ASSERT_TRUE(runWithOneOverlayAtMost([&] { return reconnectOverlay() == nullptr; }, 10)) << "overlay stayed";
+    const std::vector<qvpeer::FrameRecord> sent = peer.requests("qv.req_login");
+    ASSERT_EQ(sent.size(), logins + 1) << "logged in again with the stored pair";
+    EXPECT_EQ(sent.back().role, Role::Login);
+    EXPECT_EQ(peer.connectionCount(Role::Login), loginConnections + 1);
+    EXPECT_EQ(peer.connectionCount(Role::Game), 3) << "then a new game connection";
+    EXPECT_EQ(peer.requests("qv.req_presence_hall").size(), hallEntries + 1);
+    EXPECT_TRUE(GameManager::getInstance()->heartBeat->isActive());
+    EXPECT_EQ(sceneTag(), SceneMain::TAG_SCENE);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(ReconnectTest, TheLoginRoadWaitsOnResultThreeAndEndsAtTheQuitBoxOnARefusal)
+{
+    launchToLobby();
+    DialogRestart* overlay = dropAndHoldTheHallEntry();
+    ASSERT_NE(overlay, nullptr);
+    const size_t logins = peer.requests("qv.req_login").size();
+    const int gameConnections = peer.connectionCount(Role::Game);
+
+    // Result 3 (details to fill in): the overlay waits, with its spinner, on the open login connection.
+    peer.setReply("qv.rsp_login", "result: 3\n");
+    overlay->onLogin();
+    ASSERT_TRUE(runUntil([&] { return peer.requests("qv.req_login").size() == logins + 1; }, 10));
+    runFor(0.3);
+    ASSERT_EQ(reconnectOverlay(), overlay);
+    EXPECT_TRUE(overlay->isLoginConnected());
+    EXPECT_EQ(overlay->getServerDownBox(), nullptr);
+    EXPECT_NE(overlay->getSpinner(), nullptr);
+    EXPECT_EQ(peer.connectionCount(Role::Game), gameConnections) << "no game connection without a login";
+
+    // A refusal: the quit box. The login goes out on the connection that is still open.
+    const int loginConnections = peer.connectionCount(Role::Login);
+    peer.setReply("qv.rsp_login", "result: 2\ntip: \"Wrong password\"\n");
+    overlay->onLogin();
+    ASSERT_TRUE(runUntil([&] { return overlay->getServerDownBox() != nullptr; }, 10)) << "no quit box";
+    EXPECT_EQ(peer.requests("qv.req_login").size(), logins + 2);
+    EXPECT_EQ(peer.connectionCount(Role::Login), loginConnections);
+    EXPECT_EQ(countDialogs<DialogRestart>(), 1);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "Widget/DialogCommon.h"
 #include "core/GameComm.h"
 #include "data/GameArticleManager.h"
+#include "data/GameGradingManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
+#include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
@@ -23,6 +25,7 @@
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/reward/DialogCheckIn.h"
+#include "dialog/reward/DialogSeasonAwards.h"
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
@@ -37,6 +40,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "msg_articles.pb.h"
 #include "msg_checkin.pb.h"
+#include "msg_grade.pb.h"
+#include "msg_season.pb.h"
 #include "msg_seven.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
@@ -80,6 +85,9 @@ constexpr float kSevenTakeW = 200, kSevenTakeH = 76;           // seven_img_10.p
 constexpr float kWait = 64;                                    // comm/wait.png
 constexpr float kUpTitleH = 90;                                // up_img_0.png
 constexpr float kTabH = 60;                                    // comm_img_26.png
+constexpr float kBandH = 260;                                  // fight_rlt_6.png
+constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
+constexpr float kStarSlot = 72;                                // fight_rlt_9.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -251,6 +259,55 @@ void checkSevenDayBoard(const ScreenCheck& screen, engine::Node* node, int today
                    {"day 1", board->getCard(1), {right - Sample::kSevenCard / 2 - 3 * step, upperY}, {}},
                    {"today frame", board->getTodayFrame(), todayAt,
                     today == 7 ? engine::Size(455, 245) : engine::Size(245, 245)}});
+}
+
+// The season that ended: Silver with 1 star of 3 becomes Bronze with 3, with two rewards.
+engine::Node* seasonAwards()
+{
+    qv::rsp_grade grades;
+    grades.set_userid(10001);
+    for (int g : {1, 2}) {
+        qv::obj_grade* grade = grades.add_grades();
+        grade->set_gradeindex(g);
+        grade->set_name(g == 1 ? "Bronze" : "Silver");
+        grade->set_gradetype(1);
+        grade->set_star(3);
+        grade->set_icon("grade" + std::to_string(g));
+    }
+    GameGradingManager::getInstance()->onRspGrading(grades);
+    qv::rsp_season_award notice;
+    notice.set_old_grade(2);
+    notice.set_old_star(1);
+    notice.set_new_grade(1);
+    notice.set_new_star(3);
+    for (int id : {kGold, kDiamonds}) {
+        qv::obj_itemcnt* award = notice.add_awards();
+        award->set_itemid(id);
+        award->set_itemcount(id == kGold ? 300 : 10);
+    }
+    PlayerSeasonManager::getInstance()->onRspSeasonAward(notice);
+    return added(DialogSeasonAwards::create());
+}
+
+void checkSeasonAwards(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* season = static_cast<DialogSeasonAwards*>(node);
+    engine::Node* band = season->getBandArea();
+    const float bandY = 0.35f * H;
+    std::vector<engine::Node*> slots;
+    for (engine::Node* child : band->getChildren())
+        if (child->getName() == DialogSeasonAwards::STAR_SLOT) slots.push_back(child);
+    ASSERT_EQ(slots.size(), 3u) << "Silver has three stars";
+    EXPECT_NE(slots[0]->getChildByName(DialogSeasonAwards::STAR), nullptr) << "one star won";
+    EXPECT_EQ(slots[1]->getChildByName(DialogSeasonAwards::STAR), nullptr);
+    screen.expect(
+        {{"band", band, {W / 2, bandY + Sample::kBandH / 2}, {W, Sample::kBandH}},
+         {"first star slot", slots[0], {W / 2 - 100, bandY + Sample::kBandH}, {Sample::kStarSlot, Sample::kStarSlot}},
+         {"name plate",
+          band->getChildByName(DialogSeasonAwards::PLATE),
+          {W / 2, bandY + Sample::kPlateH / 2 + 20},
+          {Sample::kPlateW, Sample::kPlateH}},
+         {"badge", band->getChildByName(DialogSeasonAwards::BADGE), {W / 2, bandY + Sample::kBandH / 2}, {}}});
 }
 
 const GalleryScreen kScreens[] = {
@@ -433,6 +490,7 @@ const GalleryScreen kScreens[] = {
          screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
+    {"season-awards", seasonAwards, checkSeasonAwards},
 
     {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
 

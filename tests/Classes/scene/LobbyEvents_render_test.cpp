@@ -10,7 +10,11 @@
 #include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
 #include "data/PlayerCommManager.h"
+#include "data/PlayerFriendManager.h"
 #include "data/PlayerInviteManager.h"
+#include "data/PlayerMailManager.h"
+#include "data/PlayerSevenDayManager.h"
+#include "data/PlayerTaskManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/SheetRefs.h"
@@ -18,15 +22,20 @@
 #include "dialog/reward/DialogShowAwards.h"
 #include "engine/input/Event.h"
 #include "engine/ui/Menu.h"
+#include "msg_friend.pb.h"
 #include "msg_gainitem.pb.h"
 #include "msg_invite.pb.h"
+#include "msg_mail.pb.h"
 #include "msg_presentgame.pb.h"
 #include "msg_serverrestart.pb.h"
+#include "msg_seven.pb.h"
+#include "msg_task.pb.h"
 #include "obj_user.pb.h"
 #include "scene/HeadItem.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/upstar/UpstarSeed.h"
 #include "tests/peer/Peer.h"
 
 #include <chrono>
@@ -40,6 +49,26 @@ namespace {
 using testsupport::ScreenCheck;
 
 constexpr int kUserId = 10001;
+
+// The seven-day calendar on day 2, whose record has `status`.
+void sevenDayToday(int status)
+{
+    qv::rsp_myseven week;
+    week.set_userid(kUserId);
+    week.set_isfinish(0);
+    week.set_dayindex(2);
+    qv::obj_seven_item* day = week.add_item();
+    day->set_dayindex(2);
+    day->set_status(status);
+    PlayerSevenDayManager::getInstance()->onRspMySeven(week);
+}
+
+// Sprite 1001 owned at star 1; its second star costs 10 stones.
+void spriteWithANextStar()
+{
+    upstarseed::sprites({{1001, 1, 1}});
+    upstarseed::levels({{1001, 2, 1, 10, 0, 10}});
+}
 
 class LobbyEventsTest : public AppTest {
 protected:
@@ -287,7 +316,72 @@ TEST_F(LobbyEventsTest, RedDotsFollowTheirManagers)
     };
     engine::Node* checkIn = menu->getChildByTag(BTN_CHECK_IN);
     engine::Node* badge = lobby->getHeadItem();
+    spriteWithANextStar();
     const DotCase cases[] = {
+        {"a mail with items",
+         [] {
+             qv::rsp_mail mails;
+             mails.set_userid(kUserId);
+             qv::obj_mail* mail = mails.add_mails();
+             mail->set_index(1);
+             mail->set_opt(0);
+             qv::obj_itemcnt* item = mail->add_items();
+             item->set_itemid(800001);
+             item->set_itemcount(50);
+             PlayerMailManager::getInstance()->onRspMail(mails);
+         },
+         [] { PlayerMailManager::removeSelf(); },
+         menu->getChildByTag(BTN_MAIL),
+         {-7, -21}},
+        {"a friend request",
+         [] {
+             qv::rsp_my_friend friends;
+             friends.set_userid(kUserId);
+             qv::obj_friend* request = friends.add_friends();
+             request->set_userid(20002);
+             request->set_relation(1);
+             PlayerFriendManager::getInstance()->onRspMyFriend(friends);
+         },
+         [] { PlayerFriendManager::removeSelf(); },
+         menu->getChildByTag(BTN_FRIEND),
+         {-7, -7}},
+        {"today's seven-day award open",
+         [] { sevenDayToday(0); },
+         [] { sevenDayToday(1); },
+         menu->getChildByTag(BTN_SEVEN_DAY),
+         {-30, -33}},
+        {"stones for the next star",
+         [] { upstarseed::stones(10); },
+         [] { upstarseed::stones(9); },
+         menu->getChildByTag(BTN_UPSTAR),
+         {-17, -27}},
+        {"a task to take",
+         [] {
+             qv::rsp_my_task tasks;
+             tasks.set_userid(kUserId);
+             tasks.set_curactive(0);
+             qv::obj_task_item* task = tasks.add_objtask();
+             task->set_taskid(1);
+             task->set_status(1);
+             PlayerTaskManager::getInstance()->onRspMyTask(tasks);
+         },
+         [] { PlayerTaskManager::removeSelf(); },
+         menu->getChildByTag(BTN_TASK),
+         {-17, -27}},
+        {"an activity chest to take",
+         [] {
+             qv::rsp_my_task tasks;
+             tasks.set_userid(kUserId);
+             tasks.set_curactive(40);
+             qv::obj_task_active_item* chest = tasks.add_objact();
+             chest->set_activeid(2);
+             chest->set_actvalue(40);
+             chest->set_status(1);
+             PlayerTaskManager::getInstance()->onRspMyTask(tasks);
+         },
+         [] { PlayerTaskManager::removeSelf(); },
+         menu->getChildByTag(BTN_TASK),
+         {-17, -27}},
         {"check-in open",
          [] { PlayerCheckInManager::getInstance()->todayStatus = 0; },
          [] { PlayerCheckInManager::getInstance()->todayStatus = 1; },

@@ -155,7 +155,9 @@ TEST_F(DialogCDKeyTest, Replies)
             ASSERT_NE(awards->getSlot(0), nullptr);
             EXPECT_EQ(static_cast<ArticleIcon*>(awards->getSlot(0))->getCountLabel()->getString(), "x300");
         }
-        if (!c.closes) EXPECT_EQ(box->getEditBox()->getText(), "GIFT 2024") << "kept for correction";
+        if (!c.closes) {
+            EXPECT_EQ(box->getEditBox()->getText(), "GIFT 2024") << "kept for correction";
+        }
         while (dialogLayer()->getChildrenCount() > 0) dialogLayer()->getChildren().back()->removeFromParent();
         settle();
     }

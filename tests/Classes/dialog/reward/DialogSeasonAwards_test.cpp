@@ -137,7 +137,9 @@ TEST_F(DialogSeasonAwardsTest, StarsOfAGrade)
         EXPECT_EQ(named(band, DialogSeasonAwards::STAR), c.filled);
         auto* count = static_cast<engine::Label*>(band->getChildByName(DialogSeasonAwards::STAR_COUNT));
         EXPECT_EQ(count != nullptr, c.count != nullptr);
-        if (count && c.count) EXPECT_EQ(count->getString(), c.count);
+        if (count && c.count) {
+            EXPECT_EQ(count->getString(), c.count);
+        }
         if (c.slots == 3) {
             const float w = band->getContentSize().width;
             std::vector<float> xs;

@@ -139,7 +139,9 @@ TEST_F(DialogSevenDayTest, TakeIsRefusedLocallyOnlyForADayNoLongerOpen)
         const size_t before = toasts().size();
         static_cast<engine::MenuItem*>(board->getTakeButton())->activate();
         EXPECT_EQ(toasts().size() - before, c.toasts);
-        if (c.toasts) EXPECT_EQ(toasts().back(), "text 258");
+        if (c.toasts) {
+            EXPECT_EQ(toasts().back(), "text 258");
+        }
         EXPECT_EQ(takeSounds(), std::vector<int>{});
         board->removeFromParent();
         settle();

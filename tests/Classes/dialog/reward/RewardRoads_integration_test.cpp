@@ -19,7 +19,6 @@
 #include "engine/render/Label.h"
 #include "engine/ui/EditBox.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -63,11 +62,8 @@ protected:
         peer.setReply("qv.rsp_articles", kArticles);
         peer.setReply("qv.rsp_mycheckin", kCalendar);
         peer.setReply("qv.rsp_grade", kGrades);
-        // The sample resources: toasts need their background, and the texts are the sample's.
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
+        // Toasts need their background, and the texts are the sample's.
+        ASSERT_TRUE(useSampleResources());
     }
 
     engine::Node* dialogs() const { return lobby->getDialogLayer(); }
