@@ -1,6 +1,8 @@
-// The emitter's per-frame update with 10,000 living particles (ns per particle), for the plain point
-// emitter and one with every curve active; the upload of its vertices; and, offscreen, a batch of N
-// copies against N separate effects (draw calls and CPU time per frame). Effect files are written at start.
+// The emitter's per-frame update with 10,000 living particles that die and are born during the
+// measurement (ns per particle), for the plain point emitter and one with every curve active, each
+// against a plain loop of the same arithmetic in the same iterations (the counter "ratio"); the upload of its vertices;
+// and, offscreen, a batch of N copies against N separate effects (draw calls and CPU time per frame). Effect files are
+// written at start.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,13 +41,17 @@ std::string writeEffect(const std::vector<particletest::EmitterSpec>& emitters)
     return path;
 }
 
+// Particles live 600 to 1400 ms and the emitter keeps LIVE of them, so about a sixtieth of them die
+// and are born again in every 16 ms frame of the measurement.
 ParticleEffect* makeEffect(bool everyCurve, int live = LIVE)
 {
     using particletest::Scaled;
     particletest::EmitterSpec e;
     e.maxCount = live;
     e.minCount = live;
-    e.life = Scaled::constant(1e9f);
+    e.life = Scaled::constant(0);
+    e.life.highMin = 600;
+    e.life.highMax = 1400;
     e.continuous = true;
     e.shape = "ellipse";
     e.spawnWidth = Scaled::constant(200);
@@ -72,6 +79,109 @@ ParticleEffect* makeEffect(bool everyCurve, int live = LIVE)
     return effect;
 }
 
+// The reference: the same arithmetic per living particle written as one plain loop over the same
+// particle records and quads, with the curves' three points sampled inline and every value known to
+// be active. Dead particles are given a new life and place, as the emitter does with more work.
+struct PlainCurve {
+    float t[3] = {0, 0.5f, 1};
+    float s[3] = {0, 1, 0.5f};
+    float at(float percent) const
+    {
+        int end = 0;
+        for (int i = 1; i < 3; ++i) {
+            if (t[i] > percent) {
+                end = i;
+                break;
+            }
+        }
+        if (end == 0) return s[2];
+        const int start = end - 1;
+        return s[start] + (s[end] - s[start]) * ((percent - t[start]) / (t[end] - t[start]));
+    }
+};
+
+uint8_t plainByte(float v)
+{
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(v);
+}
+
+void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T2F_Quad>& quads, bool everyCurve,
+                 float delta, int ms, long long& births)
+{
+    constexpr float kDegToRad = 0.017453292f;
+    static const PlainCurve curve;
+    static const engine::Color4F tints[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const float halfSide = 16.0f;
+    for (size_t i = 0; i < particles.size(); ++i) {
+        Particle& p = particles[i];
+        engine::V3F_C4B_T2F_Quad& q = quads[i];
+        const int left = static_cast<int>(p.currentLife - static_cast<float>(ms));
+        if (left <= 0) {
+            p.life = 600 + static_cast<int>(800.0f * engine::random01());
+            p.currentLife = static_cast<float>(p.life);
+            p.x = 200.0f * engine::random01();
+            p.y = 100.0f * engine::random01();
+            q.tl.x = q.tl.y = q.bl.x = q.bl.y = q.tr.x = q.tr.y = q.br.x = q.br.y = 0.0f;
+            ++births;
+            continue;
+        }
+        p.currentLife = static_cast<float>(left);
+        const float percent = 1.0f - p.currentLife / static_cast<float>(p.life);
+        float r = p.tint[0], g = p.tint[1], b = p.tint[2];
+        float t = p.transparency + p.transparencyDiff;
+        if (everyCurve) {
+            p.currentScale = p.scale + p.scaleDiff * curve.at(percent);
+            const float v = (p.velocity + p.velocityDiff * curve.at(percent)) * delta;
+            const float a = p.angle + p.angleDiff * curve.at(percent);
+            float vx = v * std::cos(a * kDegToRad);
+            float vy = v * std::sin(a * kDegToRad);
+            p.currentRotation = p.rotation + p.rotationDiff * curve.at(percent);
+            vx += (p.wind + p.windDiff * curve.at(percent)) * delta;
+            vy += (p.gravity + p.gravityDiff * curve.at(percent)) * delta;
+            p.x += vx;
+            p.y += vy;
+            const float f = percent < 0.5f ? percent / 0.5f : (percent - 0.5f) / 0.5f;
+            const engine::Color4F& from = tints[percent < 0.5f ? 0 : 1];
+            const engine::Color4F& to = tints[percent < 0.5f ? 1 : 2];
+            r = from.r + (to.r - from.r) * f;
+            g = from.g + (to.g - from.g) * f;
+            b = from.b + (to.b - from.b) * f;
+            t = p.transparency + p.transparencyDiff * curve.at(percent);
+        }
+        p.color[0] = r, p.color[1] = g, p.color[2] = b, p.color[3] = t;
+        const engine::Color4B c(plainByte(r * 255.0f), plainByte(g * 255.0f), plainByte(b * 255.0f),
+                                plainByte(t * 255.0f));
+        q.tl.color = q.bl.color = q.tr.color = q.br.color = c;
+        const float cx = p.x + p.startX, cy = p.y + p.startY;
+        const float hw = halfSide * p.currentScale, hh = halfSide * p.currentScale;
+        if (p.currentRotation == 0.0f) {
+            q.tl.x = cx - hw, q.tl.y = cy + hh;
+            q.bl.x = cx - hw, q.bl.y = cy - hh;
+            q.tr.x = cx + hw, q.tr.y = cy + hh;
+            q.br.x = cx + hw, q.br.y = cy - hh;
+        } else {
+            const float angle = p.currentRotation * kDegToRad;
+            const float co = std::cos(angle), si = std::sin(angle);
+            q.bl.x = cx - hw * co + hh * si, q.bl.y = cy - hw * si - hh * co;
+            q.br.x = cx + hw * co + hh * si, q.br.y = cy + hw * si - hh * co;
+            q.tr.x = cx + hw * co - hh * si, q.tr.y = cy + hw * si + hh * co;
+            q.tl.x = cx - hw * co - hh * si, q.tl.y = cy - hw * si + hh * co;
+        }
+    }
+}
+
+// The thread's CPU time, so that time the loaded machine gives to other work counts on neither side.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Both sides interleaved in every iteration: the emitter's frame and the plain loop's frame over the
+// same number of particles. Reports ns per living particle of each and their ratio.
 void runUpdate(benchmark::State& state, bool everyCurve)
 {
     engine::seedRandom(3);
@@ -83,14 +193,31 @@ void runUpdate(benchmark::State& state, bool everyCurve)
     effect->startAllEmitter();
     effect->update(0.016f);
     auto* emitter = static_cast<ParticleEmitter*>(effect->getChildren()[0]);
+    // The reference starts from the emitter's own particles, so both sides hold the same values.
+    std::vector<Particle> plain(static_cast<size_t>(LIVE));
+    for (int i = 0; i < LIVE; ++i) plain[static_cast<size_t>(i)] = emitter->getParticles()[i];
+    std::vector<engine::V3F_C4B_T2F_Quad> plainQuads(static_cast<size_t>(LIVE));
+    long long plainBirths = 0;
+    double emitterSeconds = 0, plainSeconds = 0;
+    long long emitterParticles = 0;
     for (auto _ : state) {
+        const double start = threadSeconds();
         emitter->update(0.016f);
+        const double middle = threadSeconds();
+        plainUpdate(plain, plainQuads, everyCurve, 0.016f, 16, plainBirths);
+        const double end = threadSeconds();
         benchmark::DoNotOptimize(emitter->getQuads());
+        benchmark::DoNotOptimize(plainQuads.data());
+        emitterSeconds += middle - start;
+        plainSeconds += end - middle;
+        emitterParticles += emitter->getActiveCount();
     }
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["live"] = emitter->getActiveCount();
-    state.counters["ns_per_particle"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * emitter->getActiveCount(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["emitter_ns_per_particle"] = emitterSeconds / static_cast<double>(emitterParticles) * 1e9;
+    state.counters["plain_ns_per_particle"] = plainSeconds / (iterations * LIVE) * 1e9;
+    state.counters["ratio"] = plainSeconds > 0 ? emitterSeconds / plainSeconds : 0;
+    state.counters["plain_births_per_frame"] = static_cast<double>(plainBirths) / iterations;
     effect->release();
 }
 

@@ -1,5 +1,6 @@
 // A reference table's synchronisation: a 10,000-row reply stored in one transaction and merged
 // into memory, then the table read back at start-up, against bare SQLite loops over the same rows.
+// The store runs both sides interleaved and reports CPU and wall ratios ("cpu_ratio", "wall_ratio").
 #include "core/GameManager.h"
 #include "core/GameUpdateTime.h"
 #include "data/GameNpcManager.h"
@@ -14,6 +15,8 @@
 
 #include "msg_npc.pb.h"
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -78,55 +81,83 @@ const qv::rsp_npc& reply()
     return message;
 }
 
-void BM_ManagerStoresReply(benchmark::State& state)
+// The bare reference: the same rows stored with a plain sqlite3 loop in one transaction.
+void bareStore(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, kReplace, -1, &statement, nullptr);
+    for (const qv::obj_npc& row : reply().npcs()) {
+        sqlite3_reset(statement);
+        sqlite3_bind_int(statement, 1, row.npcid());
+        sqlite3_bind_text(statement, 2, row.npcname().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, row.desc().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 4, row.npctype());
+        sqlite3_bind_int(statement, 5, row.figure());
+        sqlite3_bind_int(statement, 6, row.has_cancross() && !row.cancross() ? 0 : 1);
+        sqlite3_bind_int(statement, 7, row.volumetype());
+        sqlite3_bind_int(statement, 8, row.long_());
+        sqlite3_bind_int(statement, 9, row.wide());
+        sqlite3_bind_int(statement, 10, row.skilleffect());
+        sqlite3_bind_int(statement, 11, row.delaytime());
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Both sides in every iteration, each from an empty file: the manager merging the reply into memory
+// and storing it in one transaction, then the bare loop. Reports each side's CPU and wall time per
+// reply and the two ratios the store is judged by.
+void BM_StoreReplyAgainstBareInsertLoop(benchmark::State& state)
 {
     Environment& env = environment();
+    double managerCpu = 0, managerWall = 0, bareCpu = 0, bareWall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         env.removeFile();
         GameNpcManager::removeSelf();
         GameNpcManager* npcs = GameNpcManager::getInstance();
         state.ResumeTiming();
+        double cpu = threadSeconds(), wall = wallSeconds();
         npcs->onRspNpc(*const_cast<qv::rsp_npc*>(&reply()));
         benchmark::DoNotOptimize(npcs->getNpcCount());
-    }
-    GameNpcManager::removeSelf();
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_BareSqliteInsertLoop(benchmark::State& state)
-{
-    Environment& env = environment();
-    for (auto _ : state) {
+        managerCpu += threadSeconds() - cpu;
+        managerWall += wallSeconds() - wall;
         state.PauseTiming();
+        GameNpcManager::removeSelf();
         env.removeFile();
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        sqlite3_open(env.file().c_str(), &db);
-        sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, kReplace, -1, &statement, nullptr);
-        for (const qv::obj_npc& row : reply().npcs()) {
-            sqlite3_reset(statement);
-            sqlite3_bind_int(statement, 1, row.npcid());
-            sqlite3_bind_text(statement, 2, row.npcname().c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 3, row.desc().c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 4, row.npctype());
-            sqlite3_bind_int(statement, 5, row.figure());
-            sqlite3_bind_int(statement, 6, row.has_cancross() && !row.cancross() ? 0 : 1);
-            sqlite3_bind_int(statement, 7, row.volumetype());
-            sqlite3_bind_int(statement, 8, row.long_());
-            sqlite3_bind_int(statement, 9, row.wide());
-            sqlite3_bind_int(statement, 10, row.skilleffect());
-            sqlite3_bind_int(statement, 11, row.delaytime());
-            sqlite3_step(statement);
-        }
-        sqlite3_finalize(statement);
-        sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        cpu = threadSeconds();
+        wall = wallSeconds();
+        bareStore(env.file());
+        bareCpu += threadSeconds() - cpu;
+        bareWall += wallSeconds() - wall;
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["manager_cpu_ms"] = managerCpu / n * 1e3;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1e3;
+    state.counters["manager_wall_ms"] = managerWall / n * 1e3;
+    state.counters["bare_wall_ms"] = bareWall / n * 1e3;
+    state.counters["cpu_ratio"] = bareCpu > 0 ? managerCpu / bareCpu : 0;
+    state.counters["wall_ratio"] = bareWall > 0 ? managerWall / bareWall : 0;
+    state.SetItemsProcessed(state.iterations() * kRows * 2);
 }
 
 // Both read the same stored table.
@@ -195,7 +226,6 @@ void BM_BareSqliteSelectLoop(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ManagerStoresReply)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSqliteInsertLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreReplyAgainstBareInsertLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerLoadsTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSqliteSelectLoop)->Unit(benchmark::kMillisecond);

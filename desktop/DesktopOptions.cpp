@@ -21,7 +21,7 @@ const char* DesktopOptions::usage()
 {
     return "usage: qvclient [--headless] [--frames N] [--screenshots DIR] [--settings FILE]\n"
            "                [--resources DIR] [--writable DIR] [--credentials FILE] [--size WxH]\n"
-           "                [--record FILE | --replay FILE]\n"
+           "                [--record FILE | --replay FILE] [--tutorial]\n"
            "  --headless         no window, draw offscreen (also without a display)\n"
            "  --frames N         quit after N frames (default: run until the window closes or the game quits)\n"
            "  --screenshots DIR  a PNG of each new scene, and last.png of the final frame\n"
@@ -34,6 +34,8 @@ const char* DesktopOptions::usage()
            "  --record FILE      write the taps, drags, keys and typed text given in the window to FILE\n"
            "  --replay FILE      play FILE's steps (waits for frames, a scene tag or a node tag; taps, drags,\n"
            "                     keys, text) as if a person gave them\n"
+           "  --tutorial         once in the lobby, open the tutorial's sprite choice, which leads into the\n"
+           "                     tutorial battle (the lobby's own road to it is not built yet)\n"
            "In the window the mouse is a finger, and Escape or Backspace is the back key. In a battle the\n"
            "arrow keys or W A S D steer, and 1 to 3 press the skill buttons in order (the console shows two):\n"
            "held to aim at the nearest enemy, used when let go.\n"
@@ -55,6 +57,8 @@ bool DesktopOptions::parse(int argc, char** argv, std::string* error)
         std::string text;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--tutorial") {
+            tutorial = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--frames") {

@@ -23,6 +23,8 @@ struct DesktopOptions {
     int width = 1334;
     int height = 750;
     bool help = false;
+    // Open the tutorial's sprite choice once the lobby is up (a developer's way into the tutorial battle).
+    bool tutorial = false;
 
     // Parses argv; false with `error` set on an unknown option or a bad value.
     bool parse(int argc, char** argv, std::string* error);

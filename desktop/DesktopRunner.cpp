@@ -9,6 +9,8 @@
 #include "engine/render/GLViewSDL.h"
 #include "engine/render/Renderer.h"
 
+#include "desktop/DesktopTutorial.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,7 @@ int DesktopRunner::run(engine::GLView* view)
         // and come slowly, while the updates, the network and the heart-beat go on.
         const bool shown = view->isShown();
         director->mainLoop();
+        if (m_options.tutorial && !m_tutorialOpened) m_tutorialOpened = openTutorialInLobby();
         if (m_recorder) m_recorder->frameDone();
         ++frames;
         if (shown) maybeScreenshot(view, frames);

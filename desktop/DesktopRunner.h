@@ -37,4 +37,5 @@ private:
     const void* m_lastScene = nullptr;
     int m_sceneFrames = 0;
     int m_shots = 0;
+    bool m_tutorialOpened = false;
 };

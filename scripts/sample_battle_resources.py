@@ -107,7 +107,8 @@ def map_scene(map_id, width, height):
     children = [
         {"tag": 5555, "name": "mapSize", "size": [width, height]},
         area(10001, (width * 0.3, height * 0.4), (192, 64), "map/common/wall.png"),
-        area(10002, (width * 0.6, height * 0.6), (64, 192), "map/common/wall.png"),
+        # Map 100 is the tutorial's: its walk (from (300, 950) to the right and down) stays free.
+        area(10002, (width * 0.6, height * (0.15 if map_id == 100 else 0.6)), (64, 192), "map/common/wall.png"),
         area(40001, (width * 0.2, height * 0.7), (160, 96), "map/common/bush.png"),
         area(40002, (width * 0.7, height * 0.25), (160, 96), "map/common/bush.png"),
         node(20001, (width * 0.45, height * 0.5), (128, 128), spriteFile=pic, anchor=[0, 0], z=1),

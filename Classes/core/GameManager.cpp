@@ -226,8 +226,9 @@ void GameManager::onHandler(SocketClient* client)
     // of this drain is still dispatched.
     while (SocketMsg* frame = decoder->popMsg()) {
         GameMessage* message = static_cast<GameMessage*>(frame);
-        for (int i = 0; i < message->getMsgCount(); ++i) dispatch(message->getMsg(i));
-        delete message;
+        if (google::protobuf::MessageLite* msg = message->getMsg(0)) m_handlers.invoke(message->typeId(), msg);
+        // Back to the decoder, which parses a later frame of the same type into the same message.
+        decoder->recycleMsg(message);
     }
 }
 

@@ -1,11 +1,11 @@
 // The messaging hub: the one connection to the login, game or update server, the frame writer and
-// the dispatch of received messages by type name, the connection callbacks, the server clock, the
+// the dispatch of received messages by type, the connection callbacks, the server clock, the
 // player record and the heart-beat.
 #pragma once
 
 #include "core/GameDelegateFor.h"
-#include "core/GameDelegateMap.h"
 #include "core/GameDelegateSlot.h"
+#include "core/GameHandlerTable.h"
 #include "core/GameMessageType.h"
 #include "core/GameServerClock.h"
 #include "net/SocketClientHandler.h"
@@ -135,7 +135,7 @@ private:
     GameDelegateSlot m_loginCallback;
     GameDelegateSlot m_gameCallback;
     GameDelegateSlot m_updateCallback;
-    GameDelegateMap m_handlers;
+    GameHandlerTable m_handlers;
     GameServerClock m_serverClock;
     int m_timezoneDiff = 0;
     // The frame being written, kept so that sending does not allocate once it has grown.

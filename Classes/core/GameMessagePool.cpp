@@ -57,7 +57,10 @@ void GameMessagePool::destroy()
 void GameMessagePool::appendPrototype(const google::protobuf::MessageLite* prototype)
 {
     if (!prototype) return;
-    m_prototypes[prototype->GetTypeName()] = prototype;
+    const std::string name = prototype->GetTypeName();
+    m_prototypes[name] = prototype;
+    const int id = QuorProtoMgr::getProtoIndex(name.c_str());
+    if (id >= 0) m_byId[id] = prototype;
 }
 
 google::protobuf::MessageLite* GameMessagePool::CreateMessageLite(const std::string& typeName) const

@@ -1,6 +1,8 @@
-// The prototype registry: maps a message type name ("qv.rsp_login") to the message class that
-// received frames of that type are parsed into.
+// The prototype registry: maps a message type name ("qv.rsp_login"), and the wire id of that name, to
+// the message class that received frames of that type are parsed into.
 #pragma once
+
+#include "proto/QuorProtoMgr.h"
 
 #include <map>
 #include <string>
@@ -26,10 +28,18 @@ public:
     // Only reads the registry, so the network thread may call it once registration is done.
     virtual google::protobuf::MessageLite* CreateMessageLite(const std::string& typeName) const;
 
+    // The prototype of wire id `id`, or null when none is registered. The frame decoder's look-up:
+    // reads the registry only, so the network thread may call it once registration is done.
+    const google::protobuf::MessageLite* prototypeById(int id) const
+    {
+        return id >= 0 && id < QuorProtoMgr::kProtoCount ? m_byId[id] : nullptr;
+    }
+
     // Registers `prototype` (not owned) under its type name, replacing an earlier one; null does nothing.
     void appendPrototype(const google::protobuf::MessageLite* prototype);
     int size() const { return static_cast<int>(m_prototypes.size()); }
 
 private:
     std::map<std::string, const google::protobuf::MessageLite*> m_prototypes;
+    const google::protobuf::MessageLite* m_byId[QuorProtoMgr::kProtoCount] = {};
 };

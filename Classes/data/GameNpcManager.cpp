@@ -92,11 +92,14 @@ bool GameNpcManager::onRspNpc(const qv::rsp_npc& reply)
     m_replied = true;
     if (reply.npcs_size() == 0) return false;
     GameRefTableWriter writer(kTable);
-    GameRecordIndex<QuorGameObjNpc> ids(m_npcs, [](const QuorGameObjNpc& n) { return n.id; });
+    m_npcs.reserve(m_npcs.size() + reply.npcs_size());
+    GameRecordIndex<QuorGameObjNpc> ids(
+        m_npcs, [](const QuorGameObjNpc& n) { return n.id; }, reply.npcs_size());
     for (const qv::obj_npc& row : reply.npcs()) {
         const QuorGameObjNpc* r = mergeRow(ids, row);
-        writer.row() << r->id << r->name.c_str() << r->desc.c_str() << r->npctype << r->figure << (r->cancross ? 1 : 0)
-                     << r->volumetype << r->long_ << r->wide << r->skilleffect << r->delaytime;
+        // The record's own texts outlive the row's step: bound without a copy.
+        writer.row() << r->id << SQLiteKeptText(r->name) << SQLiteKeptText(r->desc) << r->npctype << r->figure
+                     << (r->cancross ? 1 : 0) << r->volumetype << r->long_ << r->wide << r->skilleffect << r->delaytime;
         writer.store();
     }
     writer.commitReply(kRspNpc, reply.has_updatetime(), reply.updatetime());

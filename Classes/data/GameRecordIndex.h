@@ -8,10 +8,11 @@
 
 template <class Record, class Key = int> class GameRecordIndex {
 public:
-    // Indexes the records present now; of several with one key, the first.
-    template <class KeyOf> GameRecordIndex(const GameRecordList<Record>& list, KeyOf keyOf)
+    // Indexes the records present now; of several with one key, the first. Room is made for
+    // `incoming` more (the rows of the reply being merged), so adding them does not rehash.
+    template <class KeyOf> GameRecordIndex(const GameRecordList<Record>& list, KeyOf keyOf, int incoming = 0)
     {
-        m_records.reserve(static_cast<size_t>(list.size()));
+        m_records.reserve(static_cast<size_t>(list.size()) + static_cast<size_t>(incoming > 0 ? incoming : 0));
         for (const auto& record : list) m_records.emplace(keyOf(*record), record.get());
     }
     // The first record with `key`, or null.

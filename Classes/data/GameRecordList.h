@@ -34,6 +34,11 @@ public:
     {
         return append(std::make_unique<Record>(std::forward<Args>(args)...));
     }
+    // Makes room for `count` records in all, so appending up to that many does not move the list.
+    void reserve(int count)
+    {
+        if (count > 0) m_items.reserve(static_cast<size_t>(count));
+    }
     // Deletes every record.
     void clear() { m_items.clear(); }
     // Orders the records by `before`; records that are equivalent keep their order.

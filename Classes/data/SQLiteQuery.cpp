@@ -57,6 +57,12 @@ SQLiteQuery& SQLiteQuery::operator<<(const char* text)
     return *this;
 }
 
+SQLiteQuery& SQLiteQuery::operator<<(const SQLiteKeptText& text)
+{
+    if (m_statement) sqlite3_bind_text(m_statement, ++m_bindCount, text.text, text.length, SQLITE_STATIC);
+    return *this;
+}
+
 SQLiteQuery& SQLiteQuery::operator<<(const SQLiteBlob& blob)
 {
     if (!m_statement) return *this;

@@ -4,7 +4,17 @@
 #include "data/SQLiteBlob.h"
 #include "data/SQLiteResult.h"
 
+#include <string>
+
 struct sqlite3_stmt;
+
+// A text bound without a copy: the caller keeps it alive and unchanged until the statement is
+// finalized or the same position is bound again (a record's own field, stored row by row).
+struct SQLiteKeptText {
+    explicit SQLiteKeptText(const std::string& kept) : text(kept.data()), length(static_cast<int>(kept.size())) {}
+    const char* text;
+    int length;
+};
 
 class SQLiteQuery {
 public:
@@ -23,6 +33,7 @@ public:
     SQLiteQuery& operator<<(double value);
     SQLiteQuery& operator<<(const char* text);
     SQLiteQuery& operator<<(const SQLiteBlob& blob);
+    SQLiteQuery& operator<<(const SQLiteKeptText& text);
 
     // Rewinds the statement and the bind counter; bound values stay until rebound.
     void reset();

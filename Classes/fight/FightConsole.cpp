@@ -15,6 +15,7 @@
 #include "data/QuorGameObjActiveSkill.h"
 #include "data/QuorGameObjSkillEffect.h"
 #include "data/QuorGameObjSprite.h"
+#include "fight/FightGuideHandler.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
 #include "fight/FightPlayer.h"
@@ -166,6 +167,7 @@ void FightConsole::onReqNormalSkill(int skillId, int direction, int action, floa
     lastRequest = {skillId, direction, action, touchTime};
     ++requestCount;
     GameFightManager::getInstance()->onReqSkill(skillId, direction, action, touchTime);
+    playForGuide(skillId);
 }
 
 void FightConsole::onReqMoveSkill(int skillId, int direction, int action)
@@ -173,6 +175,14 @@ void FightConsole::onReqMoveSkill(int skillId, int direction, int action)
     lastRequest = {skillId, direction, action, 0};
     ++requestCount;
     GameFightManager::getInstance()->onReqSkill(skillId, direction, action, 0);
+    playForGuide(skillId);
+}
+
+void FightConsole::playForGuide(int skillId)
+{
+    // The tutorial sends nothing: its controller plays the skill in the server's place.
+    if (!GameFightManager::getInstance()->tutorialBattle) return;
+    if (auto* tutorial = dynamic_cast<FightGuideHandler*>(handler)) tutorial->makeSkillDataForGuide(skillId);
 }
 
 void FightConsole::onChargeStarted(FightSkillBtn* button)

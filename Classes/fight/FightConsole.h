@@ -65,6 +65,8 @@ public:
 
 private:
     bool isMarkerSkill(int skillId) const;
+    // In the tutorial, after a request: the tutorial's controller plays the skill.
+    void playForGuide(int skillId);
     void updateMarker();
 
     const QuorGameObjSprite* ownSprite = nullptr;

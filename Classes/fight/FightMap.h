@@ -25,6 +25,16 @@ namespace engine {
 class RenderTexture;
 }
 
+// The kinds of the tutorial's map items; each item carries its kind as its tag.
+enum Map_Guide_Item_Type {
+    GUIDE_ITEM_TARGET = 0,  // a pulsing marker to walk to
+    GUIDE_ITEM_SPEED = 1,   // the props to pick up
+    GUIDE_ITEM_VIEW = 2,
+    GUIDE_ITEM_WATER = 4,  // a water drop
+    GUIDE_ITEM_SHOT = 5,   // the tutorial's skill shot, from the local fighter
+    GUIDE_ITEM_HIT = 6,    // the tutorial's hit effect
+};
+
 // Main thread only. Removing a fighter or an effect from the map (even from inside its own update or
 // callback) releases the map's references only at the end of the frame, so the object stays valid to
 // the end of that call.
@@ -139,6 +149,18 @@ public:
     void startChangeFogSound();
     void removeChangeFogAction();
 
+    // The tutorial's items (children of the map root at Z_EFFECT) and the line toward its target.
+    static constexpr int TAG_GUIDE_LINE = 666666;
+    // The day/night change animation's node, a child of the map while it plays.
+    static constexpr int TAG_CHANGE_ANIMATION = 777777;
+    // The new item at `point`, or null for a kind not listed (or an effect that can't be made).
+    engine::Node* addGuideItem(const engine::Vec2& point, Map_Guide_Item_Type kind, void* unused);
+    void removeGuideItem(engine::Node* item);
+    // Whether `item` touches `fighter` (the local one when null); false without a fighter.
+    bool checkCollisionForGuide(engine::Node* item, FightMember* fighter) const;
+    // Redraws the dotted line from the local fighter to `target`; (-1, -1) or a near target: no line.
+    void refreshGuideTarget(const engine::Vec2& target);
+
     int getMapId() const { return mapId; }
     engine::Node* getMapRoot() const { return mapRoot; }
     // The night veil over the window (null when it could not be made).
@@ -177,7 +199,8 @@ private:
     void removeBloodOf(int uid);
     void placeBlood(FightBlood* bar, const FightMember* member) const;
     void updateAim();
-    int aimSkillId = 0;  // the skill the indicator shows
+    int aimSkillId = 0;   // the skill the indicator shows
+    float dotWidth = -1;  // of the tutorial line's dot picture, once read
 
     FightHandler* handler = nullptr;  // not retained: it owns the map
     int mapId = 0;

@@ -52,6 +52,10 @@ public:
     static constexpr int TAG_RANK_NAME = 101;
     static constexpr int TAG_RANK_SCORE = 102;
     static constexpr int TAG_RANK_LINE = 103;
+    // Children of a row of the tutorial's ranking.
+    static constexpr int TAG_GUIDE_RANK_MARK = 1000;
+    static constexpr int TAG_GUIDE_RANK_NAME = 1001;
+    static constexpr int TAG_GUIDE_RANK_SCORE = 1002;
     static constexpr int Z_CONTROLLER = -1;
     static constexpr int Z_HUD = 1;
     static constexpr int Z_RESULT = 10;
@@ -114,6 +118,9 @@ public:
     void onMenuCallback(engine::Node* sender);
     // The ranking's hide toggle, after it switched: state 1 slides the list up out of view, 0 back.
     void onHideRankCallback(engine::MenuItemToggle* toggle);
+    // Rebuilds the ranking from all rank records in the tutorial's layout (ten rows in view, no colours),
+    // raising the shown own score to the own record's first.
+    void createRankForGuide();
     void onClickExitGuide(engine::Ref* sender);
 
     bool isGuide() const { return guide; }

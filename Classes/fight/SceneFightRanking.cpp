@@ -16,23 +16,29 @@
 #include "engine/ui/ScrollView.h"
 
 #include "Widget/NodeClip.h"
+#include "core/GameAudioManager.h"
 #include "core/GameComm.h"
 #include "data/GameFightManager.h"
 #include "data/QuorGameObjFightRank.h"
 #include "data/QuorGameObjFightUser.h"
 #include "fight/FightMap.h"
+#include "fight/FightPlayer.h"
 #include "fight/FightRankLayout.h"
 #include "fight/FightUtil.h"
 
 #include "msg_fight.pb.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr float kClipHeight = 340;
 constexpr int kRowsInView = 13;
+constexpr int kGuideRowsInView = 10;
+constexpr SoundId kScoreGainSound = 24;
 constexpr int TAG_SIGN = 1;
 const engine::Color4B kOwnSide(38, 169, 236, 255);
 const engine::Color4B kOthers(255, 255, 255, 255);
@@ -270,4 +276,63 @@ void SceneFight::onHideRankCallback(engine::MenuItemToggle* toggle)
         rankingLayer->runAction(engine::MoveTo::create(y / 1000, engine::Vec2(0, 0)));
         rankingHidden = 0;
     }
+}
+
+void SceneFight::createRankForGuide()
+{
+    if (!rankingContent || !rankingView) return;
+    GameFightManager* fight = GameFightManager::getInstance();
+    const float h = rankingView->getViewSize().height / kGuideRowsInView;
+    const float width = rankingContent->getContentSize().width;
+    rankingContent->removeAllChildren();
+    for (int i = 0; i < fight->getRankCount(); ++i) {
+        QuorGameObjFightRank* record = fight->getRankByIndex(i);
+        if (!record) continue;
+        if (record->userid == FightUtil::myUserId()) {
+            if (engine::Label* shown = getScoreLabel()) {
+                const int before = std::atoi(shown->getString().c_str());
+                if (before < record->score) {
+                    GameAudioManager::getInstance()->playEffect(kScoreGainSound, false);
+                    FightMap* map = FightMap::getInstance();
+                    if (map && map->getMyself())
+                        map->AddJumpNum(map->getMyself()->getPosition(), record->score - before, true);
+                }
+                shown->setString(num(record->score));
+            }
+        }
+        engine::Node* row = engine::Node::create();
+        row->setContentSize(engine::Size(width, h));
+        row->setPositionX(0);
+        row->setUserData(record);
+        rankingContent->addChild(row, 0, FightRankLayout::rowTag(0, record->rankindex));
+        engine::Node* mark;
+        if (record->rankindex >= 1 && record->rankindex <= 3) {
+            mark = FightUtil::frameSprite("fight_rank" + num(record->rankindex) + ".png");
+        } else {
+            engine::Label* n = FightUtil::label(num(record->rankindex), 20);
+            n->setTextColor(kRankGrey);
+            mark = n;
+        }
+        mark->setPosition(10, h / 2);
+        row->addChild(mark, 0, TAG_GUIDE_RANK_MARK);
+        engine::Label* name = FightUtil::label(record->name, 18);
+        name->setAnchorPoint(engine::Vec2(0, 0.5f));
+        name->setPosition(25, h / 2);
+        row->addChild(name, 0, TAG_GUIDE_RANK_NAME);
+        engine::Label* score = FightUtil::label(num(record->score), 18);
+        score->setAnchorPoint(engine::Vec2(0, 0.5f));
+        score->setPosition(130, h / 2);
+        row->addChild(score, 0, TAG_GUIDE_RANK_SCORE);
+    }
+    if (rankingContent->getChildren().empty()) return;
+    const float height = h * static_cast<float>(rankingContent->getChildrenCount());
+    rankingContent->setContentSize(engine::Size(width, height));
+    const engine::Size view = rankingView->getViewSize();
+    rankingView->setContentOffset(engine::Vec2(rankingView->getContentOffset().x, view.height - height));
+    // Every row is a player row here: sorted by tag and stacked from the top.
+    std::vector<engine::Node*> rows(rankingContent->getChildren().begin(), rankingContent->getChildren().end());
+    std::vector<FightRankLayout::Row> spec;
+    for (engine::Node* row : rows) spec.push_back({row->getTag(), 0, row->getContentSize().height});
+    const FightRankLayout::Placed placed = FightRankLayout::place(spec, height);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i]->setPositionY(placed.rowY[i]);
 }

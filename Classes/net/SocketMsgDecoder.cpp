@@ -3,29 +3,98 @@
 
 #include "net/SocketMsg.h"
 
+namespace {
+
+void deleteAll(std::vector<SocketMsg*>& msgs, size_t from = 0)
+{
+    for (size_t i = from; i < msgs.size(); ++i) delete msgs[i];
+    msgs.clear();
+}
+
+}  // namespace
+
 SocketMsgDecoder::~SocketMsgDecoder()
 {
-    for (SocketMsg* msg : m_msgs) delete msg;
+    deleteAll(m_queued);
+    deleteAll(m_returned);
+    deleteAll(m_staged);
+    deleteAll(m_free);
+    deleteAll(m_taken, m_nextTaken);
+    deleteAll(m_kept);
 }
 
 void SocketMsgDecoder::pushMsg(SocketMsg* msg)
 {
     if (!msg) return;
     MutualExclusion::Guard guard(m_lock);
-    m_msgs.push_back(msg);
+    m_queued.push_back(msg);
+}
+
+void SocketMsgDecoder::stageMsg(SocketMsg* msg)
+{
+    if (msg) m_staged.push_back(msg);
+}
+
+namespace {
+
+// Moves messages from the back of `from` to `to` while `to` holds fewer than `limit`.
+void moveUpTo(std::vector<SocketMsg*>& from, std::vector<SocketMsg*>& to, size_t limit)
+{
+    while (!from.empty() && to.size() < limit) {
+        to.push_back(from.back());
+        from.pop_back();
+    }
+}
+
+}  // namespace
+
+void SocketMsgDecoder::publishStaged()
+{
+    MutualExclusion::Guard guard(m_lock);
+    m_queued.insert(m_queued.end(), m_staged.begin(), m_staged.end());
+    m_staged.clear();
+    moveUpTo(m_returned, m_free, kMaxSpares);
+    m_lookedForReturned = false;
+}
+
+SocketMsg* SocketMsgDecoder::takeSpare()
+{
+    if (m_free.empty() && !m_lookedForReturned) {
+        m_lookedForReturned = true;
+        MutualExclusion::Guard guard(m_lock);
+        moveUpTo(m_returned, m_free, kMaxSpares);
+    }
+    if (m_free.empty()) return nullptr;
+    SocketMsg* msg = m_free.back();
+    m_free.pop_back();
+    return msg;
+}
+
+void SocketMsgDecoder::keepSpare(SocketMsg* msg)
+{
+    if (!msg) return;
+    if (m_kept.size() >= kMaxSpares) {
+        delete msg;
+        return;
+    }
+    m_kept.push_back(msg);
 }
 
 SocketMsg* SocketMsgDecoder::popMsg()
 {
-    MutualExclusion::Guard guard(m_lock);
-    if (m_msgs.empty()) return nullptr;
-    SocketMsg* msg = m_msgs.front();
-    m_msgs.pop_front();
-    return msg;
+    if (m_nextTaken == m_taken.size()) {
+        m_taken.clear();
+        m_nextTaken = 0;
+        MutualExclusion::Guard guard(m_lock);
+        m_taken.swap(m_queued);
+        moveUpTo(m_kept, m_returned, kMaxSpares);
+    }
+    if (m_nextTaken == m_taken.size()) return nullptr;
+    return m_taken[m_nextTaken++];
 }
 
 int SocketMsgDecoder::size() const
 {
     MutualExclusion::Guard guard(m_lock);
-    return static_cast<int>(m_msgs.size());
+    return static_cast<int>(m_queued.size() + (m_taken.size() - m_nextTaken));
 }

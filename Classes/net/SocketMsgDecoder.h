@@ -4,7 +4,8 @@
 
 #include "net/MutualExclusion.h"
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 class SocketBuffer;
 class SocketMsg;
@@ -21,7 +22,7 @@ public:
     static constexpr int kDefaultBufferLimit = 4 * 1024 * 1024;
 
     SocketMsgDecoder() = default;
-    // Deletes the messages still queued.
+    // Deletes the messages still queued or kept.
     virtual ~SocketMsgDecoder();
     SocketMsgDecoder(const SocketMsgDecoder&) = delete;
     SocketMsgDecoder& operator=(const SocketMsgDecoder&) = delete;
@@ -36,13 +37,46 @@ public:
     // frame-size limit returns that limit.
     virtual int bufferLimit() const { return kDefaultBufferLimit; }
 
-    // Appends `msg` (owned from then on), under the decoder's lock.
+    // Appends `msg` (owned from then on) to the queue at once, under the decoder's lock.
     void pushMsg(SocketMsg* msg);
-    // The oldest message (the caller owns it), or null; under the lock.
+    // The consumer's side (one thread): the oldest message (the caller owns it), or null. Whatever was
+    // queued is taken over under one lock and handed out one by one, in order, also to a consumer
+    // that pops again from inside its handling of an earlier message.
     SocketMsg* popMsg();
+    // Messages queued and not yet popped; the consumer's thread.
     int size() const;
+
+    // The consumer hands back a message it is done with. The default deletes it; a decoder that
+    // reuses its messages keeps it for a later frame. Deleting it instead is always allowed.
+    virtual void recycleMsg(SocketMsg* msg) { delete msg; }
+
+protected:
+    // Network thread: queues `msg` (owned) without the lock; nothing is seen by the consumer until
+    // publishStaged(), so a decoder takes the lock once per read rather than once per frame.
+    void stageMsg(SocketMsg* msg);
+    // Network thread: hands the staged messages to the consumer, and takes back the messages the
+    // consumer kept (keepSpare) for takeSpare, under one lock.
+    void publishStaged();
+    // Network thread: a message kept by the consumer, to fill again (the caller owns it), or null. When
+    // none is at hand it looks, once per run of frames, for the ones handed back since.
+    SocketMsg* takeSpare();
+    // Consumer's thread: keeps `msg` (owned) for the network thread's takeSpare; beyond kMaxSpares it
+    // is deleted.
+    void keepSpare(SocketMsg* msg);
+    static constexpr size_t kMaxSpares = 1024;
 
 private:
     mutable MutualExclusion m_lock;
-    std::deque<SocketMsg*> m_msgs;
+    // Under the lock: queued for the consumer, and kept messages on their way back.
+    std::vector<SocketMsg*> m_queued;
+    std::vector<SocketMsg*> m_returned;
+    // Network thread only.
+    std::vector<SocketMsg*> m_staged;
+    std::vector<SocketMsg*> m_free;
+    bool m_lookedForReturned = false;
+    // Consumer's thread only: the messages taken over, handed out from m_nextTaken on, and the ones it
+    // kept since the last take-over.
+    std::vector<SocketMsg*> m_taken;
+    size_t m_nextTaken = 0;
+    std::vector<SocketMsg*> m_kept;
 };

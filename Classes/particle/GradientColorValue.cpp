@@ -32,6 +32,16 @@ engine::Color4F GradientColorValue::getColor(float percent) const
     return engine::Color4F(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f);
 }
 
+ParticleGradient GradientColorValue::gradient() const
+{
+    ParticleGradient g;
+    g.active = active && !timeline.empty() && !colors.empty();
+    g.points = g.active ? static_cast<int>(std::min(timeline.size(), colors.size())) : 0;
+    g.timeline = timeline.data();
+    g.colors = colors.data();
+    return g;
+}
+
 void GradientColorValue::load(ParticleBufferReader* reader)
 {
     ParticleValue::load(reader);

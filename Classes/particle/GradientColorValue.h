@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "particle/ParticleCurve.h"
 #include "particle/ParticleValue.h"
 
 #include <vector>
@@ -13,6 +14,8 @@ public:
     // The gradient at `percent`: red, green and blue interpolated between the points around it with
     // alpha 1, the last colour as stored past the end; (0, 0, 0, 0) when inactive or without points.
     engine::Color4F getColor(float percent) const;
+    // The gradient for the per-frame loop (see ParticleCurve).
+    ParticleGradient gradient() const;
 
     const std::vector<engine::Color4F>& getColors() const { return colors; }
     const std::vector<float>& getTimeline() const { return timeline; }

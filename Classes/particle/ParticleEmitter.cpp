@@ -139,6 +139,7 @@ void ParticleEmitter::setMaxParticleCount(int n)
     buffersLost = true;
     maxParticleCount = std::clamp(n, 0, MAX_QUADS);
     activeCount = 0;
+    firstFreeSlot = 0;
 }
 
 bool ParticleEmitter::ensureStorage()
@@ -146,6 +147,7 @@ bool ParticleEmitter::ensureStorage()
     if (!particles || !activeFlags) {
         particles.reset(new (std::nothrow) Particle[maxParticleCount]());
         activeFlags.reset(new (std::nothrow) int[maxParticleCount]());
+        firstFreeSlot = 0;
         if (!particles || !activeFlags) {
             engine::log("Particle system: not enough memory");
             particles.reset();
@@ -187,6 +189,7 @@ void ParticleEmitter::reset()
     durationTimer = 0.0f;
     for (int i = 0; activeFlags && i < maxParticleCount; ++i) activeFlags[i] = 0;
     activeCount = 0;
+    firstFreeSlot = 0;
 }
 
 void ParticleEmitter::setAllowCompletion()
@@ -262,6 +265,80 @@ engine::Vec2 ParticleEmitter::origin() const
     return engine::Vec2::ZERO;
 }
 
+namespace {
+
+// Ages particle `p` by `ms` and moves it by `delta` seconds; false when its life is over. Inline in the
+// frame's loop, with the rules in registers rather than read through the emitter per particle.
+inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float delta, int ms)
+{
+    const int left = toInt(p.currentLife - static_cast<float>(ms));
+    if (left <= 0) return false;
+    p.currentLife = static_cast<float>(left);
+    // Only a curve that changes over the life reads the particle's age: the division is skipped
+    // when every curve is constant.
+    const float percent = !curves.readsPercent ? 0.0f
+                          : p.life > 0         ? 1.0f - p.currentLife / static_cast<float>(p.life)
+                                               : 1.0f;
+    const int flags = curves.updateFlags;
+
+    if (flags & ParticleEmitter::UPDATE_SCALE) p.currentScale = p.scale + p.scaleDiff * curves.scale.at(percent);
+
+    if (flags & ParticleEmitter::UPDATE_VELOCITY) {
+        const float v = (p.velocity + p.velocityDiff * curves.velocity.at(percent)) * delta;
+        float vx, vy;
+        if (flags & ParticleEmitter::UPDATE_ANGLE) {
+            const float a = p.angle + p.angleDiff * curves.angle.at(percent);
+            vx = v * std::cos(a * DEG_TO_RAD);
+            vy = v * std::sin(a * DEG_TO_RAD);
+            if (flags & ParticleEmitter::UPDATE_ROTATION) {
+                p.currentRotation = p.rotation + p.rotationDiff * curves.rotation.at(percent);
+                if (curves.aligned) p.currentRotation += a;
+            }
+        } else {
+            vx = v * p.angleCos;
+            vy = v * p.angleSin;
+            if (curves.aligned || (flags & ParticleEmitter::UPDATE_ROTATION)) {
+                p.currentRotation = p.rotation + p.rotationDiff * curves.rotation.at(percent);
+                if (curves.aligned) p.currentRotation += p.angle;
+            }
+        }
+        if (flags & ParticleEmitter::UPDATE_WIND) vx += (p.wind + p.windDiff * curves.wind.at(percent)) * delta;
+        if (flags & ParticleEmitter::UPDATE_GRAVITY)
+            vy += (p.gravity + p.gravityDiff * curves.gravity.at(percent)) * delta;
+        p.x += vx;
+        p.y += vy;
+    } else if (flags & ParticleEmitter::UPDATE_ROTATION) {
+        p.currentRotation = p.rotation + p.rotationDiff * curves.rotation.at(percent);
+    }
+
+    float c[3];
+    if (flags & ParticleEmitter::UPDATE_TINT) {
+        const engine::Color4F tint = curves.tint.at(percent);
+        c[0] = tint.r;
+        c[1] = tint.g;
+        c[2] = tint.b;
+    } else {
+        c[0] = p.tint[0];
+        c[1] = p.tint[1];
+        c[2] = p.tint[2];
+    }
+    const float t = p.transparency + p.transparencyDiff * curves.transparency.at(percent);
+    if (curves.premultipliedAlpha) {
+        p.color[0] = c[0] * t;
+        p.color[1] = c[1] * t;
+        p.color[2] = c[2] * t;
+        p.color[3] = curves.additive ? 0.0f : t;
+    } else {
+        p.color[0] = c[0];
+        p.color[1] = c[1];
+        p.color[2] = c[2];
+        p.color[3] = t;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ParticleEmitter::update(float dt)
 {
     // Allocates only on an emitter's first frame (a no-op check after that).
@@ -317,24 +394,13 @@ void ParticleEmitter::update(float dt)
         }
     }
 
-    int count = activeCount;
-    for (int i = 0; i < maxParticleCount; ++i) {
-        if (!activeFlags[i]) continue;
-        Particle& p = particles[i];
-        if (updateParticle(i, dt, ms)) {
-            engine::Vec2 centre(p.x, p.y);
-            if (positionType != EmitterPositionType::GROUPED) {
-                centre.x = p.x - (from.x - p.startX);
-                centre.y = p.y - (from.y - p.startY);
-            }
-            updateQuadWithParticle(p, centre);
-        } else {
-            disableParticle(p.atlasIndex);
-            activeFlags[i] = 0;
-            --count;
-        }
+    if (activeCount > 0) {
+        // Everything that is the same for every particle of the frame is read once, here.
+        const ParticleStepRules rules = stepRules();
+        const ParticleQuadFrame frame = quadFrame();
+        activeCount =
+            frame.mirror ? stepAll<true>(rules, frame, from, dt, ms) : stepAll<false>(rules, frame, from, dt, ms);
     }
-    activeCount = count;
 
     if (activeCount == 0 && delayTimer >= delay && durationTimer >= duration) {
         done = true;
@@ -346,14 +412,48 @@ void ParticleEmitter::update(float dt)
     if (batchNodeType == BatchNodeType::OWN_BUFFERS) postStep();
 }
 
+template <bool Mirror>
+int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadFrame& frame, const engine::Vec2& from,
+                             float dt, int ms)
+{
+    const bool grouped = positionType == EmitterPositionType::GROUPED;
+    Particle* const slots = particles.get();
+    int* const flags = activeFlags.get();
+    int count = activeCount;
+    for (int i = 0; i < maxParticleCount; ++i) {
+        if (!flags[i]) continue;
+        Particle& p = slots[i];
+        engine::V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex);
+        if (stepParticle(p, rules, dt, ms)) {
+            if (!quad) {
+                noteMissingQuad();
+                continue;
+            }
+            float cx = p.x, cy = p.y;
+            if (!grouped) {
+                cx = p.x - (from.x - p.startX);
+                cy = p.y - (from.y - p.startY);
+            }
+            frame.writeAs<Mirror>(*quad, p, cx, cy);
+        } else {
+            if (quad) ParticleQuadFrame::collapseQuad(*quad);
+            flags[i] = 0;
+            if (i < firstFreeSlot) firstFreeSlot = i;
+            --count;
+        }
+    }
+    return count;
+}
+
 void ParticleEmitter::addParticle()
 {
     if (activeCount >= maxParticleCount) return;
-    for (int i = 0; i < maxParticleCount; ++i) {
+    for (int i = firstFreeSlot; i < maxParticleCount; ++i) {
         if (!activeFlags[i]) {
             activateParticle(i);
             activeFlags[i] = 1;
             ++activeCount;
+            firstFreeSlot = i + 1;
             return;
         }
     }
@@ -364,12 +464,15 @@ void ParticleEmitter::addParticles(int count)
     count = std::min(count, maxParticleCount - activeCount);
     if (count <= 0) return;
     int added = 0;
-    for (int i = 0; i < maxParticleCount && added < count; ++i) {
+    int i = firstFreeSlot;
+    for (; i < maxParticleCount && added < count; ++i) {
         if (activeFlags[i]) continue;
         activateParticle(i);
         activeFlags[i] = 1;
         ++added;
     }
+    // Every slot below `i` is in use now: the next search starts there.
+    firstFreeSlot = i;
     activeCount += added;
 }
 
@@ -460,7 +563,7 @@ void ParticleEmitter::activateParticle(int i)
     if (offset > 0) {
         if (static_cast<float>(offset) >= p.currentLife) offset = toInt(p.currentLife - 1.0f);
         // A particle of no life has nothing to skip (and a negative skip would lengthen it).
-        if (offset > 0) updateParticle(i, static_cast<float>(offset) / 1000.0f, offset);
+        if (offset > 0) stepParticle(p, stepRules(), static_cast<float>(offset) / 1000.0f, offset);
     }
 }
 
@@ -528,67 +631,25 @@ void ParticleEmitter::spawnInShape(Particle& p, float percent, float& px, float&
     }
 }
 
-bool ParticleEmitter::updateParticle(int i, float delta, int ms)
+ParticleStepRules ParticleEmitter::stepRules() const
 {
-    Particle& p = particles[i];
-    const int left = toInt(p.currentLife - static_cast<float>(ms));
-    if (left <= 0) return false;
-    p.currentLife = static_cast<float>(left);
-    const float percent = p.life > 0 ? 1.0f - p.currentLife / static_cast<float>(p.life) : 1.0f;
-
-    if (updateFlags & UPDATE_SCALE) p.currentScale = p.scale + p.scaleDiff * scaleValue.getScale(percent);
-
-    if (updateFlags & UPDATE_VELOCITY) {
-        const float v = (p.velocity + p.velocityDiff * velocityValue.getScale(percent)) * delta;
-        float vx, vy;
-        if (updateFlags & UPDATE_ANGLE) {
-            const float a = p.angle + p.angleDiff * angleValue.getScale(percent);
-            vx = v * std::cos(a * DEG_TO_RAD);
-            vy = v * std::sin(a * DEG_TO_RAD);
-            if (updateFlags & UPDATE_ROTATION) {
-                p.currentRotation = p.rotation + p.rotationDiff * rotationValue.getScale(percent);
-                if (aligned) p.currentRotation += a;
-            }
-        } else {
-            vx = v * p.angleCos;
-            vy = v * p.angleSin;
-            if (aligned || (updateFlags & UPDATE_ROTATION)) {
-                p.currentRotation = p.rotation + p.rotationDiff * rotationValue.getScale(percent);
-                if (aligned) p.currentRotation += p.angle;
-            }
-        }
-        if (updateFlags & UPDATE_WIND) vx += (p.wind + p.windDiff * windValue.getScale(percent)) * delta;
-        if (updateFlags & UPDATE_GRAVITY) vy += (p.gravity + p.gravityDiff * gravityValue.getScale(percent)) * delta;
-        p.x += vx;
-        p.y += vy;
-    } else if (updateFlags & UPDATE_ROTATION) {
-        p.currentRotation = p.rotation + p.rotationDiff * rotationValue.getScale(percent);
-    }
-
-    float c[4];
-    if (updateFlags & UPDATE_TINT) {
-        const engine::Color4F tint = tintValue.getColor(percent);
-        c[0] = tint.r;
-        c[1] = tint.g;
-        c[2] = tint.b;
-    } else {
-        c[0] = p.tint[0];
-        c[1] = p.tint[1];
-        c[2] = p.tint[2];
-    }
-    const float t = p.transparency + p.transparencyDiff * transparencyValue.getScale(percent);
-    if (premultipliedAlpha) {
-        p.color[0] = c[0] * t;
-        p.color[1] = c[1] * t;
-        p.color[2] = c[2] * t;
-        p.color[3] = additive ? 0.0f : t;
-    } else {
-        p.color[0] = c[0];
-        p.color[1] = c[1];
-        p.color[2] = c[2];
-        p.color[3] = t;
-    }
-    return true;
+    ParticleStepRules r;
+    r.scale = scaleValue.curve();
+    r.velocity = velocityValue.curve();
+    r.angle = angleValue.curve();
+    r.rotation = rotationValue.curve();
+    r.wind = windValue.curve();
+    r.gravity = gravityValue.curve();
+    r.transparency = transparencyValue.curve();
+    r.tint = tintValue.gradient();
+    r.updateFlags = updateFlags;
+    r.aligned = aligned;
+    r.premultipliedAlpha = premultipliedAlpha;
+    r.additive = additive;
+    const ParticleCurve* each[] = {&r.scale, &r.velocity, &r.angle, &r.rotation, &r.wind, &r.gravity, &r.transparency};
+    r.readsPercent = (updateFlags & UPDATE_TINT) != 0;
+    for (const ParticleCurve* c : each) r.readsPercent = r.readsPercent || !c->constant;
+    return r;
 }
 
 void ParticleEmitter::setPosition(const engine::Vec2& position)

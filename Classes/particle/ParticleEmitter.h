@@ -11,6 +11,8 @@
 #include "engine/render/VertexTypes.h"
 #include "particle/GradientColorValue.h"
 #include "particle/Particle.h"
+#include "particle/ParticleCurve.h"
+#include "particle/ParticleQuadFrame.h"
 #include "particle/ParticleTypes.h"
 #include "particle/RangedNumericValue.h"
 #include "particle/ScaledNumericValue.h"
@@ -226,13 +228,20 @@ private:
     void addParticle();
     void addParticles(int count);
     void activateParticle(int i);
-    bool updateParticle(int i, float delta, int ms);
+    // This frame's curves and rules for the living particles (see ParticleStepRules).
+    ParticleStepRules stepRules() const;
+    // Steps every living particle and writes its quad; the living count.
+    template <bool Mirror>
+    int stepAll(const ParticleStepRules& rules, const ParticleQuadFrame& frame, const engine::Vec2& from, float dt,
+                int ms);
     void spawnInShape(Particle& p, float percent, float& px, float& py);
     float cyclePercent() const;
     // Quad `index` of this emitter's range (own array, shared atlas or batch atlas), or null when it
     // has no storage now.
     engine::V3F_C4B_T2F_Quad* quadAt(int index);
-    void writeColor(engine::V3F_C4B_T2F_Quad& quad, const Particle& particle) const;
+    // Where and how this frame's quads are written.
+    ParticleQuadFrame quadFrame();
+    void noteMissingQuad();
     void onDraw(const engine::AffineTransform& transform);
 
     // Per-cycle numbers.
@@ -260,6 +269,8 @@ private:
     float x = 0.0f, y = 0.0f;
     int activeCount = 0;
     std::unique_ptr<int[]> activeFlags;
+    // Every slot below it is in use, so a birth looks for a free slot from here.
+    int firstFreeSlot = 0;
     bool firstUpdate = false;
     int updateFlags = 0;
     bool allowCompletion = false;

@@ -283,92 +283,75 @@ void ParticleEmitter::initTexCoordsWithRect()
     }
 }
 
-void ParticleEmitter::writeColor(V3F_C4B_T2F_Quad& q, const Particle& p) const
+ParticleQuadFrame ParticleEmitter::quadFrame()
 {
-    using particlemath::toByte;
-    const float o = static_cast<float>(getDisplayedOpacity());
-    const float r = p.color[0], g = p.color[1], b = p.color[2], a = p.color[3];
-    engine::Color4B c;
-    if (opacityModifyRGB)
-        c = engine::Color4B(toByte(r * a * o), toByte(g * a * o), toByte(b * a * o), toByte(a * o));
-    else
-        c = engine::Color4B(toByte(r * o), toByte(g * o), toByte(b * o), toByte(a * o));
-    q.tl.color = q.bl.color = q.tr.color = q.br.color = c;
+    ParticleQuadFrame f;
+    if (batchNodeType == BatchNodeType::OWN_BUFFERS) {
+        f.base = quads.get();
+        f.limit = quads ? maxParticleCount : 0;
+    } else if (effect) {
+        int capacity = 0;
+        V3F_C4B_T2F_Quad* base = effect->getEmitterQuads(this, &capacity);
+        const long long room = static_cast<long long>(capacity) - static_cast<long long>(atlasIndex);
+        if (base && room > 0) {
+            f.base = base + atlasIndex;
+            f.limit = static_cast<int>(std::min<long long>(room, maxParticleCount));
+        }
+    }
+    if (batchNodeType != BatchNodeType::OWN_BUFFERS) {
+        f.offsetX = getPositionX();
+        f.offsetY = getPositionY();
+    }
+    if (batchNodeType == BatchNodeType::BATCH && effect) {
+        f.collapse = !effect->isEffectVisible();
+        f.mirror = true;
+        const engine::Vec2& at = effect->getPosition();
+        f.atX = at.x;
+        f.atY = at.y;
+        f.flipX = effect->IsFlipX();
+        f.flipY = effect->IsFlipY();
+    }
+    f.opacity = static_cast<float>(getDisplayedOpacity());
+    f.opacityModifyRGB = opacityModifyRGB;
+    f.halfWide = rectInPixels.size.width * 0.5f;
+    f.halfHigh = rectInPixels.size.height * 0.5f;
+    return f;
+}
+
+void ParticleEmitter::noteMissingQuad()
+{
+    if (batchNodeType == BatchNodeType::SHARED_ATLAS && !missingAtlasLogged) {
+        // Once per emitter: this runs for every particle of every frame.
+        engine::log("updateQuadWithParticle err. atlas nullptr");
+        missingAtlasLogged = true;
+    }
 }
 
 void ParticleEmitter::updateQuadWithParticle(const Particle& p, const engine::Vec2& centre)
 {
     if (batchNodeType == BatchNodeType::OWN_BUFFERS && !quads) ensureStorage();
-    V3F_C4B_T2F_Quad* quad = quadAt(p.atlasIndex);
-    if (quad && batchNodeType == BatchNodeType::BATCH && effect && !effect->isEffectVisible()) {
-        // A hidden copy of a batch keeps its quads collapsed.
-        quad->tl.x = quad->tl.y = quad->bl.x = quad->bl.y = quad->tr.x = quad->tr.y = quad->br.x = quad->br.y = 0.0f;
-        return;
-    }
-    if (!quad) {
-        if (batchNodeType == BatchNodeType::SHARED_ATLAS && !missingAtlasLogged) {
-            // Once per emitter: this runs for every particle of every frame.
-            engine::log("updateQuadWithParticle err. atlas nullptr");
-            missingAtlasLogged = true;
-        }
-        return;
-    }
-    writeColor(*quad, p);
-
-    float cx = centre.x, cy = centre.y;
-    bool flipX = false, flipY = false;
-    if (batchNodeType != BatchNodeType::OWN_BUFFERS) {
-        cx += getPositionX();
-        cy += getPositionY();
-    }
-    if (batchNodeType == BatchNodeType::BATCH && effect) {
-        // A flipped copy mirrors its particles about its own position.
-        const engine::Vec2& at = effect->getPosition();
-        flipX = effect->IsFlipX();
-        flipY = effect->IsFlipY();
-        cx = flipX ? at.x - cx : at.x + cx;
-        cy = flipY ? at.y - cy : at.y + cy;
-    }
-
-    const float hw = rectInPixels.size.width * 0.5f * p.currentScale;
-    const float hh = rectInPixels.size.height * 0.5f * p.currentScale;
-    if (p.currentRotation == 0.0f) {
-        quad->tl.x = cx - hw, quad->tl.y = cy + hh;
-        quad->bl.x = cx - hw, quad->bl.y = cy - hh;
-        quad->tr.x = cx + hw, quad->tr.y = cy + hh;
-        quad->br.x = cx + hw, quad->br.y = cy - hh;
+    const ParticleQuadFrame frame = quadFrame();
+    if (V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex)) {
+        frame.write(*quad, p, centre.x, centre.y);
     } else {
-        float angle = p.currentRotation * DEG_TO_RAD;
-        if (flipX || flipY) angle = -angle;
-        const float c = std::cos(angle), s = std::sin(angle);
-        auto corner = [&](engine::V3F_C4B_T2F& v, float dx, float dy) {
-            v.x = cx + dx * c - dy * s;
-            v.y = cy + dx * s + dy * c;
-        };
-        corner(quad->bl, -hw, -hh);
-        corner(quad->br, hw, -hh);
-        corner(quad->tr, hw, hh);
-        corner(quad->tl, -hw, hh);
-    }
-    if (flipX) {
-        std::swap(quad->bl.x, quad->br.x), std::swap(quad->bl.y, quad->br.y);
-        std::swap(quad->tl.x, quad->tr.x), std::swap(quad->tl.y, quad->tr.y);
-    }
-    if (flipY) {
-        std::swap(quad->tl.x, quad->bl.x), std::swap(quad->tl.y, quad->bl.y);
-        std::swap(quad->tr.x, quad->br.x), std::swap(quad->tr.y, quad->br.y);
+        noteMissingQuad();
     }
 }
 
 void ParticleEmitter::updateColor(const Particle& p)
 {
-    if (V3F_C4B_T2F_Quad* quad = quadAt(p.atlasIndex)) writeColor(*quad, p);
+    const ParticleQuadFrame frame = quadFrame();
+    if (V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex)) frame.writeColor(*quad, p);
 }
 
 void ParticleEmitter::updateColor()
 {
-    for (int i = 0; activeFlags && i < maxParticleCount; ++i)
-        if (activeFlags[i]) updateColor(particles[i]);
+    if (!activeFlags || activeCount == 0) return;
+    const ParticleQuadFrame frame = quadFrame();
+    for (int i = 0; i < maxParticleCount; ++i) {
+        if (!activeFlags[i]) continue;
+        if (V3F_C4B_T2F_Quad* quad = frame.quad(particles[i].atlasIndex)) frame.writeColor(*quad, particles[i]);
+    }
 }
 
 void ParticleEmitter::updateDisplayedOpacity(uint8_t parentOpacity)

@@ -30,11 +30,12 @@ inline int sub(int a, int b)
     return clampInt(static_cast<long long>(a) - b);
 }
 
+// Clamped without branches (max and min in this operand order also send NaN to 0).
 inline uint8_t toByte(float v)
 {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(v);
+    const float low = 0.0f < v ? v : 0.0f;
+    const float clamped = low < 255.0f ? low : 255.0f;
+    return static_cast<uint8_t>(clamped);
 }
 
 }  // namespace particlemath

@@ -36,6 +36,19 @@ float ScaledNumericValue::getScale(float percent) const
     return scaling[start] + (scaling[end] - scaling[start]) * ((percent - timeline[start]) / span);
 }
 
+ParticleCurve ScaledNumericValue::curve() const
+{
+    ParticleCurve c;
+    if (!active || timeline.empty() || scaling.empty()) return c;
+    c.points = static_cast<int>(std::min(timeline.size(), scaling.size()));
+    c.timeline = timeline.data();
+    c.scaling = scaling.data();
+    c.constant = true;
+    for (int i = 1; i < c.points; ++i) c.constant = c.constant && scaling[static_cast<size_t>(i)] == scaling[0];
+    c.value = scaling[0];
+    return c;
+}
+
 void ScaledNumericValue::load(ParticleBufferReader* reader)
 {
     RangedNumericValue::load(reader);

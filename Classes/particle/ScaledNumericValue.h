@@ -1,6 +1,7 @@
 // A low range, a high range and a curve over time (scaling values at timeline points 0..1).
 #pragma once
 
+#include "particle/ParticleCurve.h"
 #include "particle/RangedNumericValue.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ public:
     // The curve at `percent` (0..1): linear between the points around it, extrapolated before the
     // second point, the last scaling value past the end; 0 when inactive or without points.
     float getScale(float percent) const;
+    // The curve for the per-frame loop (see ParticleCurve).
+    ParticleCurve curve() const;
 
     void setHigh(float v) { highMin = highMax = v; }
     void setHigh(float min, float max)

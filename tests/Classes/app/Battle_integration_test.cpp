@@ -251,7 +251,7 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
     peer.playBattle(10001);
 
     FightSkillBtn* button = layer->getConsole()->getFirstButton();
-    ASSERT_EQ(button->getSkillId(), 101) << "the sprite's first skill";
+    ASSERT_EQ(button->getSkillId(), 1100101) << "the sprite's first skill";
     const engine::Size size = button->getContentSize();
     const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     touchAt(engine::EventTouch::EventCode::Began, centre);
@@ -262,7 +262,7 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
     ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_skill").empty(); }, 5)) << "no skill request";
     qv::req_skill sent;
     ASSERT_TRUE(sent.ParseFromString(peer.requests("qv.req_skill").front().payload));
-    EXPECT_EQ(sent.skillid(), 101);
+    EXPECT_EQ(sent.skillid(), 1100101);
     EXPECT_EQ(sent.direction(), 0) << "aimed at the rival, straight to the right";
     EXPECT_EQ(sent.action(), 0);
 
@@ -272,7 +272,7 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
     EXPECT_TRUE(runUntil(
         [&] {
             for (const auto& effect : map->getEffects())
-                if (effect->skillId == 101 && effect->casterId == 10001) bolt = effect.get();
+                if (effect->skillId == 1100101 && effect->casterId == 10001) bolt = effect.get();
             return bolt != nullptr;
         },
         5))

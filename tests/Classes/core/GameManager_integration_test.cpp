@@ -10,6 +10,7 @@
 #include "engine/base/ManualClock.h"
 #include "net/GameSocketNotifyParam.h"
 #include "net/SocketClient.h"
+#include "net/SocketMsgDecoder.h"
 #include "net/SocketNetwork.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,10 @@
 #include "msg_heart.pb.h"
 #include "msg_quorregister.pb.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using nettest::LoopbackPeer;
@@ -265,6 +268,38 @@ TEST_F(GameManagerTest, HandlerOpeningTheNextConnectionLetsTheRestOfItsDrainThro
     ASSERT_TRUE(stepUntil([&] { return saw("tip:from the game server"); }));
     stepUntil([] { return false; }, 0.016f, 50);
     EXPECT_EQ(receiver.events, (std::vector<std::string>{"tip:from the game server"}));
+}
+
+// A tip handler that, on the first tip, drains the connection again from inside its own call.
+class ReenteringTipHandler {
+public:
+    bool onTip(const qv::rsp_commtip& tip)
+    {
+        seen.push_back(tip.tip());
+        if (seen.size() == 1) GameManager::getInstance()->onHandler(GameManager::getInstance()->loginClient);
+        after.push_back(tip.tip());
+        return true;
+    }
+    std::vector<std::string> seen;
+    std::vector<std::string> after;
+};
+
+TEST_F(GameManagerTest, AMessageStaysWholeWhileItsHandlerDrainsTheNextOnesOfItsType)
+{
+    connectLogin();
+    ReenteringTipHandler handler;
+    hub->regMsgHandler(MakeDelegate(&handler, &ReenteringTipHandler::onTip));
+    // All three wait in the queue before the first is handled, so the inner drain parses the other two
+    // (into messages of the same type) while the first is still in use.
+    ASSERT_TRUE(peer.sendAll(tip("first", 1) + tip("second", 1) + tip("third", 1)));
+    SocketMsgDecoder* decoder = hub->loginClient->getDecoder();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (decoder->size() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(decoder->size(), 3);
+    ASSERT_TRUE(stepUntil([&] { return handler.after.size() == 3; }));
+    EXPECT_EQ(handler.seen, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(handler.after, (std::vector<std::string>{"second", "third", "first"}));
 }
 
 TEST_F(GameManagerTest, RegisteringAgainReplacesTheHandler)

@@ -13,6 +13,7 @@
 #include "Classes/core/ServerFrame.h"
 #include "support/LogCapture.h"
 
+#include "msg_chat.pb.h"
 #include "msg_commtip.pb.h"
 #include "msg_heart.pb.h"
 #include "msg_quorregister.pb.h"
@@ -160,6 +161,75 @@ TEST_F(GameMsgDecoderTest, FramesThatYieldNothingAreConsumedAndTheStreamGoesOn)
         }
     }
     EXPECT_EQ(serverClock.getPreciseServerTime(), 77);
+}
+
+// The tip text of a popped message that parsed.
+std::string tipOf(const GameMessage& message)
+{
+    return message.getMsgCount() ? static_cast<const qv::rsp_commtip*>(message.getMsg(0))->tip() : "<none>";
+}
+
+TEST_F(GameMsgDecoderTest, AMessageHeldBackStaysWholeWhileLaterOnesOfItsTypeAreReused)
+{
+    feed(tipFrame("held") + tipFrame("two") + tipFrame("three"));
+    GameMessage* held = static_cast<GameMessage*>(decoder.popMsg());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(tipOf(*held), "held");
+    // The later ones are parsed, handed back and parsed into again while the first is still out.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) feed(tipFrame("round " + std::to_string(round)) + tipFrame("more"));
+        while (SocketMsg* m = decoder.popMsg()) {
+            auto* message = static_cast<GameMessage*>(m);
+            EXPECT_NE(tipOf(*message), "held");
+            decoder.recycleMsg(message);
+        }
+    }
+    EXPECT_EQ(tipOf(*held), "held");
+    decoder.recycleMsg(held);
+    feed(tipFrame("after"));
+    GameMessage* next = static_cast<GameMessage*>(decoder.popMsg());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(tipOf(*next), "after");
+    decoder.recycleMsg(next);
+}
+
+TEST_F(GameMsgDecoderTest, AReusedMessageKeepsNothingOfTheFrameBefore)
+{
+    auto line = [](qv::rsp_chat& chat, int from, const char* text) {
+        qv::obj_chat* added = chat.add_obj();
+        added->set_fromuid(from);
+        added->set_touid(7);
+        added->set_msg(text);
+    };
+    qv::rsp_chat two;
+    two.set_uid(7);
+    line(two, 1, "first line, long enough to need its own storage");
+    line(two, 2, "second line");
+    qv::rsp_chat one;
+    one.set_uid(8);
+    line(one, 3, "");
+    for (const qv::rsp_chat* sent : {&two, &one, &two, &one}) {
+        feed(serverFrame(*sent));
+        auto* message = static_cast<GameMessage*>(decoder.popMsg());
+        ASSERT_NE(message, nullptr);
+        ASSERT_EQ(message->getMsgCount(), 1);
+        const auto& got = *static_cast<const qv::rsp_chat*>(message->getMsg(0));
+        EXPECT_EQ(got.SerializeAsString(), sent->SerializeAsString());
+        decoder.recycleMsg(message);
+    }
+    // A payload that fails to parse into a reused message yields nothing, and the next one is whole.
+    std::string broken = serverFrame(two);
+    broken[GameFrame::kHeaderSize] = '\xff';  // a field tag of no wire type
+    testsupport::LogCapture log;
+    feed(broken + serverFrame(one) + broken + serverFrame(two));
+    EXPECT_EQ(drain(), (std::vector<std::string>{"", "qv.rsp_chat", "", "qv.rsp_chat"}));
+    EXPECT_EQ(log.count("qv.rsp_chat of"), 2);
+    feed(serverFrame(one));
+    auto* last = static_cast<GameMessage*>(decoder.popMsg());
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->getMsgCount(), 1);
+    EXPECT_EQ(last->getMsg(0)->SerializeAsString(), one.SerializeAsString());
+    decoder.recycleMsg(last);
 }
 
 TEST(GameServerClock, AdvancesWithTheMonotonicClockOnly)

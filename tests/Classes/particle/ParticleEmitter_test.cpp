@@ -417,6 +417,10 @@ TEST_F(ParticleEffectTest, QuadColoursFollowOpacityAndClamp)
     p.color[2] = 0.5f;
     em->updateQuadWithParticle(p, engine::Vec2());
     EXPECT_EQ(em->getQuads()[0].br.color, engine::Color4B(255, 0, 127, 255));
+    p.color[2] = std::nanf("");  // a broken curve gives no colour, not an undefined byte
+    em->updateQuadWithParticle(p, engine::Vec2());
+    EXPECT_EQ(em->getQuads()[0].br.color, engine::Color4B(255, 0, 0, 255));
+    p.color[2] = 0.5f;
 
     em->setOpacityModifyRGB(true);
     p.color[0] = p.color[1] = p.color[2] = 1;
@@ -509,4 +513,36 @@ TEST_F(ParticleEffectTest, OnlyEmittersBecomeChildren)
     EXPECT_EQ(em->getPositionType(), EmitterPositionType::RELATIVE);
     ParticleEffect* copy = effect->copy();
     EXPECT_EQ(static_cast<ParticleEmitter*>(copy->getChildren()[0])->getPositionType(), EmitterPositionType::RELATIVE);
+}
+
+TEST_F(ParticleEffectTest, BirthsTakeTheLowestFreeSlotsWhereverDeathsLeftThem)
+{
+    EmitterSpec e = shortLived(0);
+    e.life.highMin = 60;  // lives of 60 to 400 ms, so particles die in scattered slots
+    e.life.highMax = 400;
+    e.maxCount = 12;
+    e.minCount = 4;
+    e.emission = Scaled::constant(150);
+    e.continuous = true;
+    ParticleEmitter* em = loadOne(e);
+    ASSERT_NE(em, nullptr);
+    em->start();
+    int births = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        std::vector<int> freeBefore;
+        for (int i = 0; i < 12; ++i)
+            if (!em->isSlotActive(i)) freeBefore.push_back(i);
+        em->update(0.016f);
+        std::vector<int> born;
+        for (int slot : freeBefore)
+            if (em->isSlotActive(slot)) born.push_back(slot);
+        // The slots filled this frame are the lowest of those that were free.
+        ASSERT_EQ(born, std::vector<int>(freeBefore.begin(), freeBefore.begin() + static_cast<long>(born.size())))
+            << frame;
+        births += static_cast<int>(born.size());
+        int active = 0;
+        for (int i = 0; i < 12; ++i) active += em->isSlotActive(i) ? 1 : 0;
+        ASSERT_EQ(active, em->getActiveCount()) << frame;
+    }
+    EXPECT_GT(births, 30);
 }

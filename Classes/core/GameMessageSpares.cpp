@@ -1,0 +1,27 @@
+// Parsed messages kept for reuse.
+#include "core/GameMessageSpares.h"
+
+#include <google/protobuf/message_lite.h>
+
+GameMessageSpares::~GameMessageSpares()
+{
+    for (google::protobuf::MessageLite* msg : m_byId) delete msg;
+}
+
+google::protobuf::MessageLite* GameMessageSpares::take(int id)
+{
+    if (id < 0 || id >= QuorProtoMgr::kProtoCount) return nullptr;
+    google::protobuf::MessageLite* msg = m_byId[id];
+    m_byId[id] = nullptr;
+    return msg;
+}
+
+void GameMessageSpares::give(int id, google::protobuf::MessageLite* msg, size_t payloadBytes)
+{
+    if (!msg) return;
+    if (id < 0 || id >= QuorProtoMgr::kProtoCount || m_byId[id] || payloadBytes > kMaxKeptPayload) {
+        delete msg;
+        return;
+    }
+    m_byId[id] = msg;
+}
