@@ -8,7 +8,7 @@
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCommManager.h"
 #include "data/PlayerFriendManager.h"
-#include "data/PlayerInviteManager.h"
+#include "data/PlayerRankManager.h"
 #include "net/GameSocketNotifyParam.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "msg_invite.pb.h"
 #include "msg_leveltask.pb.h"
 #include "msg_quorhall.pb.h"
+#include "msg_rank.pb.h"
 
 #include <functional>
 #include <string>
@@ -104,10 +105,10 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     };
     const std::string tip = qvpeer::kRefusalTip;
     const Case cases[] = {
-        {"team room (a result record)", "qv.req_opt_teamroom",
-         [] { return PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 51); }, "qv.rsp_opt_teamroom",
+        {"friend operation (a result record)", "qv.req_opt_friend",
+         [] { return PlayerFriendManager::getInstance()->onReqOptFriend(20002, 0); }, "qv.rsp_opt_friend",
          [&](const std::string& bytes) {
-             qv::rsp_opt_teamroom m;
+             qv::rsp_opt_friend m;
              return m.ParseFromString(bytes) && m.result().result() == 1 && m.result().tip() == tip;
          }},
         {"level gift (a yes or no)", "qv.req_take_level_award",
@@ -122,11 +123,11 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
              qv::rsp_change_nick m;
              return m.ParseFromString(bytes) && m.result() == 1 && !m.has_nickname();
          }},
-        {"nearby players (no outcome: an empty list)", "qv.req_near_player",
-         [] { return PlayerFriendManager::getInstance()->onReqNearPlayer(); }, "qv.rsp_near_player",
+        {"mastery ranking (no outcome: an empty list)", "qv.req_spirite_rank",
+         [] { return PlayerRankManager::getInstance()->onReqSpriteRank(1001); }, "qv.rsp_spirite_rank",
          [](const std::string& bytes) {
-             qv::rsp_near_player m;
-             return m.ParseFromString(bytes) && m.userid() == 10001 && m.players_size() == 0;
+             qv::rsp_spirite_rank m;
+             return m.ParseFromString(bytes) && m.rank_size() == 0 && !m.has_selfrank();
          }},
         {"world chat (a line cannot be made up: the common tip)", "qv.req_world_chat",
          [] { return PlayerChatManager::getInstance()->onReqWorldChat("hello"); }, "qv.rsp_commtip",
