@@ -80,11 +80,21 @@ ParticleEffect* makeEffect(bool everyCurve, int live = LIVE)
 }
 
 // The reference: the same arithmetic per living particle written as one plain loop over the same
-// particle records and quads, with the curves' three points sampled inline and every value known to
-// be active. Dead particles are given a new life and place, as the emitter does with more work.
+// particle records and quads, every value known to be active and each curve known to have three
+// points. The points are the emitter's own, read at run time as the emitter reads them from its
+// file. Dead particles are given a new life and place, as the emitter does with more work.
 struct PlainCurve {
     float t[3] = {0, 0.5f, 1};
     float s[3] = {0, 1, 0.5f};
+    static PlainCurve of(const ScaledNumericValue& value)
+    {
+        PlainCurve c;
+        for (size_t i = 0; i < 3 && i < value.getTimeline().size() && i < value.getScaling().size(); ++i) {
+            c.t[i] = value.getTimeline()[i];
+            c.s[i] = value.getScaling()[i];
+        }
+        return c;
+    }
     float at(float percent) const
     {
         int end = 0;
@@ -100,6 +110,29 @@ struct PlainCurve {
     }
 };
 
+struct PlainCurves {
+    PlainCurve scale, velocity, angle, rotation, wind, gravity, transparency;
+    float tintTime[3] = {0, 0.5f, 1};
+    engine::Color4F tints[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    static PlainCurves of(const ParticleEmitter& e)
+    {
+        PlainCurves c;
+        c.scale = PlainCurve::of(e.getScaleV());
+        c.velocity = PlainCurve::of(e.getVelocityV());
+        c.angle = PlainCurve::of(e.getAngleV());
+        c.rotation = PlainCurve::of(e.getRotationV());
+        c.wind = PlainCurve::of(e.getWindV());
+        c.gravity = PlainCurve::of(e.getGravityV());
+        c.transparency = PlainCurve::of(e.getTransparencyV());
+        const GradientColorValue tint = e.getTintV();
+        for (size_t i = 0; i < 3 && i < tint.getTimeline().size() && i < tint.getColors().size(); ++i) {
+            c.tintTime[i] = tint.getTimeline()[i];
+            c.tints[i] = tint.getColors()[i];
+        }
+        return c;
+    }
+};
+
 uint8_t plainByte(float v)
 {
     if (!(v > 0.0f)) return 0;
@@ -108,11 +141,9 @@ uint8_t plainByte(float v)
 }
 
 void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T2F_Quad>& quads, bool everyCurve,
-                 float delta, int ms, long long& births)
+                 const PlainCurves& curves, float delta, int ms, long long& births)
 {
     constexpr float kDegToRad = 0.017453292f;
-    static const PlainCurve curve;
-    static const engine::Color4F tints[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     const float halfSide = 16.0f;
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
@@ -132,23 +163,25 @@ void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T
         float r = p.tint[0], g = p.tint[1], b = p.tint[2];
         float t = p.transparency + p.transparencyDiff;
         if (everyCurve) {
-            p.currentScale = p.scale + p.scaleDiff * curve.at(percent);
-            const float v = (p.velocity + p.velocityDiff * curve.at(percent)) * delta;
-            const float a = p.angle + p.angleDiff * curve.at(percent);
+            p.currentScale = p.scale + p.scaleDiff * curves.scale.at(percent);
+            const float v = (p.velocity + p.velocityDiff * curves.velocity.at(percent)) * delta;
+            const float a = p.angle + p.angleDiff * curves.angle.at(percent);
             float vx = v * std::cos(a * kDegToRad);
             float vy = v * std::sin(a * kDegToRad);
-            p.currentRotation = p.rotation + p.rotationDiff * curve.at(percent);
-            vx += (p.wind + p.windDiff * curve.at(percent)) * delta;
-            vy += (p.gravity + p.gravityDiff * curve.at(percent)) * delta;
+            p.currentRotation = p.rotation + p.rotationDiff * curves.rotation.at(percent);
+            vx += (p.wind + p.windDiff * curves.wind.at(percent)) * delta;
+            vy += (p.gravity + p.gravityDiff * curves.gravity.at(percent)) * delta;
             p.x += vx;
             p.y += vy;
-            const float f = percent < 0.5f ? percent / 0.5f : (percent - 0.5f) / 0.5f;
-            const engine::Color4F& from = tints[percent < 0.5f ? 0 : 1];
-            const engine::Color4F& to = tints[percent < 0.5f ? 1 : 2];
+            const int segment = percent < curves.tintTime[1] ? 0 : 1;
+            const float f =
+                (percent - curves.tintTime[segment]) / (curves.tintTime[segment + 1] - curves.tintTime[segment]);
+            const engine::Color4F& from = curves.tints[segment];
+            const engine::Color4F& to = curves.tints[segment + 1];
             r = from.r + (to.r - from.r) * f;
             g = from.g + (to.g - from.g) * f;
             b = from.b + (to.b - from.b) * f;
-            t = p.transparency + p.transparencyDiff * curve.at(percent);
+            t = p.transparency + p.transparencyDiff * curves.transparency.at(percent);
         }
         p.color[0] = r, p.color[1] = g, p.color[2] = b, p.color[3] = t;
         const engine::Color4B c(plainByte(r * 255.0f), plainByte(g * 255.0f), plainByte(b * 255.0f),
@@ -197,6 +230,7 @@ void runUpdate(benchmark::State& state, bool everyCurve)
     std::vector<Particle> plain(static_cast<size_t>(LIVE));
     for (int i = 0; i < LIVE; ++i) plain[static_cast<size_t>(i)] = emitter->getParticles()[i];
     std::vector<engine::V3F_C4B_T2F_Quad> plainQuads(static_cast<size_t>(LIVE));
+    const PlainCurves plainCurves = PlainCurves::of(*emitter);
     long long plainBirths = 0;
     double emitterSeconds = 0, plainSeconds = 0;
     long long emitterParticles = 0;
@@ -204,7 +238,7 @@ void runUpdate(benchmark::State& state, bool everyCurve)
         const double start = threadSeconds();
         emitter->update(0.016f);
         const double middle = threadSeconds();
-        plainUpdate(plain, plainQuads, everyCurve, 0.016f, 16, plainBirths);
+        plainUpdate(plain, plainQuads, everyCurve, plainCurves, 0.016f, 16, plainBirths);
         const double end = threadSeconds();
         benchmark::DoNotOptimize(emitter->getQuads());
         benchmark::DoNotOptimize(plainQuads.data());

@@ -269,6 +269,9 @@ namespace {
 
 // Ages particle `p` by `ms` and moves it by `delta` seconds; false when its life is over. Inline in the
 // frame's loop, with the rules in registers rather than read through the emitter per particle.
+// `Still`: the frame's rules move nothing and read no age (no update flag, constant curves), so
+// only the life and the colour change; the plain emitter's loop is made without the tests.
+template <bool Still = false>
 inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float delta, int ms)
 {
     const int left = toInt(p.currentLife - static_cast<float>(ms));
@@ -322,7 +325,8 @@ inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float del
         c[1] = p.tint[1];
         c[2] = p.tint[2];
     }
-    const float t = p.transparency + p.transparencyDiff * curves.transparency.at(percent);
+    const float t =
+        p.transparency + p.transparencyDiff * (Still ? curves.transparency.value : curves.transparency.at(percent));
     if (curves.premultipliedAlpha) {
         p.color[0] = c[0] * t;
         p.color[1] = c[1] * t;
@@ -398,8 +402,10 @@ void ParticleEmitter::update(float dt)
         // Everything that is the same for every particle of the frame is read once, here.
         const ParticleStepRules rules = stepRules();
         const ParticleQuadFrame frame = quadFrame();
-        activeCount =
-            frame.mirror ? stepAll<true>(rules, frame, from, dt, ms) : stepAll<false>(rules, frame, from, dt, ms);
+        activeCount = frame.mirror ? stepAll<true, false>(rules, frame, from, dt, ms)
+                      : rules.updateFlags == 0 && !rules.readsPercent
+                          ? stepAll<false, true>(rules, frame, from, dt, ms)
+                          : stepAll<false, false>(rules, frame, from, dt, ms);
     }
 
     if (activeCount == 0 && delayTimer >= delay && durationTimer >= duration) {
@@ -412,7 +418,7 @@ void ParticleEmitter::update(float dt)
     if (batchNodeType == BatchNodeType::OWN_BUFFERS) postStep();
 }
 
-template <bool Mirror>
+template <bool Mirror, bool Still>
 int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadFrame& frame, const engine::Vec2& from,
                              float dt, int ms)
 {
@@ -424,7 +430,7 @@ int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadF
         if (!flags[i]) continue;
         Particle& p = slots[i];
         engine::V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex);
-        if (stepParticle(p, rules, dt, ms)) {
+        if (stepParticle<Still>(p, rules, dt, ms)) {
             if (!quad) {
                 noteMissingQuad();
                 continue;

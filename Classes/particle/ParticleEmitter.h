@@ -230,8 +230,9 @@ private:
     void activateParticle(int i);
     // This frame's curves and rules for the living particles (see ParticleStepRules).
     ParticleStepRules stepRules() const;
-    // Steps every living particle and writes its quad; the living count.
-    template <bool Mirror>
+    // Steps every living particle and writes its quad; the living count. The forms: a batch copy's
+    // mirrored placing, and a frame whose rules move nothing (ParticleStepRules).
+    template <bool Mirror, bool Still>
     int stepAll(const ParticleStepRules& rules, const ParticleQuadFrame& frame, const engine::Vec2& from, float dt,
                 int ms);
     void spawnInShape(Particle& p, float percent, float& px, float& py);

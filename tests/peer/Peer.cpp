@@ -208,9 +208,8 @@ std::unique_ptr<google::protobuf::Message> Peer::buildReply(const std::string& t
     return m_script.build(m_schema, typeName, error);
 }
 
-bool Peer::push(Role role, const std::string& typeName, const std::string& text)
+Peer::Connection* Peer::newestConnection(Role role)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // A client whose connect already completed may still wait in the listen queue for the peer's
     // thread: it is the newest connection all the same.
     if (m_running && m_listeners[static_cast<int>(role)] >= 0) acceptOn(role);
@@ -218,6 +217,13 @@ bool Peer::push(Role role, const std::string& typeName, const std::string& text)
     for (auto& conn : m_connections) {
         if (conn->role == role && !conn->closing) target = conn.get();
     }
+    return target;
+}
+
+bool Peer::push(Role role, const std::string& typeName, const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Connection* target = newestConnection(role);
     if (!target) return false;
     std::string error;
     std::unique_ptr<google::protobuf::Message> msg =
@@ -229,6 +235,74 @@ bool Peer::push(Role role, const std::string& typeName, const std::string& text)
     sendMessage(*target, FrameHeader(), *msg);
     wake();
     return true;
+}
+
+bool Peer::push(Role role, const google::protobuf::Message& msg)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Connection* target = newestConnection(role);
+    if (!target) return false;
+    sendMessage(*target, FrameHeader(), msg);
+    wake();
+    return true;
+}
+
+std::unique_ptr<google::protobuf::Message> Peer::scripted(const std::string& typeName, std::string* error) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return buildReply(typeName, error);
+}
+
+void Peer::after(const std::string& key, int ms, std::function<void(Peer&)> action)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_timedActions[key] = {std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms)),
+                           std::move(action)};
+    wake();
+}
+
+bool Peer::cancel(const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_timedActions.erase(key) > 0;
+}
+
+int Peer::dueIn(const std::string& key) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto found = m_timedActions.find(key);
+    if (found == m_timedActions.end()) return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(found->second.due - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+int Peer::msToNextAction(int fallback) const
+{
+    const auto now = std::chrono::steady_clock::now();
+    long long next = fallback;
+    for (const auto& entry : m_timedActions) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.second.due - now).count();
+        next = std::min(next, std::max<long long>(0, left));
+    }
+    return static_cast<int>(next);
+}
+
+void Peer::runDueActions()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> due;
+    for (const auto& entry : m_timedActions)
+        if (entry.second.due <= now) due.push_back(entry.first);
+    for (const std::string& key : due) {
+        auto found = m_timedActions.find(key);
+        // An action run before may have dropped or replaced this one.
+        if (found == m_timedActions.end() || found->second.due > now) continue;
+        std::function<void(Peer&)> action = std::move(found->second.action);
+        m_timedActions.erase(found);
+        logLine("qvpeer timed " + key);
+        action(*this);
+    }
 }
 
 bool Peer::setBattleScript(const std::string& script, std::string* error)
@@ -405,13 +479,14 @@ void Peer::loop()
         int timeout = 500;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
-            timeout = msToNextBattleStep(timeout);
+            timeout = msToNextAction(msToNextBattleStep(timeout));
         }
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         if (!m_running) break;
 
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         sendDueBattleSteps();
+        runDueActions();
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (::read(m_wake[0], drain, sizeof(drain)) > 0) {}

@@ -116,6 +116,18 @@ public:
     // Sends the scripted (or given, when `text` is not empty) message `typeName` to the newest open
     // connection of `role`, unasked; false when there is none or the message cannot be built.
     bool push(Role role, const std::string& typeName, const std::string& text = std::string());
+    // Sends `msg` the same way.
+    bool push(Role role, const google::protobuf::Message& msg);
+    // The scripted message of reply `typeName` (placeholders filled); null with `error` when it has none.
+    std::unique_ptr<google::protobuf::Message> scripted(const std::string& typeName, std::string* error) const;
+
+    // Timed work of the handlers (a room's countdown, a start after its wait): `action` runs on the
+    // peer's thread, under its lock, `ms` from now; a pending action of the same `key` is replaced.
+    void after(const std::string& key, int ms, std::function<void(Peer&)> action);
+    // Drops the pending action of `key`; false when there was none.
+    bool cancel(const std::string& key);
+    // Milliseconds until the action of `key` runs; -1 when none is pending.
+    int dueIn(const std::string& key) const;
     // Closes every open connection of `role`.
     void dropConnections(Role role);
 
@@ -166,6 +178,8 @@ private:
 
     void loop();
     void acceptOn(Role role);
+    // The newest open connection of `role` (accepting a waiting one first), or null.
+    Connection* newestConnection(Role role);
     bool readFrom(Connection& conn);
     void handleFrame(Connection& conn, const std::string& frame);
     void sendMessage(Connection& conn, const FrameHeader& request, const google::protobuf::Message& msg);
@@ -198,6 +212,14 @@ private:
     // Milliseconds until the next battle step is due (`fallback` when none is pending).
     int msToNextBattleStep(int fallback) const;
 
+    struct TimedAction {
+        std::chrono::steady_clock::time_point due;
+        std::function<void(Peer&)> action;
+    };
+    // Runs the timed actions that are due, each once.
+    void runDueActions();
+    int msToNextAction(int fallback) const;
+    std::map<std::string, TimedAction> m_timedActions;
     // A push due at a time of its own (the steps of skill answers).
     struct TimedPush {
         std::chrono::steady_clock::time_point due;

@@ -1,6 +1,7 @@
 // Matching handlers of the loopback peer.
 #include "tests/peer/PeerMatchHandlers.h"
 
+#include "tests/peer/PeerChoiceRoad.h"
 #include "tests/peer/PeerFields.h"
 
 #include <google/protobuf/descriptor.h>
@@ -29,14 +30,6 @@ void copy(const Message& request, const std::string& from, Message* reply, const
     if (reply && hasField(request, from)) setField(reply, to, fieldText(request, from));
 }
 
-// The fight-info word of the room the request names.
-std::string fightInfo(const Message& request)
-{
-    const long long info =
-        fieldInt(request, "modelid") + fieldInt(request, "roomid") * 256 + fieldInt(request, "teamid") * 65536;
-    return std::to_string(info);
-}
-
 // The match is found at once, on the battle server the script names.
 void match(PeerExchange& exchange)
 {
@@ -54,6 +47,7 @@ void presenceGame(PeerExchange& exchange)
     const Message& request = exchange.request();
     if (fieldInt(request, "action") != 0) {
         copy(request, "userid", exchange.reply("qv.rsp_presenceout_game"), "userid");
+        leaveRoom(exchange.peer());
         return;
     }
     Message* room = exchange.reply("qv.rsp_chose_room");
@@ -61,6 +55,7 @@ void presenceGame(PeerExchange& exchange)
     copy(request, "modelid", room, "modelid");
     copy(request, "roomid", room, "roomid");
     copy(request, "userid", entry(room, "info", 0), "userid");
+    openRoom(exchange.peer(), PeerRoom::of(request), room);
 }
 
 // Every pick is echoed; a final one also lists the choices and starts the battle with the pick.
@@ -71,16 +66,23 @@ void choseSprite(PeerExchange& exchange)
     copy(request, "userid", pick, "choseuserid");
     copy(request, "spiriteid", pick, "spiriteid");
     copy(request, "sure", pick, "sure");
-    if (fieldText(request, "sure") != "true") return;
+    const PeerRoom room = PeerRoom::of(request);
+    const long long spriteId = fieldInt(request, "spiriteid");
+    if (fieldText(request, "sure") != "true") {
+        keepPick(exchange.peer(), room, spriteId);
+        return;
+    }
+    if (room.isTeam()) {
+        lockTeamPick(exchange, room, spriteId);
+        return;
+    }
+    leaveRoom(exchange.peer());
     Message* choices = exchange.reply("qv.rsp_chose_info");
     copy(request, "userid", choices, "userid");
     copy(request, "userid", entry(choices, "info", 0), "choseuserid");
     copy(request, "spiriteid", entry(choices, "info", 0), "spiriteid");
     Message* battle = exchange.reply("qv.rsp_goto_battle");
-    if (battle) setField(battle, "info", fightInfo(request));
-    Message* own = entry(battle, "members", 0);
-    copy(request, "userid", own, "userid");
-    copy(request, "spiriteid", own, "objspirite.spiriteid");
+    fillBattleStart(battle, room, spriteId);
     // The scripted battle plays once the start is out.
     if (battle && exchange.peer().battleAutoPlay())
         exchange.peer().playBattle(static_cast<int>(fieldInt(request, "userid")));

@@ -216,7 +216,8 @@ void SelectRoleBase::buildMiddle(const std::string& headerText)
     infoNode = engine::Node::create();
     infoNode->setContentSize(engine::Size(M, INFO_HEIGHT));
     infoNode->setPosition(middleLeft(), header->getPositionY() - h.height / 2 - INFO_HEIGHT);
-    addChild(infoNode, 1);
+    // The upper skill panel reaches 20 points into the info lines: they are drawn over it.
+    addChild(infoNode, 2);
 
     m_buttonMenu = engine::Menu::create();
     m_buttonMenu->setContentSize(engine::Size(M, BUTTON_MENU_HEIGHT));

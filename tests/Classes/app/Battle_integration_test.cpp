@@ -266,7 +266,7 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
     EXPECT_EQ(sent.direction(), 0) << "aimed at the rival, straight to the right";
     EXPECT_EQ(sent.action(), 0);
 
-    // The skill push puts the button into its cooldown; the bolt leaves the player and flies right.
+    // The skill push puts the button into its 1.5 s cooldown; the bolt leaves the player and flies right.
     EXPECT_TRUE(runUntil([&] { return button->getStatus() == 1; }, 5)) << "no cooldown";
     FightSkillEffect* bolt = nullptr;
     EXPECT_TRUE(runUntil(
@@ -279,14 +279,18 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
         << "no bolt";
     ASSERT_NE(bolt, nullptr);
     EXPECT_NE(bolt->getParticle(), nullptr) << "drawn";
-    EXPECT_TRUE(bolt->getParent() != nullptr && bolt->isVisible());
+    ASSERT_TRUE(bolt->getParent() != nullptr && bolt->isVisible());
+    const engine::Vec2 onScreen = bolt->getParent()->convertToWorldSpace(bolt->getPosition());
+    EXPECT_TRUE(engine::Rect(0, 0, 1334, 750).containsPoint(onScreen)) << "in the window";
     const engine::RefPtr<FightSkillEffect> held(bolt);  // looked at after the map lets it go
     const float startX = bolt->getPositionX();
     runFor(0.15);
     EXPECT_GT(held->getPositionX(), startX) << "flying";
-    // The hit, then the bolt's end.
+    // The hit, then the bolt's end; the button is ready again.
     EXPECT_TRUE(runUntil([&] { return rivalBar->getShownHp() == 550; }, 5)) << "no hit";
     EXPECT_TRUE(runUntil([&] { return map->getEffects().empty(); }, 5)) << "the bolt stayed";
+    EXPECT_TRUE(runUntil([&] { return button->getStatus() == 0; }, 5)) << "still cooling down";
+    runFor(3);  // the peer's late end of the bolt finds nothing to remove
     EXPECT_EQ(peer.skillsAnswered(), 1);
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }

@@ -49,6 +49,7 @@
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/MatchGalleryRows.h"
+#include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -492,6 +493,9 @@ const GalleryScreen kScreens[] = {
      }},
     {"season-awards", seasonAwards, checkSeasonAwards},
 
+    {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
+    {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
+    {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
     {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
 
     {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},
