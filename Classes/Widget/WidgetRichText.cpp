@@ -21,6 +21,17 @@ WidgetRichText* WidgetRichText::create()
     return engine::createAutoreleased<WidgetRichText>();
 }
 
+std::string WidgetRichText::escapeMarkup(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        out += c;
+        if (c == '{') out += '{';
+    }
+    return out;
+}
+
 bool WidgetRichText::init()
 {
     return engine::Layer::init();

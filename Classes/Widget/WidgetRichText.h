@@ -1,6 +1,6 @@
 // A block of rich text: labels and inline pictures laid out from a UTF-8 text with a small
-// markup ({c #rrggbb} ... {/c}, {f N} ... {/f}, {i name}, line breaks), wrapping at a maximum
-// width. Its content size is the laid-out block; its position is its lower-left corner.
+// markup ({c #rrggbb} ... {/c}, {f N} ... {/f}, {i name}, line breaks; "{{" is one literal brace),
+// wrapping at a maximum width. Its content size is the laid-out block; its position is its lower-left corner.
 #pragma once
 
 #include <string>
@@ -22,6 +22,8 @@ public:
                                   float fontSize, const engine::Color3B& color, float imageScale);
     // An empty block of the window's size; setText lays it out later.
     static WidgetRichText* create();
+    // `text` with every brace doubled: laid out, it shows as written, its markup as plain characters.
+    static std::string escapeMarkup(const std::string& text);
 
     WidgetRichText() = default;
     bool init() override;

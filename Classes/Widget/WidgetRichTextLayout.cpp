@@ -171,7 +171,12 @@ void WidgetRichTextLayout::layout(const char* text, size_t length, float content
             runStart = pos;
         }
         unsigned char kind = pos + 1 < end ? static_cast<unsigned char>(text[pos + 1]) : 0;
-        if (kind == 'c') {
+        if (kind == '{') {
+            // A doubled brace is one literal brace: text that players wrote shows as they typed it.
+            pos += 1;
+            runStart = pos;
+            stopped = !ordinary();
+        } else if (kind == 'c') {
             engine::Color3B colour;
             if (!checkColourTag(text, pos, end, &colour)) {
                 pos += 1;

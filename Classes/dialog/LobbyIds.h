@@ -119,3 +119,6 @@ constexpr int SOUND_BACK_TO_LOBBY = 10;
 constexpr int SOUND_OK = 11;
 constexpr int SOUND_REWARDS = 97;
 constexpr int SOUND_STAR_UP = 99;  // a star won, and the new season
+
+// --- Friends and chat ---------------------------------------------------------------------------
+constexpr int SOUND_OK_FRIEND = 12;  // the add-friend pop-ups' OK (the same file as SOUND_OK)

@@ -13,6 +13,8 @@
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
+#include "dialog/friends/DialogWorldMsg.h"
+#include "dialog/friends/SceneDialogFriend.h"
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/reward/DialogCheckIn.h"
 #include "dialog/reward/DialogSevenDay.h"
@@ -61,7 +63,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_UPSTAR, [] { LobbyScreenTable::addDialog(SceneDialogUpStar::create()); }},
 
-    {BTN_FRIEND, nullptr},
+    {BTN_FRIEND, [] { SceneDialogFriend::open(); }},
 
     {BTN_MAIL, nullptr},
 
@@ -83,7 +85,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 
-    {BTN_CHAT_STRIP, nullptr},
+    {BTN_CHAT_STRIP, [] { DialogWorldMsg::open(); }},
 
     {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 

@@ -427,12 +427,13 @@ engine::Node* SceneMain::createWorldMsgItem(const engine::Size& size, QuorGameOb
     engine::Label* name = SceneUtil::label("[" + line->nick + "] ", 20);
     name->setTextColor(system ? engine::Color4B(191, 0, 18, 255) : engine::Color4B(255, 147, 32, 255));
     name->setAnchorPoint(engine::Vec2(0, 1));
-    std::string text = line->msg;
+    // What a player typed shows as typed; system lines keep their markup.
+    std::string text = system ? line->msg : WidgetRichText::escapeMarkup(line->msg);
     engine::Color3B colour(255, 255, 255);
     if (system) {
         colour = engine::Color3B(191, 0, 18);
     } else if (line->isInvite) {
-        text = line->msg + " [" + SceneUtil::str(TEXT_CHAT_INVITE) + "]";
+        text += " [" + std::string(SceneUtil::str(TEXT_CHAT_INVITE)) + "]";
         colour = engine::Color3B(32, 178, 255);
     }
     float width = std::max(1.0f, size.width - name->getContentSize().width - 10);

@@ -191,6 +191,12 @@ void Peer::setHandler(const std::string& requestType, PeerHandler handler)
     m_handlers[requestType] = std::move(handler);
 }
 
+void Peer::removeHandler(const std::string& requestType)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_handlers.erase(requestType);
+}
+
 void Peer::setReply(const std::string& typeName, const std::string& text)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -108,6 +108,8 @@ public:
     // Registers `handler` for requests of `requestType`, replacing the built-in one; an empty handler
     // leaves such requests unanswered.
     void setHandler(const std::string& requestType, PeerHandler handler);
+    // Drops the handler of `requestType`, built-in or set, so that its script or the refusal answers.
+    void removeHandler(const std::string& requestType);
     // Replaces the scripted text of reply `typeName` for the rest of the run (see PeerScript).
     void setReply(const std::string& typeName, const std::string& text);
     // Sets the ${name} placeholder of the scripts.

@@ -42,7 +42,7 @@ void optTeamRoom(PeerExchange& exchange)
 {
     const Message& request = exchange.request();
     const int userId = exchange.header().userId;
-    exchange.reply("qv.rsp_opt_teamroom");
+    if (Message* done = exchange.add("qv.rsp_opt_teamroom")) setField(done, "result.result", "0");
     if (fieldInt(request, "action") == kLeave) {
         Message* left = exchange.add("qv.rsp_teamroom");
         if (!left) return;
@@ -100,12 +100,6 @@ void applyInvite(PeerExchange& exchange)
     enterFriendsRoom(exchange, fieldText(exchange.request(), "roomid"));
 }
 
-void nearPlayer(PeerExchange& exchange)
-{
-    Message* reply = exchange.reply("qv.rsp_near_player");
-    if (reply) setField(reply, "userid", fieldText(exchange.request(), "userid"));
-}
-
 }  // namespace
 
 void addTeamHandlers(std::map<std::string, PeerHandler>& handlers)
@@ -114,7 +108,6 @@ void addTeamHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_invite_game"] = inviteGame;
     handlers["qv.req_agree_invite"] = agreeInvite;
     handlers["qv.req_apply_invite"] = applyInvite;
-    handlers["qv.req_near_player"] = nearPlayer;
 }
 
 }  // namespace qvpeer

@@ -86,6 +86,9 @@ TEST_F(WidgetRichTextTest, LinesAndBlockSizeForMarkup)
         {"{f 0}x", 500, {{"{f 0}x", 0}}, {50, 21}},
         {"{x}", 500, {{"{x}", 0}}, {20, 21}},
         {"{/x}y", 500, {{"{/x}y", 0}}, {30, 21}},
+        // A doubled brace is one measured brace, so escaped tags show as typed.
+        {"{{c #ff0000}x", 500, {{"{c #ff0000}x", 0}}, {120, 21}},
+        {"a{{i pic}", 500, {{"a", 0}, {"{i pic}", 0}}, {80, 21}},
         // A closing tag at the end counts the last line; another tag does not.
         {"ab\ncd{/c}", 100, {{"ab", 0}, {"cd", 21}}, {20, 42}},
         {"ab\ncd{c #ff0000}", 100, {{"ab", 0}, {"cd", 21}}, {20, 21}},
@@ -111,6 +114,21 @@ TEST_F(WidgetRichTextTest, LinesAndBlockSizeForMarkup)
         // Runs after a closed tag on the same line start where the earlier run's label ended.
         EXPECT_EQ(lines, c.lines) << testing::PrintToString(std::string(c.text));
         EXPECT_EQ(block->getContentSize(), c.size) << testing::PrintToString(std::string(c.text));
+    }
+}
+
+TEST_F(WidgetRichTextTest, EscapedMarkupShowsAsWrittenInTheDefaultColour)
+{
+    for (const char* typed : {"{c #ff0000}red{/c}", "{i head1001}", "{f 90}big", "{{", "plain"}) {
+        WidgetRichText* block = make(WidgetRichText::escapeMarkup(typed).c_str(), 1000);
+        std::string shown;
+        for (engine::Label* label : labelsOf(block)) {
+            shown += label->getString();
+            EXPECT_EQ(label->getColor(), engine::Color3B::WHITE) << typed;
+            EXPECT_EQ(label->getFontSize(), 20) << typed;
+        }
+        EXPECT_EQ(shown, typed);
+        EXPECT_EQ(block->getChildrenCount(), labelsOf(block).size()) << "no picture for " << typed;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "core/GameComm.h"
+#include "dialog/LobbyIds.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/Image.h"
@@ -195,7 +196,7 @@ TEST_F(LobbyButtonsTest, ATapOnTheChatStripPressesItADragOfItsLinesDoesNot)
         }
         dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre + c.move);
         runFor(0.1);
-        EXPECT_EQ(log.count("screen of button " + std::to_string(SceneMain::TAG_CHAT_STRIP)) > 0, c.pressed);
+        EXPECT_EQ(lobby->getDialogLayer()->getChildByTag(TAG_DIALOG_WORLD_MSG) != nullptr, c.pressed);
         closeOpenedScreens();
     }
 }

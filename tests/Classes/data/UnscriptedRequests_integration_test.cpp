@@ -8,6 +8,7 @@
 #include "data/PlayerChatManager.h"
 #include "data/PlayerCommManager.h"
 #include "data/PlayerFriendManager.h"
+#include "data/PlayerInviteManager.h"
 #include "data/PlayerRankManager.h"
 #include "net/GameSocketNotifyParam.h"
 
@@ -105,10 +106,10 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     };
     const std::string tip = qvpeer::kRefusalTip;
     const Case cases[] = {
-        {"friend operation (a result record)", "qv.req_opt_friend",
-         [] { return PlayerFriendManager::getInstance()->onReqOptFriend(20002, 0); }, "qv.rsp_opt_friend",
+        {"team room (a result record)", "qv.req_opt_teamroom",
+         [] { return PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 51); }, "qv.rsp_opt_teamroom",
          [&](const std::string& bytes) {
-             qv::rsp_opt_friend m;
+             qv::rsp_opt_teamroom m;
              return m.ParseFromString(bytes) && m.result().result() == 1 && m.result().tip() == tip;
          }},
         {"level gift (a yes or no)", "qv.req_take_level_award",
@@ -123,11 +124,11 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
              qv::rsp_change_nick m;
              return m.ParseFromString(bytes) && m.result() == 1 && !m.has_nickname();
          }},
-        {"mastery ranking (no outcome: an empty list)", "qv.req_spirite_rank",
+        {"sprite ranking (no outcome: an empty list)", "qv.req_spirite_rank",
          [] { return PlayerRankManager::getInstance()->onReqSpriteRank(1001); }, "qv.rsp_spirite_rank",
          [](const std::string& bytes) {
              qv::rsp_spirite_rank m;
-             return m.ParseFromString(bytes) && m.rank_size() == 0 && !m.has_selfrank();
+             return m.ParseFromString(bytes) && m.userid() == 10001 && m.rank_size() == 0;
          }},
         {"world chat (a line cannot be made up: the common tip)", "qv.req_world_chat",
          [] { return PlayerChatManager::getInstance()->onReqWorldChat("hello"); }, "qv.rsp_commtip",
@@ -138,6 +139,9 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
         {"going offline (no reply exists)", "qv.req_offline",
          [] { return GameHallManager::getInstance()->onReqOffline(); }, "", nullptr},
     };
+    // The peer plays the world chat; without its handler the request is one it has no script for.
+    peer.removeHandler("qv.req_world_chat");
+    peer.removeHandler("qv.req_opt_teamroom");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();

@@ -17,9 +17,16 @@
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
+#include "dialog/MaskedEditField.h"
 #include "dialog/SheetRefs.h"
 #include "dialog/TabStrip.h"
 #include "dialog/common/SceneDialogComm.h"
+#include "dialog/friends/DialogAddFriend.h"
+#include "dialog/friends/DialogChat.h"
+#include "dialog/friends/DialogNewAddFriend.h"
+#include "dialog/friends/DialogWorldMsg.h"
+#include "dialog/friends/FriendRow.h"
+#include "dialog/friends/SceneDialogFriend.h"
 #include "dialog/profile/DialogBoxInfo.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
@@ -38,6 +45,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 #include "msg_articles.pb.h"
 #include "msg_checkin.pb.h"
 #include "msg_grade.pb.h"
@@ -49,6 +58,7 @@
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/MatchGalleryRows.h"
+#include "tests/Classes/dialog/friends/SocialSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
@@ -86,6 +96,9 @@ constexpr float kSevenTakeW = 200, kSevenTakeH = 76;           // seven_img_10.p
 constexpr float kWait = 64;                                    // comm/wait.png
 constexpr float kUpTitleH = 90;                                // up_img_0.png
 constexpr float kTabH = 60;                                    // comm_img_26.png
+constexpr float kTabW = 183;                                   // comm_img_26.png
+constexpr float kHeadFrame = 90;                               // comm_img_38.png
+constexpr float kFriendIcon = 40;                              // friend_chat.png, friend_gold.png
 constexpr float kBandH = 260;                                  // fight_rlt_6.png
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
@@ -491,7 +504,119 @@ const GalleryScreen kScreens[] = {
          screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
+
     {"season-awards", seasonAwards, checkSeasonAwards},
+
+    {"friends-panel", [] { return socialseed::settled(socialseed::friendsPanel()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* panel = static_cast<SceneDialogFriend*>(node);
+         const float left = W - 610, bottom = 12.5f, cLeft = left + 17.5f, cBottom = bottom + 15;
+         const float viewTop = cBottom + 600 - 15, rowH = 480 / 4.5f;
+         const float rowY = viewTop - rowH + 44, rowLeft = cLeft + 10 + 5;
+         ASSERT_EQ(panel->getRows().size(), 2u);
+         FriendRow* top = panel->findRow(socialseed::kOwl);
+         screen.expect(
+             {{"background", panel->getBackground(), {left + 305, bottom + 362.5f}, {610, 725}},
+              {"friends tab",
+               panel->getTab(SceneDialogFriend::TAB_FRIENDS),
+               {left + 17 + Sample::kTabW / 2, bottom + 725 - 97 + Sample::kTabH / 2},
+               {Sample::kTabW, Sample::kTabH}},
+              {"nearby tab", panel->getTab(SceneDialogFriend::TAB_NEARBY), {left + 215 + Sample::kTabW / 2, kAny}, {}},
+              {"list background", panel->getListBackground(), {left + 305, cBottom + 345}, {575, 510}},
+              {"add-friend button",
+               panel->getButton(SceneDialogFriend::TAG_ADD_FRIEND),
+               {cLeft + 575 / 4.0f + 5, cBottom + 45},
+               {Sample::kOkW, Sample::kOkH}},
+              {"delete-mode button",
+               panel->getButton(SceneDialogFriend::TAG_DELETE_MODE),
+               {cLeft + 575 * 3 / 4.0f - 5, cBottom + 45},
+               {Sample::kOkW, Sample::kOkH}},
+              {"online friend's row on top", top->getBackground(), {left + 305, rowY}, {545, 88}},
+              {"its head", top->getHead(), {rowLeft + Sample::kHeadFrame / 2 + 30, rowY}, {kAny, kAny}},
+              {"its chat button",
+               top->getButton(FriendRow::TAG_CHAT),
+               {rowLeft + 545 - 90 + 20 + Sample::kFriendIcon, rowY},
+               {2 * Sample::kFriendIcon, 88}},
+              {"the request's row below",
+               panel->findRow(socialseed::kElk)->getBackground(),
+               {left + 305, rowY - rowH},
+               {545, 88}}});
+         EXPECT_NE(top->getButton(FriendRow::TAG_CHAT)->getChildByTag(GameComm::TAG_NOTICE_RED), nullptr)
+             << "the unread dot";
+     }},
+
+    {"private-chat", [] { return socialseed::settled(socialseed::privateChat()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* chat = static_cast<DialogChat*>(node);
+         const float left = W - 610, bottom = 12.5f, listLeft = left + 17.5f, listBottom = bottom + 25;
+         const float viewTop = listBottom + 66 + 15 + 494;
+         ASSERT_EQ(chat->getItems().size(), 2u);
+         const float frame = Sample::kHeadFrame;
+         screen.expect(
+             {{"background", chat->getBackground(), {left + 305, bottom + 362.5f}, {610, 725}},
+              {"title bar", chat->getTitleBar(), {left + 305, bottom + 725 - 15 - 30}, {520, 60}},
+              {"list background", chat->getListBackground(), {left + 305, listBottom + 295}, {575, 590}},
+              {"input strip", chat->getStrip(), {left + 305, listBottom + 37}, {571, 66}},
+              {"send button", chat->getSendButton(), {listLeft + 2 + 571 - 60 - 25, listBottom + 37}, {120, 50}},
+              {"list", chat->getListView(), {left + 305, listBottom + 81 + 247}, {kAny, kAny}},
+              {"friend's bubble (left, at the top)",
+               DialogChat::bubbleOf(chat->getItems()[0]),
+               {listLeft + 15 + frame + 9 + 55, viewTop - 50},
+               {110, 100}},
+              {"own bubble (right, below)",
+               DialogChat::bubbleOf(chat->getItems()[1]),
+               {listLeft + 15 + 545 - frame - 9 - 55, viewTop - 120 - 50},
+               {110, 100}}});
+     }},
+
+    {"world-chat", [] { return socialseed::settled(socialseed::worldChat()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* world = static_cast<DialogWorldMsg*>(node);
+         const float h = H * 0.85f, tableLeft = 238 - 421.0f / 2;
+         ASSERT_GE(world->getItems().size(), 3u);
+         screen.expect({{"background", world->getBackground(), {238, h / 2}, {476, h}},
+                        {"title", world->getTitle(), {238, h - 35 - 5}, {460, 70}},
+                        {"line area", world->getLineArea(), {238, h - 75 - (h - 75 - 85) / 2 - 5 + 0}, {446, h - 160}},
+                        {"table", world->getTable(), {238, h / 2}, {kAny, kAny}},
+                        {"input", world->getInputFrame(), {190, 42}, {340, 43}},
+                        {"send", world->getSendButton(), {238 + 180, 42}, {100, 50}},
+                        {"another player's head (left)",
+                         DialogWorldMsg::headOf(world->getItems()[1]),
+                         {tableLeft + 40, kAny},
+                         {70, kAny}},
+                        {"own head (right)",
+                         DialogWorldMsg::headOf(world->getItems()[2]),
+                         {tableLeft + 421 - 40, kAny},
+                         {70, kAny}}});
+         screen.expectInside("own bubble", DialogWorldMsg::bubbleOf(world->getItems()[2]), "table", world->getTable());
+     }},
+
+    {"add-friend", [] { return added(DialogAddFriend::create()); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* popup = static_cast<DialogAddFriend*>(node);
+         const float left = W / 2 - 272.5f, bottom = H / 2 - 200;
+         screen.expect({{"panel", popup->getPanel(), {W / 2, H / 2}, {545, 400}},
+                        {"inner panel", popup->getInnerPanel(), {W / 2, bottom + 210}, {495, 196}},
+                        {"input", popup->getInputFrame(), {W / 2, bottom + 210}, {430, 60}},
+                        {"field", popup->getField(), {W / 2, bottom + 210}, {380, 60}},
+                        {"OK", popup->getOkButton(), {W / 2, bottom + 56}, {Sample::kOkW, Sample::kOkH}},
+                        {"close",
+                         popup->getCloseButton(),
+                         {left + 545 - Sample::kCloseW / 2, bottom + 369},
+                         {Sample::kCloseW, Sample::kCloseH}}});
+     }},
+
+    {"add-friend-confirm", [] { return added(DialogNewAddFriend::create(100003, "Bold Hare")); },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* popup = static_cast<DialogNewAddFriend*>(node);
+         const float left = W / 2 - 282.5f, bottom = H / 2 - 181;
+         screen.expect({{"panel", popup->getPanel(), {W / 2, H / 2}, {565, 362}},
+                        {"white panel", popup->getWhitePanel(), {W / 2, bottom + 362 - 70 - 98.5f}, {515, 197}},
+                        {"question", popup->getQuestion(), {W / 2, bottom + 362 - 70 - 98.5f}, {kAny, kAny}},
+                        {"confirm", popup->getSureButton(), {W / 2 + 80 + 50, bottom + 52.5f}, {160, 60}},
+                        {"cancel", popup->getCancelButton(), {W / 2 - 80 - 50, bottom + 52.5f}, {160, 60}},
+                        {"close", popup->getCloseButton(), {left + 565 - Sample::kCloseW / 2, bottom + 362 - 35}, {}}});
+     }},
 
     {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},

@@ -1,0 +1,164 @@
+// The world chat panel: the scroll position as lines arrive, head and invitation taps, posting, and
+// items that outlive the chat service's lines.
+#include "dialog/friends/DialogWorldMsg.h"
+
+#include "tests/Classes/dialog/friends/SocialTestFixture.h"
+
+#include "Widget/WidgetRichText.h"
+#include "data/QuorGameObjWorldMsg.h"
+#include "dialog/friends/DialogNewAddFriend.h"
+#include "engine/render/Label.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/TableView.h"
+
+namespace {
+
+constexpr int kAnn = 100011, kBen = 100012;
+
+class DialogWorldMsgTest : public SocialTest {
+protected:
+    DialogWorldMsg* open()
+    {
+        DialogWorldMsg* panel = DialogWorldMsg::open();
+        EXPECT_NE(panel, nullptr);
+        slideDone();
+        return panel;
+    }
+    // A line with several rows of text, so that a few fill the view.
+    static std::string tallText() { return std::string(200, 'x'); }
+};
+
+TEST_F(DialogWorldMsgTest, NewLinesKeepTheNewestOrTheLinesBeingRead)
+{
+    DialogWorldMsg* panel = open();
+    EXPECT_EQ(panel->getTag(), TAG_DIALOG_WORLD_MSG);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), 0);
+    engine::TableView* table = panel->getTable();
+    const float view = table->getViewSize().height;
+
+    pushWorld(kAnn, "first", "Ann");
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, view - panel->getTotalHeight()) << "the first line at the top";
+    while (panel->getTotalHeight() <= view) pushWorld(kAnn, tallText(), "Ann");
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, 0) << "the newest line in view";
+    pushWorld(kBen, tallText(), "Ben");
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, 0);
+
+    // Scrolled up to the oldest lines: new ones do not move them.
+    const float top = view - panel->getTotalHeight();
+    table->setContentOffset(engine::Vec2(0, top));
+    pushWorld(kBen, "another", "Ben");
+    const float added = panel->getItems().back()->getContentSize().height;
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, top - added);
+}
+
+TEST_F(DialogWorldMsgTest, HeadTaps)
+{
+    seedFriends({{kAnn, 2, "Ann", true, false}});
+    pushWorld(kAnn, "hi", "Ann");
+    pushWorld(kBen, "hello", "Ben");
+    pushWorld(kOwn, "me", "Me");
+    pushWorld(0, "system", "System", 1);
+    DialogWorldMsg* panel = open();
+    ASSERT_EQ(panel->getItems().size(), 4u);
+    auto tapHead = [&](size_t index) {
+        engine::Node* item = panel->getItems()[index];
+        static_cast<engine::MenuItem*>(DialogWorldMsg::headButtonOf(item))->activate();
+    };
+    const size_t dialogs = dialogLayer()->getChildrenCount();
+    tapHead(2);
+    tapHead(3);
+    EXPECT_EQ(dialogLayer()->getChildrenCount(), dialogs) << "own and system heads do nothing";
+    EXPECT_TRUE(toasts().empty());
+    tapHead(0);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"text 376"}) << "already a friend";
+    tapHead(1);
+    auto* confirm = topDialog<DialogNewAddFriend>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getUserId(), kBen);
+}
+
+TEST_F(DialogWorldMsgTest, InvitationLineAppliesUnlessATeamRoomIsOpen)
+{
+    pushWorld(kBen, "plain", "Ben");
+    pushWorld(kAnn, "<reseaon>roomid=77</reseaon>Join my room", "Ann");
+    DialogWorldMsg* panel = open();
+    engine::Node* item = panel->getItems().back();
+    ASSERT_EQ(DialogWorldMsg::lineOf(item)->roomid, 77);
+    auto* join = static_cast<engine::MenuItem*>(DialogWorldMsg::joinButtonOf(item));
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(DialogWorldMsg::joinButtonOf(panel->getItems().front()), nullptr) << "no join area on other lines";
+    join->activate();
+    EXPECT_EQ(toasts(), std::vector<std::string>{"text 91"});
+
+    engine::Node* room = engine::Node::create();
+    dialogLayer()->addChild(room, 0, TAG_DIALOG_TEAM);
+    join->activate();
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"text 91", "text 367"}));
+}
+
+TEST_F(DialogWorldMsgTest, PostingBlankTextShowsTheHint)
+{
+    DialogWorldMsg* panel = open();
+    for (const char* text : {"", "   "}) {
+        panel->getEditBox()->setText(text);
+        panel->onClickSend(nullptr);
+        EXPECT_EQ(panel->getEditBox()->getText(), "");
+    }
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"text 351", "text 351"}));
+    panel->getEditBox()->setText(std::string(120, 'z'));
+    EXPECT_EQ(panel->getEditBox()->getText().size(), 100u);
+}
+
+TEST_F(DialogWorldMsgTest, LinesTheServiceDroppedStillAnswerTheirTaps)
+{
+    DialogWorldMsg* panel = open();
+    for (int i = 0; i < 102; ++i) pushWorld(kAnn + i, "line " + std::to_string(i), "P" + std::to_string(i));
+    ASSERT_EQ(panel->getItems().size(), 102u);
+    EXPECT_LE(PlayerChatManager::getInstance()->getWorldMsgCount(), PlayerChatManager::kMaxWorldLines + 1);
+    // The oldest player line's record is gone from the service; its item kept what a tap needs.
+    engine::Node* oldest = panel->getItems()[0];
+    panel->getTable()->setContentOffset(
+        engine::Vec2(0, panel->getTable()->getViewSize().height - panel->getTotalHeight()));
+    static_cast<engine::MenuItem*>(DialogWorldMsg::headButtonOf(oldest))->activate();
+    auto* confirm = topDialog<DialogNewAddFriend>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getUserId(), kAnn);
+}
+
+TEST_F(DialogWorldMsgTest, PlayersMarkupShowsAsTypedTheServersIsApplied)
+{
+    pushWorld(kAnn, "{c #00ff00}green{/c}", "Ann");
+    pushWorld(0, "{c #00ff00}green{/c}", "System", 1);
+    DialogWorldMsg* panel = open();
+    auto shown = [](engine::Node* item, engine::Color3B* colour) {
+        std::string text;
+        for (engine::Node* child : DialogWorldMsg::bubbleOf(item)->getChildren())
+            if (auto* rich = dynamic_cast<WidgetRichText*>(child))
+                for (engine::Node* run : rich->getChildren())
+                    if (auto* label = dynamic_cast<engine::Label*>(run)) {
+                        text += label->getString();
+                        *colour = label->getColor();
+                    }
+        return text;
+    };
+    engine::Color3B colour;
+    EXPECT_EQ(shown(panel->getItems()[0], &colour), "{c #00ff00}green{/c}");
+    EXPECT_EQ(colour, engine::Color3B(0, 0, 0));
+    EXPECT_EQ(shown(panel->getItems()[1], &colour), "green");
+    EXPECT_EQ(colour, engine::Color3B(0, 255, 0));
+}
+
+TEST_F(DialogWorldMsgTest, NothingIsAddedWhileSlidingOut)
+{
+    DialogWorldMsg* panel = open();
+    const size_t before = panel->getItems().size();
+    panel->runExitAction();
+    pushWorld(kAnn, "late", "Ann");
+    EXPECT_EQ(panel->getItems().size(), before);
+    slideDone();
+    settle();
+    EXPECT_EQ(dialogLayer()->getChildByTag(TAG_DIALOG_WORLD_MSG), nullptr);
+}
+
+}  // namespace
