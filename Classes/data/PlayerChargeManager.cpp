@@ -89,6 +89,12 @@ int PlayerChargeManager::onReqOrder(const QuorGameObjChargeItem* item, GameDeleg
     return send(req);
 }
 
+void PlayerChargeManager::clearOrderDelegate(const void* receiver)
+{
+    const GameDelegateBase* held = m_orderCallback.get();
+    if (held && held->GetObject() == receiver) m_orderCallback.set(nullptr);
+}
+
 QuorGameObjChargeItem* PlayerChargeManager::getChargeByChargeId(int id) const
 {
     return m_offers.find([id](const QuorGameObjChargeItem& offer) { return offer.chargeid == id; });

@@ -34,6 +34,9 @@ public:
     // previous order's. On a "test..." channel nothing is sent: a notice shows, the waiting overlay
     // hides, the callback is deleted and the result is 0.
     int onReqOrder(const QuorGameObjChargeItem* item, GameDelegateBase* callback);
+    // Deletes the pending order's callback when `receiver` is its receiver (a screen that closes takes
+    // its own back, so that a late reply reaches no closed screen); another's stays.
+    void clearOrderDelegate(const void* receiver);
 
     // The list callback (owned; previous deleted, null clears): each rsp_charge_list after it was applied.
     void setChargeDelegate(GameDelegateBase* callback) { m_listCallback.set(callback); }

@@ -53,12 +53,16 @@ bool LobbyFrame::init(const LobbyFrameSpec& spec)
         GameComm::createUIEffect(background);
     }
     if (spec.titleBars) {
-        engine::Sprite* right = engine::Sprite::create("other/commTitleBg.png");
+        auto bar = [&spec] {
+            return spec.titleBarFrame.empty() ? engine::Sprite::create("other/commTitleBg.png")
+                                              : SceneUtil::frameSprite(spec.titleBarFrame);
+        };
+        engine::Sprite* right = bar();
         right->setFlippedX(true);
         const engine::Size s = right->getContentSize();
         right->setPosition(W - s.width / 2, H - s.height / 2);
         addChild(right);
-        engine::Sprite* left = engine::Sprite::create("other/commTitleBg.png");
+        engine::Sprite* left = bar();
         left->setPosition(W - s.width - s.width / 2, H - s.height / 2);
         addChild(left);
     }

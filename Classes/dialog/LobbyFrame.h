@@ -32,6 +32,8 @@ class Sprite;
 struct LobbyFrameSpec {
     bool background = true;
     bool titleBars = true;
+    // The title bars' sheet frame (the shop's own); the picture file "other/commTitleBg.png" when empty.
+    std::string titleBarFrame;
     // The title frame; none when empty. Centred at the top, or with its top-left corner at the
     // window's when titleAtLeft.
     std::string titleFrame;

@@ -22,7 +22,10 @@
 
 #include "dialog/upstar/SceneDialogUpStar.h"
 
+#include "dialog/charge/DialogFirstCharge.h"
+#include "dialog/charge/SceneDialogCharge.h"
 #include "dialog/match/DialogModelChose.h"
+#include "dialog/shop/SceneDialogShop.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_COMING_SOON, [] { SceneUtil::toast(SceneUtil::str(TEXT_COMING_SOON)); }},
 
-    {BTN_SHOP, nullptr},
+    {BTN_SHOP, [] { LobbyScreenTable::addDialog(SceneDialogShop::create()); }},
 
     {BTN_UPSTAR, [] { LobbyScreenTable::addDialog(SceneDialogUpStar::create()); }},
 
@@ -69,7 +72,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_GOLD_PLUS, nothing},
 
-    {BTN_CHARGE, nullptr},
+    {BTN_CHARGE, [] { LobbyScreenTable::addDialog(SceneDialogCharge::create()); }},
 
     {BTN_STONE_PLUS, nothing},
 
@@ -77,7 +80,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_CDKEY, [] { LobbyScreenTable::addDialog(DialogCDKey::create()); }},
 
-    {BTN_FIRST_CHARGE, nullptr},
+    {BTN_FIRST_CHARGE, [] { LobbyScreenTable::addDialog(DialogFirstCharge::create()); }},
 
     {BTN_SHARE, [] { LobbyScreenTable::addDialog(DialogShare::create()); }},
 

@@ -5,6 +5,7 @@
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
+#include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerSocialHandlers.h"
 #include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
@@ -52,6 +53,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
     addRejoinHandlers(handlers);
+    addShopHandlers(handlers);
     addRewardHandlers(handlers);
     addSocialHandlers(handlers);
     addTeamHandlers(handlers);

@@ -1,9 +1,11 @@
-// The add-friend confirmation is opened from here once it is part of the build.
+// Where the room screens send a player who asks to befriend someone from a name.
 #include "dialog/team/FriendRequestRoad.h"
 
-#include "engine/Log.h"
+#include "core/GameComm.h"
+#include "dialog/friends/DialogNewAddFriend.h"
 
-void FriendRequestRoad::openConfirmation(int userId, const std::string&)
+void FriendRequestRoad::openConfirmation(int userId, const std::string& name)
 {
-    engine::log("invite: the add-friend confirmation for %d is not part of this build", userId);
+    if (DialogNewAddFriend* confirmation = DialogNewAddFriend::create(userId, name.c_str()))
+        GameComm::addDialogSceneToMainLayer(confirmation);
 }

@@ -29,6 +29,7 @@
 #include "data/QuorGameObjModel.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/TabStrip.h"
+#include "dialog/friends/DialogWorldMsg.h"
 #include "dialog/match/HeadSprite.h"
 #include "dialog/team/TeamRoomLayout.h"
 #include "msg_invite.pb.h"
@@ -403,10 +404,18 @@ void SceneDialogTeam::onMenuCallback(engine::Node* sender)
         room->onReqIniviteGame(ids);
         return;
     }
-    case TAG_WORLD_CHAT:
-        if (getChildByTag(TAG_DIALOG_WORLD_MSG_IN_TEAM)) return;
-        engine::log("team: the world chat panel is not part of this build");
+    case TAG_WORLD_CHAT: {
+        // The room keeps its own panel: the open one, or a new one placed off the left edge.
+        auto* panel = dynamic_cast<DialogWorldMsg*>(getChildByTag(TAG_DIALOG_WORLD_MSG_IN_TEAM));
+        if (!panel) {
+            panel = DialogWorldMsg::create();
+            if (!panel) return;
+            panel->setPosition(-panel->getContentSize().width, 0);
+            addChild(panel, 2, TAG_DIALOG_WORLD_MSG_IN_TEAM);
+        }
+        panel->runEnterAction();
         return;
+    }
     case TAG_SHOUT:
         shout();
         return;

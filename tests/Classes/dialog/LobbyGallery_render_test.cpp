@@ -60,6 +60,7 @@
 #include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
+#include "tests/Classes/dialog/shop/ShopGallery.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -504,6 +505,24 @@ const GalleryScreen kScreens[] = {
          screen.expectApart("gold plus", screen.byTag(SceneDialogComm::TAG_GOLD_PLUS, node), "diamond counter",
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
+
+    {"shop-sprites", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPRITE); }, shopgallery::checkShopSprites},
+
+    {"shop-props", [] { return shopgallery::openShop(3); }, shopgallery::checkShopProps},
+
+    {"shop-offers", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPECIAL); }, shopgallery::checkShopSpecial},
+
+    {"purchase-popup", shopgallery::openPurchase, shopgallery::checkPurchase},
+
+    {"sprite-info", [] { return shopgallery::openSpriteInfo(false); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, false); }},
+
+    {"sprite-info-attributes", [] { return shopgallery::openSpriteInfo(true); },
+     [](const ScreenCheck& screen, engine::Node* node) { shopgallery::checkSpriteInfo(screen, node, true); }},
+
+    {"top-up-list", shopgallery::openTopUp, shopgallery::checkTopUp},
+
+    {"first-top-up", [] { return shopgallery::added(DialogFirstCharge::create()); }, shopgallery::checkFirstCharge},
 
     {"season-awards", seasonAwards, checkSeasonAwards},
 

@@ -8,6 +8,7 @@
 
 #include "Widget/DialogWaiting.h"
 #include "Widget/WidgetRichText.h"
+#include "dialog/friends/DialogNewAddFriend.h"
 #include "dialog/team/DialogPopInvite.h"
 #include "engine/ui/MenuItem.h"
 
@@ -103,12 +104,14 @@ TEST_F(DialogInviteTest, PopUpOverANameClosesOnAnOutsideTapAndKnowsFriends)
     EXPECT_EQ(dialogLayer()->getChildrenCount(), 0u);
     settle();
 
-    testsupport::LogCapture log;
-    popUp = DialogPopInvite::create(30003, nullptr);
+    popUp = DialogPopInvite::create(30003, "Calm Owl");
     GameComm::addDialogSceneToMainLayer(popUp);
     popUp->onClickAddFriend(nullptr);
-    EXPECT_EQ(dialogLayer()->getChildrenCount(), 0u) << "a stranger goes on to the confirmation";
-    EXPECT_EQ(log.count("add-friend confirmation for 30003"), 1);
+    // A stranger goes on to the add-friend confirmation, which takes the pop-up's place.
+    ASSERT_EQ(dialogLayer()->getChildrenCount(), 1u);
+    auto* confirmation = dynamic_cast<DialogNewAddFriend*>(dialogLayer()->getChildren()[0]);
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->getUserId(), 30003);
 }
 
 }  // namespace
