@@ -2,6 +2,8 @@
 // buttons, the shout's limit on a stepped wall clock, the invitation rows and the back key.
 #include "dialog/team/SceneDialogTeam.h"
 
+#include "dialog/friends/DialogWorldMsg.h"
+
 #include "tests/Classes/Widget/MainLayerScene.h"
 #include "tests/Classes/dialog/DialogTestFixture.h"
 #include "tests/Classes/dialog/team/TeamSeed.h"
@@ -219,6 +221,20 @@ TEST_F(SceneDialogTeamTest, ShoutIsRefusedWithinSixteenSeconds)
         ASSERT_FALSE(toasts().empty());
         EXPECT_EQ(toasts().back(), step.toast);
     }
+}
+
+TEST_F(SceneDialogTeamTest, TheWorldChatButtonSlidesInTheRoomsOwnPanelOnce)
+{
+    SceneDialogTeam* room = open(61);
+    engine::Node* button = room->getButton(SceneDialogTeam::TAG_WORLD_CHAT);
+    room->onMenuCallback(button);
+    auto* panel = dynamic_cast<DialogWorldMsg*>(room->getChildByTag(TAG_DIALOG_WORLD_MSG_IN_TEAM));
+    ASSERT_NE(panel, nullptr) << "the room keeps its own panel, not the lobby's";
+    EXPECT_EQ(dialogLayer()->getChildByTag(TAG_DIALOG_WORLD_MSG), nullptr);
+    room->onMenuCallback(button);
+    int panels = 0;
+    for (engine::Node* child : room->getChildren()) panels += child->getTag() == TAG_DIALOG_WORLD_MSG_IN_TEAM ? 1 : 0;
+    EXPECT_EQ(panels, 1);
 }
 
 TEST_F(SceneDialogTeamTest, FriendRowsOfferAnInviteUnlessTheFriendIsSeated)
