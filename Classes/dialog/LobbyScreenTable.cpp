@@ -25,6 +25,7 @@
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/charge/SceneDialogCharge.h"
 #include "dialog/mail/SceneDialogMail.h"
+#include "dialog/match/DialogModelChose.h"
 #include "dialog/profile/SceneDialogRole.h"
 #include "dialog/shop/SceneDialogShop.h"
 
@@ -107,7 +108,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_MATCH_21, matchMode<21>},
 
-    {BTN_MODEL_CHOSE, nullptr},
+    {BTN_MODEL_CHOSE, [] { LobbyScreenTable::addDialog(DialogModelChose::create()); }},
 
     {BTN_TEAM_51, openTeamRoom<51>},
 

@@ -37,6 +37,16 @@
 
 namespace {
 
+// Texts of the result pages.
+constexpr int TEXT_AWARD_HINT = 202;
+constexpr int TEXT_RANK_FIRST_HEAD = 203;  // the rank page's column heads follow it
+constexpr int TEXT_GRADE_UNCHANGED = 288;
+constexpr int TEXT_GOLD = 302;
+
+}  // namespace
+
+namespace {
+
 constexpr SoundId SOUND_CLICK = 0;
 constexpr SoundId SOUND_BACK = 10;
 constexpr SoundId SOUND_STAR_LOST = 98;
@@ -336,7 +346,7 @@ void DialogFightResult::showGradeBtns()
         {engine::DelayTime::create(AWARD_AFTER), engine::CallFunc::create([this] { initAward(); })}));
     GameFightManager* f = fight();
     if (f->pergrading == f->curgrading && f->perstar == f->curstar) {
-        engine::Label* note = FightUtil::label(FightUtil::str(288), 30);
+        engine::Label* note = FightUtil::label(FightUtil::str(TEXT_GRADE_UNCHANGED), 30);
         note->setTextColor(engine::Color4B(255, 0, 0, 255));
         const float itemTop = resume ? 105 + resume->getContentSize().height / 2 : 105;
         note->setPosition(getContentSize().width / 2, itemTop + 5 + note->getContentSize().height / 2);
@@ -407,9 +417,9 @@ void DialogFightResult::initAward()
         }
         card(article->name, pic, award->count);
     }
-    if (gold > 0) card(FightUtil::str(302), FightUtil::frameSprite("icon_gold.png"), gold);
+    if (gold > 0) card(FightUtil::str(TEXT_GOLD), FightUtil::frameSprite("icon_gold.png"), gold);
 
-    engine::Label* hint = FightUtil::label(FightUtil::str(202), 22);
+    engine::Label* hint = FightUtil::label(FightUtil::str(TEXT_AWARD_HINT), 22);
     hint->setPosition(win.width / 2, 105);
     addChild(hint);
     if (!f->overTip.empty()) {
@@ -486,7 +496,7 @@ void DialogFightResult::initRank()
         header->setPosition(innerSize.width / 2, innerSize.height - 40);
         inner->addChild(header);
         for (int c = 0; c < 8; ++c) {
-            engine::Label* head = FightUtil::label(FightUtil::str(203 + c), 22);
+            engine::Label* head = FightUtil::label(FightUtil::str(TEXT_RANK_FIRST_HEAD + c), 22);
             head->setTextColor(engine::Color4B(11, 113, 160, 255));
             head->setPosition(columns[c], 20);
             head->setVisible(c != 3);

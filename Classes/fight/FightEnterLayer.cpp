@@ -29,6 +29,12 @@
 
 namespace {
 
+constexpr int TEXT_LOADING = 259;
+
+}  // namespace
+
+namespace {
+
 const engine::Color4B kOutline(10, 35, 72, 255);
 
 // A uniform index below `count`; 0 when there is nothing to choose from.
@@ -121,7 +127,7 @@ void FightEnterLayer::setProgressText(int percent)
     if (percent == shownPercent) return;
     shownPercent = percent;
     char text[256];
-    std::snprintf(text, sizeof(text), "%s %d%%", FightUtil::str(259), percent);
+    std::snprintf(text, sizeof(text), "%s %d%%", FightUtil::str(TEXT_LOADING), percent);
     progressLabel->setString(text);
 }
 

@@ -178,14 +178,19 @@ void FightGuideHandler::nextStep()
     }
 }
 
-void FightGuideHandler::createGuideMove()
+FightPlayer* FightGuideHandler::beginWalkStep(int step)
 {
-    guideStep = STEP_WALK;
+    guideStep = step;
     clearTempData();
     showConsole(false);
     addMainTip(TEXT_WALK);
     FightMap* map = FightMap::getInstance();
-    FightPlayer* me = map ? map->getMyself() : nullptr;
+    return map ? map->getMyself() : nullptr;
+}
+
+void FightGuideHandler::createGuideMove()
+{
+    FightPlayer* me = beginWalkStep(STEP_WALK);
     if (!me) return;
     const float r = me->bodyRadius;
     const engine::Vec2 centre = windowCorner(me) + engine::Vec2(r, r);
@@ -198,12 +203,7 @@ void FightGuideHandler::createGuideMove()
 
 void FightGuideHandler::createGuideMove1()
 {
-    guideStep = STEP_WALK_DOWN;
-    clearTempData();
-    showConsole(false);
-    addMainTip(TEXT_WALK);
-    FightMap* map = FightMap::getInstance();
-    FightPlayer* me = map ? map->getMyself() : nullptr;
+    FightPlayer* me = beginWalkStep(STEP_WALK_DOWN);
     if (!me) return;
     if (engine::Node* marker = keepItem(me->getPosition() + engine::Vec2(STEP_REACH, -STEP_REACH), GUIDE_ITEM_TARGET))
         guideTarget = marker->getPosition();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FightMember;
+class FightPlayer;
 class FightSkillEffect;
 namespace engine {
 class Layer;
@@ -97,6 +98,9 @@ public:
     FightMember* getOpponent() const;
 
 private:
+    // The opening of both walking steps: the step, a clean map, no console and the walking tip; the
+    // local fighter, or null.
+    FightPlayer* beginWalkStep(int step);
     void createGuideMove();
     void createGuideMove1();
     void createGuidePop(int index);

@@ -41,6 +41,16 @@
 
 namespace {
 
+// Texts of the tutorial's exit button and its question.
+constexpr int TEXT_LEAVE_GUIDE = 12;
+constexpr int TEXT_LEAVE_GUIDE_OK = 47;
+constexpr int TEXT_LEAVE_GUIDE_CANCEL = 53;
+constexpr int TEXT_EXIT_GUIDE = 268;
+
+}  // namespace
+
+namespace {
+
 SceneFight* s_live = nullptr;
 
 }  // namespace
@@ -201,8 +211,9 @@ engine::Vec2 SceneFight::getJoystickHome() const
 void SceneFight::initGuideExit()
 {
     const engine::Size win = getContentSize();
-    engine::MenuItemLabel* exit = engine::MenuItemLabel::create(
-        FightUtil::label(FightUtil::str(268), 28), [this](engine::Ref* sender) { onClickExitGuide(sender); });
+    engine::MenuItemLabel* exit =
+        engine::MenuItemLabel::create(FightUtil::label(FightUtil::str(TEXT_EXIT_GUIDE), 28),
+                                      [this](engine::Ref* sender) { onClickExitGuide(sender); });
     exit->setPosition(win.width / 2, win.height - exit->getContentSize().height / 2);
     engine::Menu* menu = engine::Menu::createWithItem(exit);
     menu->setContentSize(win);
@@ -319,14 +330,14 @@ void SceneFight::onMenuCallback(engine::Node* sender)
 
 void SceneFight::onClickExitGuide(engine::Ref*)
 {
-    engine::Label* cancel = FightUtil::label(FightUtil::str(53), 28);
+    engine::Label* cancel = FightUtil::label(FightUtil::str(TEXT_LEAVE_GUIDE_CANCEL), 28);
     cancel->setTextColor(engine::Color4B(21, 117, 0, 255));
     cancel->enableShadow(engine::Color4B(255, 255, 255, 255), engine::Size(2, -2));
-    engine::Label* ok = FightUtil::label(FightUtil::str(47), 28);
+    engine::Label* ok = FightUtil::label(FightUtil::str(TEXT_LEAVE_GUIDE_OK), 28);
     ok->setTextColor(engine::Color4B(198, 96, 0, 255));
     ok->enableShadow(engine::Color4B(255, 255, 255, 255), engine::Size(2, -2));
-    DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok, FightUtil::str(12),
-                                             engine::Size(480, 430), nullptr);
+    DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok,
+                                             FightUtil::str(TEXT_LEAVE_GUIDE), engine::Size(480, 430), nullptr);
     if (!box) return;
     box->delegate = MakeDelegate(this, &SceneFight::onClickSureToExitGame);
     addChild(box, Z_RESULT);

@@ -29,6 +29,14 @@
 
 namespace {
 
+constexpr int TEXT_SCORE = 210;
+constexpr int TEXT_NO_BULLETS = 375;
+constexpr int TEXT_REVIVING = 377;
+
+}  // namespace
+
+namespace {
+
 constexpr int kScoreSound = 24;
 constexpr int TAG_BULLET_BG = 100;
 constexpr int TAG_BULLET = 500;
@@ -52,7 +60,7 @@ engine::Sequence* after(float seconds, std::function<void()> step)
 void SceneFight::initScore()
 {
     const engine::Size win = getContentSize();
-    engine::Label* title = FightUtil::label(FightUtil::str(210), 24);
+    engine::Label* title = FightUtil::label(FightUtil::str(TEXT_SCORE), 24);
     const engine::Size t = title->getContentSize();
     title->setPosition(t.width / 2 + 5, win.height - 25);
     addChild(title);
@@ -153,7 +161,7 @@ void SceneFight::refreshBullet(QuorGameObjFightUser* record)
             bg->addChild(bullet, 0, TAG_BULLET);
         }
         if (n == 0) {
-            engine::Label* none = FightUtil::label(FightUtil::str(375), 30);
+            engine::Label* none = FightUtil::label(FightUtil::str(TEXT_NO_BULLETS), 30);
             const engine::Size s = none->getContentSize();
             none->setPosition(win.width - 100 - s.width / 2, s.height / 2 + 10);
             bulletNode->addChild(none);
@@ -216,7 +224,7 @@ void SceneFight::runRevive()
         cover->addChild(number);
         numberX = number->getPositionX();
     }
-    engine::Label* text = FightUtil::label(FightUtil::str(377), 42);
+    engine::Label* text = FightUtil::label(FightUtil::str(TEXT_REVIVING), 42);
     text->setPosition(numberX, win.height / 2 + text->getContentSize().height / 2);
     cover->addChild(text);
     // The steps run on the cover, so removing it (a revival) cancels them.

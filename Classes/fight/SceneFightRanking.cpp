@@ -35,6 +35,15 @@
 
 namespace {
 
+// Texts of the ranking panel: its slide toggle and the generated names of team rows.
+constexpr int TEXT_RANK_TOGGLE = 1;
+constexpr int TEXT_OWN_TEAM = 106;
+constexpr int TEXT_TEAM_PREFIX = 298;
+
+}  // namespace
+
+namespace {
+
 constexpr float kClipHeight = 340;
 constexpr int kRowsInView = 13;
 constexpr int kGuideRowsInView = 10;
@@ -73,7 +82,7 @@ engine::MenuItem* toggleState(const engine::Size& size, const char* arrowFrame)
 {
     engine::MenuItem* item = engine::MenuItem::create();
     item->setContentSize(size);
-    engine::Label* text = FightUtil::label(FightUtil::str(1), 26);
+    engine::Label* text = FightUtil::label(FightUtil::str(TEXT_RANK_TOGGLE), 26);
     text->setPosition(size.width / 2, size.height / 2);
     item->addChild(text);
     engine::Sprite* arrow = FightUtil::frameSprite(arrowFrame);
@@ -172,9 +181,10 @@ bool SceneFight::onRspFightRank(const qv::rsp_fight_rank& push)
         if (team && record->score < 1) continue;
         if (team && record->type == 1) {
             if (record->userid == fight->teamId)
-                record->name = FightUtil::str(106);
+                record->name = FightUtil::str(TEXT_OWN_TEAM);
             else
-                record->name = std::string(FightUtil::str(298)) + num(map ? map->getTeamBloodIndex(record->userid) : 0);
+                record->name = std::string(FightUtil::str(TEXT_TEAM_PREFIX)) +
+                               num(map ? map->getTeamBloodIndex(record->userid) : 0);
         }
         const engine::Color4B colour = colourOf(record);
         const int tag = FightRankLayout::rowTag(record->type, record->rankindex);

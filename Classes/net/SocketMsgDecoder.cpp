@@ -23,6 +23,11 @@ SocketMsgDecoder::~SocketMsgDecoder()
     deleteAll(m_kept);
 }
 
+void SocketMsgDecoder::recycleMsg(SocketMsg* msg)
+{
+    delete msg;
+}
+
 void SocketMsgDecoder::pushMsg(SocketMsg* msg)
 {
     if (!msg) return;

@@ -48,7 +48,7 @@ public:
 
     // The consumer hands back a message it is done with. The default deletes it; a decoder that
     // reuses its messages keeps it for a later frame. Deleting it instead is always allowed.
-    virtual void recycleMsg(SocketMsg* msg) { delete msg; }
+    virtual void recycleMsg(SocketMsg* msg);
 
 protected:
     // Network thread: queues `msg` (owned) without the lock; nothing is seen by the consumer until

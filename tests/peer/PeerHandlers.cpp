@@ -8,6 +8,7 @@
 #include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerSocialHandlers.h"
+#include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -57,6 +58,7 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addShopHandlers(handlers);
     addRewardHandlers(handlers);
     addSocialHandlers(handlers);
+    addTeamHandlers(handlers);
 }
 
 }  // namespace qvpeer

@@ -8,7 +8,7 @@ namespace engine {
 class Node;
 class Touch;
 }  // namespace engine
-struct QuorGameObjGrading;
+class QuorGameObjGrading;
 
 class DialogSeasonAwards : public ModalLayer {
 public:

@@ -143,6 +143,7 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     };
     // The peer plays the world chat; without its handler the request is one it has no script for.
     peer.removeHandler("qv.req_world_chat");
+    peer.removeHandler("qv.req_opt_teamroom");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();

@@ -64,6 +64,7 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
 #include "tests/Classes/dialog/mail/MailSeed.h"
 #include "tests/Classes/dialog/profile/ProfileSeed.h"
@@ -831,6 +832,21 @@ const GalleryScreen kScreens[] = {
     {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
     {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
+    {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
+
+    {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},
+
+    {"mode-picker", matchgallery::modePicker, matchgallery::checkModePicker},
+
+    {"team-room", [] { return matchgallery::teamRoom(61); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, true); }},
+
+    {"team-room-three", [] { return matchgallery::teamRoom(81); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, false); }},
+
+    {"invitation", matchgallery::invitation, matchgallery::checkInvitation},
+
+    {"invitation-name-menu", matchgallery::nameMenu, matchgallery::checkNameMenu},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {
