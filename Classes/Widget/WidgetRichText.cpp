@@ -16,6 +16,17 @@ WidgetRichText* WidgetRichText::create(const char* text, const engine::Size& siz
     return widget;
 }
 
+WidgetRichText* WidgetRichText::createPlain(const char* text, const engine::Size& size, int lineSpacing,
+                                            const char* fontFile, float fontSize, const engine::Color3B& color)
+{
+    if (!text) return nullptr;
+    WidgetRichText* widget = create();
+    if (!widget) return nullptr;
+    widget->m_layout.markup = false;
+    if (!widget->initRichText(text, size, lineSpacing, fontFile, fontSize, color, 1)) return nullptr;
+    return widget;
+}
+
 WidgetRichText* WidgetRichText::create()
 {
     return engine::createAutoreleased<WidgetRichText>();

@@ -22,6 +22,9 @@ public:
                                   float fontSize, const engine::Color3B& color, float imageScale);
     // An empty block of the window's size; setText lays it out later.
     static WidgetRichText* create();
+    // As create(text, ...), with the markup read as plain characters (text a person typed).
+    static WidgetRichText* createPlain(const char* text, const engine::Size& size, int lineSpacing,
+                                       const char* fontFile, float fontSize, const engine::Color3B& color);
     // `text` with every brace doubled: laid out, it shows as written, its markup as plain characters.
     static std::string escapeMarkup(const std::string& text);
 

@@ -162,7 +162,7 @@ void WidgetRichTextLayout::layout(const char* text, size_t length, float content
             runStart = pos;
             continue;
         }
-        if (c != '{') {
+        if (c != '{' || !markup) {
             stopped = !ordinary();
             continue;
         }

@@ -51,6 +51,8 @@ struct WidgetRichTextLayout {
     engine::Size layoutSize;
     // The widest line of every layout so far (never reset), truncated.
     int maxLineWidth = 0;
+    // False: every '{' is an ordinary character, so text from a person is shown as typed.
+    bool markup = true;
 
     // Of the layout under way.
     float baseSize = 15;

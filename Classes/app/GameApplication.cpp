@@ -2,6 +2,11 @@
 // hub's global connection listener.
 #include "app/GameApplication.h"
 
+#include <chrono>
+#include <cstdlib>
+
+#include <unistd.h>
+
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
@@ -84,6 +89,21 @@ void GameApplication::setupSearchPaths()
     files->setSearchPaths(paths);
 }
 
+namespace {
+
+// The name dice draw from the process's lrand48 sequence: seeded once per run, so that devices do not
+// all offer the same names.
+void seedRandomNames()
+{
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    srand48(static_cast<long>(now) ^ static_cast<long>(getpid()));
+}
+
+}  // namespace
+
 bool GameApplication::applicationDidFinishLaunching()
 {
     engine::Director* director = engine::Director::getInstance();
@@ -108,6 +128,7 @@ bool GameApplication::applicationDidFinishLaunching()
     m_designScaleY = design.height / DESIGN_HEIGHT;
 
     setupSearchPaths();
+    seedRandomNames();
 
     GameManager* hub = GameManager::getInstance();
     hub->init();

@@ -41,6 +41,14 @@ public:
         m_matchSucc.set(callback);
     }
     void setChoseRoomDelegate(GameDelegateFor<const qv::rsp_chose_room&>* callback) { m_choseRoom.set(callback); }
+    // Clears the cancel, match-found and room callbacks whose receiver is `receiver` (a matching screen
+    // going away), leaving those another screen set meanwhile.
+    void clearMatchCallbacksOf(const void* receiver)
+    {
+        m_cancelMatch.clearIfReceiver(receiver);
+        m_matchSucc.clearIfReceiver(receiver);
+        m_choseRoom.clearIfReceiver(receiver);
+    }
     const GameDelegateBase* getChoseRoomDelegate() const { return m_choseRoom.get(); }
     void setPresenceOutDelegate(GameDelegateFor<const qv::rsp_presenceout_game&>* callback)
     {

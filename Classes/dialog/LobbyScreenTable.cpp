@@ -25,6 +25,9 @@
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/charge/SceneDialogCharge.h"
 #include "dialog/rank/SceneDialogRank.h"
+#include "dialog/mail/SceneDialogMail.h"
+#include "dialog/match/DialogModelChose.h"
+#include "dialog/profile/SceneDialogRole.h"
 #include "dialog/shop/SceneDialogShop.h"
 #include "dialog/task/DialogTask.h"
 
@@ -57,7 +60,7 @@ template <int Mode> void openTeamRoom()
 void nothing() {}
 
 const LobbyScreenRow kRows[] = {
-    {BTN_PROFILE, nullptr},
+    {BTN_PROFILE, [] { LobbyScreenTable::addDialog(SceneDialogRole::create()); }},
 
     {BTN_RANK, [] { LobbyScreenTable::addDialog(SceneDialogRank::create()); }},
 
@@ -69,7 +72,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_FRIEND, [] { SceneDialogFriend::open(); }},
 
-    {BTN_MAIL, nullptr},
+    {BTN_MAIL, [] { LobbyScreenTable::addDialog(SceneDialogMail::create()); }},
 
     {BTN_GOLD_PLUS, nothing},
 
@@ -107,7 +110,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_MATCH_21, matchMode<21>},
 
-    {BTN_MODEL_CHOSE, nullptr},
+    {BTN_MODEL_CHOSE, [] { LobbyScreenTable::addDialog(DialogModelChose::create()); }},
 
     {BTN_TEAM_51, openTeamRoom<51>},
 

@@ -38,6 +38,7 @@
 #include "data/QuorGameObjWorldMsg.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
+#include "dialog/match/DialogMatchGame.h"
 #include "fight/SceneFight.h"
 #include "msg_presentgame.pb.h"
 #include "obj_user.pb.h"
@@ -322,12 +323,22 @@ bool SceneMain::onRspMySeven(const qv::rsp_myseven&)
 bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
 {
     DialogWaiting::hide();
+    auto* overlay =
+        m_dialogLayer ? dynamic_cast<DialogMatchGame*>(m_dialogLayer->getChildByTag(TAG_DIALOG_MATCH)) : nullptr;
     if (match.result()) {
-        engine::log("lobby: the matchmaking overlay is not part of this build");
+        if (!overlay) {
+            overlay = DialogMatchGame::create(GamePresenceManager::getInstance()->getModelId());
+            if (!overlay) return true;
+            overlay->setPosition(0, 0);
+            GameComm::addDialogSceneToMainLayer(overlay);
+        }
+        overlay->onRspMatch(match);
         return true;
     }
     GameUser* user = GameManager::getInstance()->getGameUser();
     user->targetServerId = user->hallServerId;
+    // The overlay's own answer to a refusal closes it.
+    if (overlay) overlay->onRspMatch(match);
     return true;
 }
 

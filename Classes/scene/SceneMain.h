@@ -87,6 +87,8 @@ public:
     engine::Node* createWorldMsgItem(const engine::Size& size, QuorGameObjWorldMsg* line);
     bool onRspWorldChat(void* line);
     bool onRspObjUser(const qv::obj_user& objUser);
+    // The start-up name choice's callback: sends the nickname change.
+    bool onChoseNameBack(const char* name);
     // Listeners of the lobby's managers (registered by initItem, taken back by the destructor).
     bool onRspTeamRoom(const qv::rsp_teamroom& reply);
     bool onRspBeinviteGame(void* reply);

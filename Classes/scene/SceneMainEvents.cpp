@@ -40,10 +40,14 @@
 #include "data/QuorGameObjUser.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
+#include "dialog/match/DialogMatchGame.h"
+#include "dialog/profile/DialogChoseName.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogSeasonAwards.h"
 #include "dialog/reward/DialogShowAwards.h"
+#include "dialog/team/DialogInvite.h"
+#include "dialog/team/SceneDialogTeam.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "msg_gainitem.pb.h"
@@ -120,13 +124,31 @@ bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
         if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(TEXT_LEFT_TEAM));
         return true;
     }
-    engine::log("lobby: the team room is not part of this build");
+    auto* team = m_dialogLayer ? dynamic_cast<SceneDialogTeam*>(m_dialogLayer->getChildByTag(TAG_TEAM_ROOM)) : nullptr;
+    if (!team) {
+        team = SceneDialogTeam::create(room.modelid());
+        if (!team) return true;
+        GameComm::addDialogSceneToMainLayer(team);
+    }
+    team->refrshData(room);
     return true;
 }
 
-bool SceneMain::onRspBeinviteGame(void*)
+bool SceneMain::onRspBeinviteGame(void* reply)
 {
-    engine::log("lobby: the invitation pop-up is not part of this build");
+    auto* invitation = static_cast<const qv::rsp_beinvite_game*>(reply);
+    if (!invitation) return true;
+    // A further invitation while the box is open updates it in place.
+    if (auto* open =
+            m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_INVITATION)) : nullptr) {
+        open->setInviter(invitation->fromid(), invitation->roomid());
+        if (invitation->has_tip()) open->setTip(invitation->tip());
+        return true;
+    }
+    DialogInvite* box = DialogInvite::create(invitation->fromid(), invitation->roomid(), invitation->tip());
+    if (!box) return true;
+    box->setTag(TAG_INVITATION);
+    GameComm::addDialogSceneToMainLayer(box);
     return true;
 }
 
@@ -256,7 +278,10 @@ bool SceneMain::onCreateGuideForClickMatch(void*)
 bool SceneMain::onClickGuideMatch(void* guideLayer)
 {
     if (auto* mask = static_cast<engine::Node*>(guideLayer)) mask->removeFromParent();
-    engine::log("lobby: the tutorial matching is not part of this build");
+    if (DialogMatchGame* overlay = DialogMatchGame::createForGuide()) {
+        overlay->setPosition(0, 0);
+        GameComm::addDialogSceneToMainLayer(overlay);
+    }
     return true;
 }
 
@@ -398,7 +423,12 @@ void SceneMain::openStartupPopUp(StartupPopUp popUp)
         LobbyScreenTable::open(BTN_SEVEN_DAY);
         return;
     }
-    // The name choice is a screen of its own; it opens here once it is part of the build.
-    static const char* const kNames[] = {"battle rejoin overlay", "name choice"};
-    engine::log("lobby: the %s is not part of this build", kNames[static_cast<int>(popUp)]);
+    if (DialogChoseName* names = DialogChoseName::create(MakeDelegate(this, &SceneMain::onChoseNameBack)))
+        GameComm::addDialogSceneToMainLayer(names);
+}
+
+bool SceneMain::onChoseNameBack(const char* name)
+{
+    if (name) GameManager::getInstance()->getGameUser()->onReqChangeNick(name);
+    return true;
 }

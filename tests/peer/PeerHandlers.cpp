@@ -4,11 +4,13 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerRankHandlers.h"
+#include "tests/peer/PeerProfileHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerSocialHandlers.h"
 #include "tests/peer/PeerTaskHandlers.h"
+#include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
 namespace qvpeer {
@@ -56,9 +58,11 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addTaskHandlers(handlers);
     addRankHandlers(handlers);
     addRejoinHandlers(handlers);
+    addProfileHandlers(handlers);
     addShopHandlers(handlers);
     addRewardHandlers(handlers);
     addSocialHandlers(handlers);
+    addTeamHandlers(handlers);
 }
 
 }  // namespace qvpeer

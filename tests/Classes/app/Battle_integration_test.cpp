@@ -39,18 +39,12 @@ namespace {
 
 using qvpeer::Role;
 
-// Stands in for the matchmaking overlay and the sprite choice: enters the found game and picks.
+// Stands in for the sprite choice: picks once the room is open.
 struct Chooser {
-    bool onFound(const qv::rsp_notiry_match_success&)
-    {
-        GamePresenceManager::getInstance()->onReqPresenceGame(qv::req_presence_game_ACTION_ACT_GAME_IN);
-        return true;
-    }
-    bool onRoom(const qv::rsp_chose_room&)
+    void pick()
     {
         GamePresenceManager::getInstance()->onReqChoseSprite(1002, false);
         GamePresenceManager::getInstance()->onReqChoseSprite(1001, true);
-        return true;
     }
 };
 
@@ -84,13 +78,13 @@ protected:
     SceneFight* matchAndPick()
     {
         GamePresenceManager* presence = GamePresenceManager::getInstance();
-        presence->setNotiryMatchSuccDelegate(MakeDelegate(&chooser, &Chooser::onFound));
-        presence->setChoseRoomDelegate(MakeDelegate(&chooser, &Chooser::onRoom));
         presence->modelId = presence->roomId = presence->teamId = 0;
         EXPECT_EQ(presence->onReqMatchGame(41, 0), 1);
+        // The matchmaking overlay enters the found game; once the room is open the test picks, as
+        // the sprite choice would.
+        EXPECT_TRUE(runUntil([&] { return presence->getTeamChoseInfoCount() > 0; }, 20)) << "no room opened";
+        chooser.pick();
         EXPECT_TRUE(runUntil([&] { return sceneTag() == SceneFight::TAG_SCENE_FIGHT; }, 20)) << "no battle pushed";
-        presence->setNotiryMatchSuccDelegate(nullptr);
-        presence->setChoseRoomDelegate(nullptr);
         return SceneFight::getLive();
     }
 

@@ -155,12 +155,8 @@ TEST_F(LobbyButtonsTest, EveryButtonAnswersAndNoWaitingOverlayStaysUp)
         closeOpenedScreens();
     }
 
-    // The team-room buttons' request has no script on the peer: it is refused as a server refuses.
+    // The team-room buttons' request is answered by the peer's rooms, one reply each.
     ASSERT_FALSE(peer.requests("qv.req_opt_teamroom").empty());
-    bool refusalLogged = false;
-    for (const std::string& line : peer.logLines())
-        if (line.find("no reply scripted for qv.req_opt_teamroom: refused") != std::string::npos) refusalLogged = true;
-    EXPECT_TRUE(refusalLogged);
     int replies = 0;
     for (const qvpeer::FrameRecord& f : peer.frames())
         if (!f.fromClient && f.typeName == "qv.rsp_opt_teamroom") ++replies;

@@ -42,17 +42,12 @@ using qvpeer::Role;
 
 const qvpeer::HeldGame kHeld{9412, 41, 51, 0};
 
-// Stands in for the matchmaking overlay and the sprite choice: enters the found game and picks.
+// Stands in for the sprite choice: picks once the room is open.
 struct Chooser {
-    bool onFound(const qv::rsp_notiry_match_success&)
+    void pick()
     {
-        GamePresenceManager::getInstance()->onReqPresenceGame(qv::req_presence_game_ACTION_ACT_GAME_IN);
-        return true;
-    }
-    bool onRoom(const qv::rsp_chose_room&)
-    {
+        GamePresenceManager::getInstance()->onReqChoseSprite(1002, false);
         GamePresenceManager::getInstance()->onReqChoseSprite(1001, true);
-        return true;
     }
 };
 
@@ -110,13 +105,13 @@ protected:
     SceneFight* matchPickAndLoad()
     {
         GamePresenceManager* presence = GamePresenceManager::getInstance();
-        presence->setNotiryMatchSuccDelegate(MakeDelegate(&chooser, &Chooser::onFound));
-        presence->setChoseRoomDelegate(MakeDelegate(&chooser, &Chooser::onRoom));
         presence->modelId = presence->roomId = presence->teamId = 0;
         EXPECT_EQ(presence->onReqMatchGame(41, 0), 1);
+        // The matchmaking overlay enters the found game; once the room is open the test picks, as
+        // the sprite choice would.
+        EXPECT_TRUE(runUntil([&] { return presence->getTeamChoseInfoCount() > 0; }, 20)) << "no room opened";
+        chooser.pick();
         EXPECT_TRUE(runUntil([&] { return sceneTag() == SceneFight::TAG_SCENE_FIGHT; }, 20)) << "no battle pushed";
-        presence->setNotiryMatchSuccDelegate(nullptr);
-        presence->setChoseRoomDelegate(nullptr);
         SceneFight* battle = SceneFight::getLive();
         EXPECT_TRUE(runUntil([&] { return battle && !battle->getLoadingScreen() && FightMap::getInstance(); }, 20));
         return battle;

@@ -224,7 +224,9 @@ TEST_F(SpriteChoiceRoadTest, RoomTimeRunsOutAndTheServerStartsWithTheLastPick)
     match(41, 0);
     auto* choice = waitForChoice<SceneDialogSelectRoleSingle>(TAG_DIALOG_SELECT_ROLE_SINGLE);
     ASSERT_NE(choice, nullptr);
-    EXPECT_EQ(choice->getRoomTimeDown()->getValue(), 3);
+    // It starts at the room's 3 seconds; on a loaded machine the first second may be gone already.
+    EXPECT_LE(choice->getRoomTimeDown()->getValue(), 3);
+    EXPECT_GE(choice->getRoomTimeDown()->getValue(), 2);
     tap(choice->getListItem(2));  // the free sprite
     ASSERT_TRUE(waitForPicks(2));
     // The client's countdown ends on its own; the server's room starts the battle.

@@ -105,6 +105,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
         std::function<bool(const std::string&)> isRefusal;  // over the reply's bytes
     };
     const std::string tip = qvpeer::kRefusalTip;
+    // The peer answers nickname changes itself; without that handler the request is unscripted.
+    peer.removeHandler("qv.req_change_nick");
     const Case cases[] = {
         {"team room (a result record)", "qv.req_opt_teamroom",
          [] { return PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 51); }, "qv.rsp_opt_teamroom",
@@ -143,6 +145,7 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     peer.removeHandler("qv.req_world_chat");
     // Likewise the sprite rankings.
     peer.removeHandler("qv.req_spirite_rank");
+    peer.removeHandler("qv.req_opt_teamroom");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();

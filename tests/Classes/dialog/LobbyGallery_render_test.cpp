@@ -13,6 +13,8 @@
 #include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
 #include "data/PlayerRankManager.h"
+#include "data/PlayerLocalDataManager.h"
+#include "data/PlayerMailManager.h"
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/PlayerTaskManager.h"
@@ -29,8 +31,13 @@
 #include "dialog/friends/DialogWorldMsg.h"
 #include "dialog/friends/FriendRow.h"
 #include "dialog/friends/SceneDialogFriend.h"
+#include "dialog/mail/DialogMailInfo.h"
+#include "dialog/mail/SceneDialogMail.h"
 #include "dialog/profile/DialogBoxInfo.h"
 #include "dialog/rank/SceneDialogRank.h"
+#include "dialog/profile/DialogChoseHead.h"
+#include "dialog/profile/DialogChoseName.h"
+#include "dialog/profile/SceneDialogRole.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogCDKey.h"
@@ -64,7 +71,10 @@
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/ScreenCheck.h"
+#include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
+#include "tests/Classes/dialog/mail/MailSeed.h"
+#include "tests/Classes/dialog/profile/ProfileSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/shop/ShopGallery.h"
 #include "tests/Classes/dialog/task/TaskSeed.h"
@@ -104,6 +114,9 @@ constexpr float kSevenTakeW = 200, kSevenTakeH = 76;           // seven_img_10.p
 constexpr float kWait = 64;                                    // comm/wait.png
 constexpr float kUpTitleH = 90;                                // up_img_0.png
 constexpr float kTabH = 60;                                    // comm_img_26.png
+constexpr float kMailHintW = 300, kMailHintH = 40;             // main_img_57.png
+constexpr float kRoleHeadFrame = 120;                          // comm_img_10.png
+constexpr float kDiceW = 64, kDiceH = 60;                      // other/dicen.png
 constexpr float kTabW = 183;                                   // comm_img_26.png
 constexpr float kHeadFrame = 90;                               // comm_img_38.png
 constexpr float kFriendIcon = 40;                              // friend_chat.png, friend_gold.png
@@ -283,6 +296,23 @@ void checkSevenDayBoard(const ScreenCheck& screen, engine::Node* node, int today
                    {"day 1", board->getCard(1), {right - Sample::kSevenCard / 2 - 3 * step, upperY}, {}},
                    {"today frame", board->getTodayFrame(), todayAt,
                     today == 7 ? engine::Size(455, 245) : engine::Size(245, 245)}});
+}
+
+// A mailbox of three: a system mail with two attachments on top.
+void seedMailbox()
+{
+    mailseed::mailbox({{14, 0, "Season rewards", "Your rewards are here.", {{kGold, 300}, {kDiamonds, 20}}},
+                       {13, 20002, "Good game", "Shall we team up?", {}},
+                       {12, 0, "Rules of the hall", "Play fair.", {{kGold, 5}}}});
+}
+
+// A system mail whose body is taller than the reader's window.
+engine::Node* longMail()
+{
+    std::string body = "Play fair and play for fun.";
+    for (int i = 0; i < 8; ++i) body += "\nLine " + std::to_string(i + 2) + " of the rules of the hall.";
+    mailseed::mailbox({{20, 0, "Rules of the hall", body, {{kGold, 300}, {kDiamonds, 20}}}});
+    return added(DialogMailInfo::create(PlayerMailManager::getInstance()->getMailByMailIndex(20)));
 }
 
 // The season that ended: Silver with 1 star of 3 becomes Bronze with 3, with two rewards.
@@ -585,6 +615,169 @@ const GalleryScreen kScreens[] = {
                             screen.byTag(SceneDialogComm::TAG_MONEY_LABEL, node));
      }},
 
+    {"mail-list",
+     [] {
+         seedMailbox();
+         return added(SceneDialogMail::create());
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* box = static_cast<SceneDialogMail*>(node);
+         const float left = W / 2 - 450, bottom = H / 2 - 325;
+         const float innerLeft = left + 35, innerTop = bottom + 650 - 85;
+         const float takeX = innerLeft + 830 - Sample::kOkW / 2, buttonsY = bottom + Sample::kOkH / 2 + 18;
+         const float rowY = innerTop - 15 - 60;
+         screen.expect({{"panel", box->getPanel(), {W / 2, H / 2}, {900, 650}},
+                        {"inner frame", box->getInnerFrame(), {W / 2, innerTop - 455.0f / 2}, {830, 455}},
+                        {"close (frame's top right)",
+                         box->getCloseButton(),
+                         {left + 900 - Sample::kCloseW / 2, bottom + 650 - Sample::kCloseH / 2},
+                         {Sample::kCloseW, Sample::kCloseH}},
+                        {"take all", box->getTakeAllButton(), {takeX, buttonsY}, {Sample::kOkW, Sample::kOkH}},
+                        {"delete all (32 left of take all)",
+                         box->getDeleteAllButton(),
+                         {takeX - Sample::kOkW - 32, buttonsY},
+                         {Sample::kOkW, Sample::kOkH}},
+                        {"hint",
+                         box->getHintPicture(),
+                         {innerLeft + Sample::kMailHintW / 2, buttonsY},
+                         {Sample::kMailHintW, Sample::kMailHintH}},
+                        {"first row (at the top)", box->getRow(0), {W / 2, rowY}, {800, 120}},
+                        {"second row", box->getRow(1), {W / 2, rowY - 120}, {800, 120}},
+                        {"first row's first attachment (80 wide, at most 60)",
+                         box->getRow(0)->getChildren()[0]->getChildren()[2],
+                         {innerLeft + 15 + 800 - 20 - 30, rowY},
+                         {60, 60}}});
+     }},
+
+    {"mail-reader", longMail,
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* reader = static_cast<DialogMailInfo*>(node);
+         const float left = W / 2 - 350, bottom = H / 2 - 275;
+         const float innerLeft = left + 25, innerBottom = bottom + 550 - 92 - 346, textLeft = innerLeft + 25;
+         ASSERT_NE(reader->getBodyView(), nullptr) << "the long body scrolls";
+         screen.expect({{"panel", reader->getPanel(), {W / 2, H / 2}, {700, 550}},
+                        {"inner frame", reader->getInnerFrame(), {W / 2, innerBottom + 173}, {650, 346}},
+                        {"delete",
+                         reader->getDeleteButton(),
+                         {left + 350 - 30 - Sample::kOkW / 2, bottom + 56},
+                         {Sample::kOkW, Sample::kOkH}},
+                        {"take",
+                         reader->getTakeButton(),
+                         {left + 350 + 30 + Sample::kOkW / 2, bottom + 56},
+                         {Sample::kOkW, Sample::kOkH}},
+                        {"close",
+                         reader->getCloseButton(),
+                         {left + 680 - Sample::kCloseW / 2, bottom + 519},
+                         {Sample::kCloseW, Sample::kCloseH}},
+                        {"attachments label (top-left at (25, 96))",
+                         reader->getAttachmentsLabel(),
+                         {kAny, innerBottom + 96 - reader->getAttachmentsLabel()->getContentSize().height / 2},
+                         {}}});
+         const float labelRight = textLeft + reader->getAttachmentsLabel()->getContentSize().width;
+         screen.expect({{"first attachment (on the label's top)",
+                         reader->getAttachment(0),
+                         {labelRight + 20 + 30, innerBottom + 96 + 30},
+                         {60, 60}},
+                        {"second attachment (80 further)",
+                         reader->getAttachment(1),
+                         {labelRight + 20 + 80 + 20, innerBottom + 96 + 20},
+                         {40, 40}}});
+         // The window starts at the title's x, 125 into the inner frame (its right side passes the frame's).
+         const float bodyTop = innerBottom + 346 - 30 - 40 - 5;
+         screen.expect({{"body window", reader->getBodyView(), {innerLeft + 125 + 280, bodyTop - 82.5f}, {560, 165}}});
+     }},
+
+    {"profile",
+     [] {
+         profileseed::profile("10001");
+         profileseed::heads(3, {1001});
+         return added(SceneDialogRole::create());
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* role = static_cast<SceneDialogRole*>(node);
+         const float fw = W * 0.84f, fh = H * 0.91f, fl = W / 2 - fw / 2, fb = H / 2 - fh / 2;
+         const float iw = W * 0.79f, ih = H * 0.71f, ib = fb + fh / 2 - 25.5f - ih / 2;
+         const float il = W / 2 - iw / 2;
+         const float gap = (iw - 3 * Sample::kOkW) / 4, buttonY = ib + 95 - Sample::kOkH / 2;
+         const float o = (iw - 68) / 3, cy = ib + ih / 2 + 47.5f, columnH = ih - 129;
+         const float leftBottom = cy - columnH / 2;
+         screen.expect({{"frame", role->getFrame(), {W / 2, H / 2}, {fw, fh}},
+                        {"inner frame", role->getInnerFrame(), {W / 2, ib + ih / 2}, {iw, ih}},
+                        {"change account",
+                         role->getButton(SceneDialogRole::TAG_CHANGE_ACCOUNT),
+                         {fl + gap + Sample::kOkW / 2, buttonY},
+                         {Sample::kOkW, Sample::kOkH}},
+                        {"change head (third)",
+                         role->getButton(SceneDialogRole::TAG_CHANGE_HEAD),
+                         {fl + gap + Sample::kOkW / 2 + 2 * (gap + Sample::kOkW), buttonY},
+                         {}},
+                        {"left column", role->getColumn(0), {il + o / 2 + 17, cy}, {o, columnH}},
+                        {"right column", role->getColumn(2), {il + 5 * o / 2 + 51, cy}, {o, columnH}},
+                        {"head frame",
+                         role->getHeadFrame(),
+                         {il + 17 + o / 2, leftBottom + 257},
+                         {Sample::kRoleHeadFrame, Sample::kRoleHeadFrame}},
+                        {"nickname (12 under the head frame)",
+                         role->getNicknameLabel(),
+                         {il + 17 + o / 2, leftBottom + 257 - Sample::kRoleHeadFrame / 2 - 12 -
+                                               role->getNicknameLabel()->getContentSize().height / 2},
+                         {}}});
+         engine::Node* nick = role->getButton(SceneDialogRole::TAG_CHANGE_NICK);
+         EXPECT_NE(nick->getChildByTag(GameComm::TAG_NOTICE_RED), nullptr) << "the nickname is still the id";
+         screen.expectApart("change account", role->getButton(SceneDialogRole::TAG_CHANGE_ACCOUNT), "change nickname",
+                            nick);
+     }},
+
+    {"head-choice",
+     [] {
+         profileseed::profile("Swift Fox", 1002);
+         profileseed::heads(9, {1001, 1002, 1006});
+         PlayerLocalDataManager::getInstance()->appendNewHead(1006);
+         return added(DialogChoseHead::create());
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* heads = static_cast<DialogChoseHead*>(node);
+         const float left = W / 2 - 322.5f, bottom = H / 2 - 245;
+         const float innerLeft = left + 25, innerBottom = bottom + 112;
+         const float gridLeft = innerLeft + 297.5f - 270, viewTop = innerBottom + 5 + 236;
+         const float cell = Sample::kRoleHeadFrame * 0.84f;
+         screen.expect({{"panel", heads->getPanel(), {W / 2, H / 2}, {645, 490}},
+                        {"inner frame", heads->getInnerFrame(), {W / 2, innerBottom + 143}, {595, 286}},
+                        {"OK", heads->getOkButton(), {W / 2, bottom + 56}, {Sample::kOkW, Sample::kOkH}},
+                        {"first cell (top left)", heads->getCell(0), {gridLeft + 67.5f, viewTop - 59}, {cell, cell}},
+                        {"fourth cell", heads->getCell(3), {gridLeft + 67.5f + 3 * 135, viewTop - 59}, {}},
+                        {"fifth cell (second row)", heads->getCell(4), {gridLeft + 67.5f, viewTop - 59 - 118}, {}},
+                        {"selection (the current head)",
+                         heads->getSelectionFrame(),
+                         {gridLeft + 67.5f + 135, viewTop - 59},
+                         {110 * 0.84f, 110 * 0.84f}}});
+         EXPECT_NE(heads->getCell(5)->getChildByTag(DialogChoseHead::TAG_NEW_DOT), nullptr);
+     }},
+
+    {"name-choice",
+     [] {
+         profileseed::renameCards(2);
+         return added(DialogChoseName::create(nullptr));
+     },
+     [](const ScreenCheck& screen, engine::Node* node) {
+         auto* names = static_cast<DialogChoseName*>(node);
+         const float bottom = H / 2 - 245, innerY = bottom + 112 + 143;
+         screen.expect({{"panel", names->getPanel(), {W / 2, H / 2}, {645, 490}},
+                        {"input frame", names->getInputFrame(), {W / 2, innerY}, {430, 60}},
+                        {"edit field", names->getField(), {W / 2, innerY}, {380, 60}},
+                        {"hint (37 above the input)", names->getTitleHint(), {W / 2, innerY + 30 + 37}, {}},
+                        {"cards label (ends at the centre)",
+                         names->getCardsLabel(),
+                         {W / 2 - names->getCardsLabel()->getContentSize().width / 2, innerY - 30 - 37},
+                         {}},
+                        {"dice (at the input's right edge)",
+                         names->getDiceButton(),
+                         {W / 2 + 215 + Sample::kDiceW / 2, innerY},
+                         {Sample::kDiceW, Sample::kDiceH}},
+                        {"OK", names->getOkButton(), {W / 2, bottom + 56}, {Sample::kOkW, Sample::kOkH}}});
+         EXPECT_EQ(static_cast<engine::Label*>(names->getCardCount())->getString(), "x 2");
+         EXPECT_FALSE(names->getName().empty()) << "a rolled name is in place";
+     }},
     {"shop-sprites", [] { return shopgallery::openShop(SceneDialogShop::TYPE_SPRITE); }, shopgallery::checkShopSprites},
 
     {"shop-props", [] { return shopgallery::openShop(3); }, shopgallery::checkShopProps},
@@ -721,6 +914,21 @@ const GalleryScreen kScreens[] = {
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
     {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
     {"tasks", tasks, checkTasks},
+    {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
+
+    {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},
+
+    {"mode-picker", matchgallery::modePicker, matchgallery::checkModePicker},
+
+    {"team-room", [] { return matchgallery::teamRoom(61); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, true); }},
+
+    {"team-room-three", [] { return matchgallery::teamRoom(81); },
+     [](const ScreenCheck& screen, engine::Node* node) { matchgallery::checkTeamRoom(screen, node, false); }},
+
+    {"invitation", matchgallery::invitation, matchgallery::checkInvitation},
+
+    {"invitation-name-menu", matchgallery::nameMenu, matchgallery::checkNameMenu},
 };
 
 class LobbyGallery : public AppTest, public ::testing::WithParamInterface<GalleryScreen> {

@@ -208,14 +208,18 @@ TEST_F(LobbyEventsTest, EachPushOpensOrClosesWhatItShould)
              GameUser* user = GameManager::getInstance()->getGameUser();
              EXPECT_EQ(user->targetServerId, user->hallServerId);
          }},
-        {"a found match keeps the battle server",
+        {"a found match opens the matchmaking overlay once; a later reply keeps the battle server",
          [](LobbyEventsTest&) {
-             GameManager::getInstance()->getGameUser()->targetServerId = 9412;
              qv::rsp_match_game match;
              match.set_result(true);
              GamePresenceManager::getInstance()->onRspMatchGame(match);
+             GameManager::getInstance()->getGameUser()->targetServerId = 9412;
+             GamePresenceManager::getInstance()->onRspMatchGame(match);
          },
-         [](LobbyEventsTest&) { EXPECT_EQ(GameManager::getInstance()->getGameUser()->targetServerId, 9412); }},
+         [](LobbyEventsTest& t) {
+             EXPECT_EQ(GameManager::getInstance()->getGameUser()->targetServerId, 9412);
+             EXPECT_EQ(t.count([](engine::Node* n) { return n->getTag() == TAG_DIALOG_MATCH; }), 1);
+         }},
         {"gained items open the rewards list",
          [](LobbyEventsTest&) {
              qv::rsp_gain_item gain;
