@@ -24,10 +24,10 @@
 
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/charge/SceneDialogCharge.h"
-#include "dialog/rank/SceneDialogRank.h"
 #include "dialog/mail/SceneDialogMail.h"
 #include "dialog/match/DialogModelChose.h"
 #include "dialog/profile/SceneDialogRole.h"
+#include "dialog/rank/SceneDialogRank.h"
 #include "dialog/shop/SceneDialogShop.h"
 #include "dialog/task/DialogTask.h"
 

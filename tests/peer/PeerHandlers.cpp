@@ -3,8 +3,8 @@
 
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
-#include "tests/peer/PeerRankHandlers.h"
 #include "tests/peer/PeerProfileHandlers.h"
+#include "tests/peer/PeerRankHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerShopHandlers.h"
