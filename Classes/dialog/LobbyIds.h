@@ -116,6 +116,13 @@ constexpr int TEXT_TASK_ACTIVITY = 404;
 constexpr int TEXT_TASK_PROGRESS = 405;
 constexpr int TEXT_TASK_NO_ROAD = 406;  // a go button without a destination in this version
 
+// --- Texts of the help (table 0) ------------------------------------------------------------------
+constexpr int TEXT_HELP_PAGES_TAB = 317;
+constexpr int TEXT_HELP_PROPS_1_TAB = 159;
+constexpr int TEXT_HELP_PROPS_2_TAB = 319;
+constexpr int TEXT_HELP_PROPS_3_TAB = 160;
+constexpr int TEXT_HELP_GUIDE_BACK = 339;  // the guide's bubble on the back button
+
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;
 constexpr int SOUND_CLOSE = 1;

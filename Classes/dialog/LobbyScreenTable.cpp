@@ -24,6 +24,7 @@
 
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/charge/SceneDialogCharge.h"
+#include "dialog/help/SceneDialogHelp.h"
 #include "dialog/mail/SceneDialogMail.h"
 #include "dialog/match/DialogModelChose.h"
 #include "dialog/profile/SceneDialogRole.h"
@@ -88,7 +89,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SHARE, [] { LobbyScreenTable::addDialog(DialogShare::create()); }},
 
-    {BTN_HELP, nullptr},
+    {BTN_HELP, [] { LobbyScreenTable::addDialog(SceneDialogHelp::create(false, nullptr)); }},
 
     {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 

@@ -24,6 +24,7 @@
 #include "data/QuorGameObjGrading.h"
 #include "data/QuorGameObjHead.h"
 #include "data/QuorGameObjSprite.h"
+#include "dialog/LeftTabColumn.h"
 #include "dialog/LobbyFrame.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kAnyType = 1 | 2 | 4 | 8 | 16 | 32;
 const engine::Color4B kTabText(14, 114, 161, 255);
-const engine::Color4B kTabTextSelected(193, 98, 0, 255);
 const engine::Color4B kHeaderText(11, 113, 160, 255);
 const engine::Color4B kRowOutline(15, 146, 213, 255);
 const engine::Color4B kBlack(0, 0, 0, 255);
@@ -174,30 +174,9 @@ bool SceneDialogRank::init()
 
 void SceneDialogRank::createTab()
 {
-    std::vector<TabStrip::Tab> tabs;
-    for (size_t i = 0; i < leftTabs().size(); ++i) tabs.push_back({"comm_img_28.png", "comm_img_29.png", "", 28});
-    // Tabs stand 95 apart, the first centred 502.5 above the origin.
-    const float height = SceneUtil::frameSprite("comm_img_28.png")->getContentSize().height;
-    m_leftTabs = TabStrip::create(TabStrip::Orientation::Vertical, tabs, 95 - height,
-                                  [this](int index) { onClickLeftTab(leftTabs()[index].tag); });
-    m_leftTabs->setTag(TAG_TAB_MENU);
-    for (size_t i = 0; i < leftTabs().size(); ++i) {
-        engine::MenuItem* item = m_leftTabs->getTab(static_cast<int>(i));
-        item->setTag(leftTabs()[i].tag);
-        const engine::Size s = item->getContentSize();
-        // Each state has its own text: the selected one stands further right on its picture.
-        const std::string text = SceneUtil::str(leftTabs()[i].textId);
-        engine::Label* normal = SceneUtil::buttonLabel(text, 28, kTabText);
-        normal->setPosition(52, s.height / 2 + 4);
-        item->addChild(normal, 1);
-        engine::Label* selected = SceneUtil::buttonLabel(text, 28, kTabTextSelected);
-        selected->setPosition(82, s.height / 2 + 4);
-        item->addChild(selected, 1);
-        m_leftLabels.push_back({normal, selected});
-    }
-    const float stripHeight = m_leftTabs->getContentSize().height;
-    // The first tab's centre at y = 502.5.
-    m_leftTabs->setPosition(0, 502.5f + height / 2 - stripHeight);
+    std::vector<LeftTabColumn::Tab> tabs;
+    for (const LeftTab& tab : leftTabs()) tabs.push_back({tab.tag, tab.textId});
+    m_leftTabs = LeftTabColumn::create(tabs, TAG_TAB_MENU, [this](int tag) { onClickLeftTab(tag); });
     addChild(m_leftTabs, 2);
     m_leftTabs->select(0, false);
     onClickLeftTab(TAB_GRADE);
@@ -207,11 +186,7 @@ void SceneDialogRank::onClickLeftTab(int tag)
 {
     if (!m_firstReply) GameFlowLinks::playEffect(SOUND_CLICK);
     m_currentTab = tag;
-    for (size_t i = 0; i < m_leftLabels.size(); ++i) {
-        const bool chosen = leftTabs()[i].tag == tag;
-        m_leftLabels[i].first->setVisible(!chosen);
-        m_leftLabels[i].second->setVisible(chosen);
-    }
+    LeftTabColumn::showLabels(m_leftTabs, tag);
     if (isRankingTab()) {
         m_listFrame->setVisible(true);
         m_spritePanel->setVisible(false);

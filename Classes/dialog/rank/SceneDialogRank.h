@@ -113,7 +113,6 @@ private:
     engine::TableView* m_spriteTable = nullptr;
     TabStrip* m_leftTabs = nullptr;
     TabStrip* m_typeTabs = nullptr;
-    std::vector<std::pair<engine::Label*, engine::Label*>> m_leftLabels;  // normal, selected
     std::vector<engine::Label*> m_typeLabels;
     std::vector<QuorGameObjSprite*> m_sprites;  // records of GameRoleManager
     GridTableSource m_spriteSource;
