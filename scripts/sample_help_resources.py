@@ -7,9 +7,9 @@ import sqlite3
 # 159 and 160 are also the team room's texts; the table has one text per id.
 HELP_TEXTS = {
     317: "Help", 319: "Drops",
-    324: "Your gold and diamonds", 325: "The battle modes", 326: "Your sprite",
-    327: "Tap to start a match", 328: "Your tasks and rankings", 329: "Friends and chat",
-    330: "Drag on the left to walk", 331: "Tap a skill to cast it", 332: "The map: fog hides who is far",
+    324: "Gold, diamonds", 325: "Battle modes", 326: "Your sprite",
+    327: "Start a match", 328: "Tasks, rankings", 329: "Friends, chat",
+    330: "Drag here to walk", 331: "Tap a skill", 332: "Fog hides who is far",
     333: "Props lie on the map", 334: "Walk over a prop to take it: its power lasts a few seconds",
     335: "Water drops give points", 336: "The team with most points wins",
     339: "Tap here to go back",

@@ -73,6 +73,7 @@
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
+#include "tests/Classes/dialog/help/HelpGallery.h"
 #include "tests/Classes/dialog/mail/MailSeed.h"
 #include "tests/Classes/dialog/profile/ProfileSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
@@ -914,6 +915,8 @@ const GalleryScreen kScreens[] = {
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
     {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
     {"tasks", tasks, checkTasks},
+    {"help-pages", helpgallery::openHelp, helpgallery::checkPages},
+    {"help-props", helpgallery::openProps, helpgallery::checkProps},
     {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
 
     {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},
