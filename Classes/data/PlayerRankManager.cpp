@@ -93,12 +93,12 @@ bool PlayerRankManager::onRspFogRank(const qv::rsp_flog_rank& rsp)
 
 bool PlayerRankManager::onRspSpriteRank(const qv::rsp_spirite_rank& message)
 {
-    m_spriteCallback.invoke(delegateArg(message));
+    m_spriteCallback.invoke(message);
     return true;
 }
 
 bool PlayerRankManager::onRspStarRank(const qv::rsp_spirite_star_rank& message)
 {
-    m_starCallback.invoke(delegateArg(message));
+    m_starCallback.invoke(message);
     return true;
 }

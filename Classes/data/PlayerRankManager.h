@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameDelegateSlot.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjGradeInfo.h"
@@ -33,8 +34,14 @@ public:
     // Callbacks (owned; previous deleted, null clears).
     void setDelegate(GameDelegateBase* callback) { m_gradeCallback.set(callback); }
     void setFogDelegate(GameDelegateBase* callback) { m_fogCallback.set(callback); }
-    void setSpriteRankDelegate(GameDelegateBase* callback) { m_spriteCallback.set(callback); }
-    void setStarRankDelegate(GameDelegateBase* callback) { m_starCallback.set(callback); }
+    void setSpriteRankDelegate(GameDelegateFor<const qv::rsp_spirite_rank&>* callback)
+    {
+        m_spriteCallback.set(callback);
+    }
+    void setStarRankDelegate(GameDelegateFor<const qv::rsp_spirite_star_rank&>* callback)
+    {
+        m_starCallback.set(callback);
+    }
 
     // Entries live until the next reply of their ranking.
     int getGradeCount() const { return m_grade.entries.size(); }
@@ -68,8 +75,8 @@ private:
     bool m_gradeArrived = false;
     GameDelegateSlot m_gradeCallback;
     Ranking m_grade;
-    GameDelegateSlot m_spriteCallback;
-    GameDelegateSlot m_starCallback;
+    GameTypedSlot<const qv::rsp_spirite_rank&> m_spriteCallback;
+    GameTypedSlot<const qv::rsp_spirite_star_rank&> m_starCallback;
     Ranking m_fog;
     GameDelegateSlot m_fogCallback;
     bool m_fogArrived = false;

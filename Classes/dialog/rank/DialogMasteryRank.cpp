@@ -80,20 +80,21 @@ engine::Node* rowBase(float width, bool present, int rank, int spriteId, const s
 
 }  // namespace
 
-DialogMasteryRank* DialogMasteryRank::create(const void* reply, bool isStar)
+DialogMasteryRank* DialogMasteryRank::create(const qv::rsp_spirite_rank& reply)
 {
-    auto* dialog = new DialogMasteryRank();
-    if (!reply || !dialog->init(reply, isStar)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::createAutoreleased<DialogMasteryRank>(&reply, nullptr);
 }
 
-bool DialogMasteryRank::init(const void* reply, bool isStar)
+DialogMasteryRank* DialogMasteryRank::create(const qv::rsp_spirite_star_rank& reply)
 {
+    return engine::createAutoreleased<DialogMasteryRank>(nullptr, &reply);
+}
+
+bool DialogMasteryRank::init(const qv::rsp_spirite_rank* mastery, const qv::rsp_spirite_star_rank* star)
+{
+    if (!mastery == !star) return false;
     if (!initModal(125, BackKey::PassThrough)) return false;
+    const bool isStar = star != nullptr;
     m_isStar = isStar;
     const engine::Size win = getContentSize();
 
@@ -151,10 +152,10 @@ bool DialogMasteryRank::init(const void* reply, bool isStar)
     m_back->setTag(TAG_BACK);
     menu->addChild(m_back);
 
-    if (isStar)
-        initStar(*static_cast<const qv::rsp_spirite_star_rank*>(reply));
+    if (star)
+        initStar(*star);
     else
-        initMastery(*static_cast<const qv::rsp_spirite_rank*>(reply));
+        initMastery(*mastery);
     m_own->removeAllChildren();
     m_own->addChild(isStar ? createStarItem(hs.width, m_ownStar.get())
                            : createMasteryItem(hs.width, m_ownMastery.get()));

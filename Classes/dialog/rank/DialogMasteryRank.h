@@ -21,12 +21,14 @@ class TableView;
 
 class DialogMasteryRank : public ModalLayer, public engine::TableViewDataSource {
 public:
-    using DialogBase::init;
+    using ModalLayer::init;
     static constexpr int TAG_BACK = 300001;
 
-    // `reply` is a qv::rsp_spirite_star_rank when `isStar`, else a qv::rsp_spirite_rank.
-    static DialogMasteryRank* create(const void* reply, bool isStar);
-    virtual bool init(const void* reply, bool isStar);
+    // A sprite's mastery ranking, or its star ranking.
+    static DialogMasteryRank* create(const qv::rsp_spirite_rank& reply);
+    static DialogMasteryRank* create(const qv::rsp_spirite_star_rank& reply);
+    // Builds from exactly one of the two replies; false otherwise.
+    bool init(const qv::rsp_spirite_rank* mastery, const qv::rsp_spirite_star_rank* star);
 
     void initMastery(const qv::rsp_spirite_rank& reply);
     void initStar(const qv::rsp_spirite_star_rank& reply);

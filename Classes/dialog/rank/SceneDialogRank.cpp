@@ -457,19 +457,17 @@ bool SceneDialogRank::onRspFogRank(void*)
     return true;
 }
 
-bool SceneDialogRank::onRspSpriteRank(void* reply)
+bool SceneDialogRank::onRspSpriteRank(const qv::rsp_spirite_rank& reply)
 {
     hideWaiting();
-    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, false))
-        GameComm::addDialogSceneToMainLayer(ranking);
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply)) GameComm::addDialogSceneToMainLayer(ranking);
     return true;
 }
 
-bool SceneDialogRank::onRspStarRank(void* reply)
+bool SceneDialogRank::onRspStarRank(const qv::rsp_spirite_star_rank& reply)
 {
     hideWaiting();
-    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, true))
-        GameComm::addDialogSceneToMainLayer(ranking);
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply)) GameComm::addDialogSceneToMainLayer(ranking);
     return true;
 }
 

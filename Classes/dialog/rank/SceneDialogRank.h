@@ -60,8 +60,8 @@ public:
 
     bool onRspRank(void* unused);
     bool onRspFogRank(void* unused);
-    bool onRspSpriteRank(void* reply);
-    bool onRspStarRank(void* reply);
+    bool onRspSpriteRank(const qv::rsp_spirite_rank& reply);
+    bool onRspStarRank(const qv::rsp_spirite_star_rank& reply);
 
     // A ranking row of width `width` for `entry` (the "no entry" text when null).
     static engine::Node* createGradeItem(float width, const QuorGameObjGradeInfo* entry);

@@ -93,10 +93,10 @@ TEST_F(PlayerRankManagerTest, SpriteRankingsAreRelayedOnly)
     mastery.set_userid(kOwnUserId);
     deliver(mastery);  // no callback: dropped
     Tally first, second, star;
-    ranks()->setSpriteRankDelegate(new CountedDelegate(first));
-    ranks()->setSpriteRankDelegate(new CountedDelegate(second));
+    ranks()->setSpriteRankDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_spirite_rank&>>(first));
+    ranks()->setSpriteRankDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_spirite_rank&>>(second));
     EXPECT_EQ(first.alive, 0);
-    ranks()->setStarRankDelegate(new CountedDelegate(star));
+    ranks()->setStarRankDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_spirite_star_rank&>>(star));
     deliver(mastery);
     qv::rsp_spirite_star_rank stars;
     stars.set_userid(kOwnUserId);

@@ -37,6 +37,7 @@
 #include "dialog/profile/DialogChoseHead.h"
 #include "dialog/profile/DialogChoseName.h"
 #include "dialog/profile/SceneDialogRole.h"
+#include "dialog/rank/DialogMasteryRank.h"
 #include "dialog/rank/SceneDialogRank.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
@@ -125,6 +126,7 @@ constexpr float kBandH = 260;                                  // fight_rlt_6.pn
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
 constexpr float kRankTabW = 160, kRankTabH = 86;               // comm_img_28.png (the shop's)
+constexpr float kBackW = 80, kBackH = 64;                      // comm_img_25.png
 constexpr float kTaskBarW = 700;                               // task_img_1.png
 }  // namespace Sample
 
@@ -411,6 +413,47 @@ void checkRankings(const ScreenCheck& screen, engine::Node* node)
                     rank->getRankTable()->cellAtIndex(0),
                     {panelX, listTop - rowH / 2},
                     {headerW, rowH}}});
+}
+
+// One sprite's mastery ranking: four players, the player third and repeated in the footer.
+engine::Node* masteryRanking()
+{
+    qv::rsp_spirite_rank reply;
+    reply.set_userid(10001);
+    const char* names[] = {"Iron Owl", "Quiet Pine", "Swift Fox", "Grey Wolf"};
+    for (int i = 0; i < 4; ++i) {
+        qv::obj_spirite_rank_info* e = reply.add_rank();
+        e->set_rank(i);
+        e->set_spiriteid(1001);
+        e->set_userid(20001 + i);
+        e->set_name(names[i]);
+        e->set_grade(5 - i);
+        e->set_mastery(9000 - 1000 * i);
+    }
+    *reply.mutable_selfrank() = reply.rank(2);
+    return added(DialogMasteryRank::create(reply));
+}
+
+void checkMasteryRanking(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* dialog = static_cast<DialogMasteryRank*>(node);
+    const float panelX = W - 40 - 1160.0f / 2, panelY = 10 + 640.0f / 2;
+    const float listH = 640 - 55, listBottom = panelY - listH / 2, headerW = 1160 - 45 - 52;
+    const float tableTop = listBottom + listH - 20 - 39 - 20, rowH = (tableTop - listBottom - 88) / 6;
+    ASSERT_EQ(dialog->getTable()->getCellCount(), 4);
+    ASSERT_NE(dialog->getTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    screen.expect(
+        {{"panel", dialog->getPanel(), {panelX, panelY}, {1160, 640}},
+         {"header row", dialog->getHeaderNode(), {panelX, listBottom + listH - 20 - 39.0f / 2}, {headerW, 39}},
+         {"own row (in the footer)", dialog->getOwnNode(), {panelX, listBottom + 44}, {headerW, 60}},
+         {"first row (at the table's top)",
+          dialog->getTable()->cellAtIndex(0),
+          {panelX, tableTop - rowH / 2},
+          {headerW, rowH}},
+         {"back button (25 from the right, 5 from the top)",
+          dialog->getBackButton(),
+          {W - 25 - Sample::kBackW / 2, H - 5 - Sample::kBackH / 2},
+          {Sample::kBackW, Sample::kBackH}}});
 }
 
 // Four tasks (claimable, two in progress, taken) and four chests, the activity value between the
@@ -799,6 +842,7 @@ const GalleryScreen kScreens[] = {
 
     {"season-awards", seasonAwards, checkSeasonAwards},
     {"rankings", rankings, checkRankings},
+    {"mastery-ranking", masteryRanking, checkMasteryRanking},
 
     {"friends-panel", [] { return socialseed::settled(socialseed::friendsPanel()); },
      [](const ScreenCheck& screen, engine::Node* node) {

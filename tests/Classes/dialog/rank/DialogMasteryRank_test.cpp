@@ -72,7 +72,7 @@ TEST_F(DialogMasteryRankTest, MasteryRowsAndTheOwnRow)
         e->set_mastery(1000 - i);
     }
     reply.mutable_selfrank()->set_rank(9);
-    DialogMasteryRank* dialog = DialogMasteryRank::create(&reply, false);
+    DialogMasteryRank* dialog = DialogMasteryRank::create(reply);
     ASSERT_NE(dialog, nullptr);
     GameComm::addDialogSceneToMainLayer(dialog);
     EXPECT_FALSE(dialog->isStar());
@@ -87,7 +87,7 @@ TEST_F(DialogMasteryRankTest, EmptyStarRankingWithoutOwnRow)
 {
     qv::rsp_spirite_star_rank reply;
     reply.set_userid(10001);
-    DialogMasteryRank* dialog = DialogMasteryRank::create(&reply, true);
+    DialogMasteryRank* dialog = DialogMasteryRank::create(reply);
     ASSERT_NE(dialog, nullptr);
     GameComm::addDialogSceneToMainLayer(dialog);
     EXPECT_EQ(dialog->getTable()->getCellCount(), 0) << "only the header and the own row";
