@@ -2,6 +2,7 @@
 #include "dialog/profile/DialogChoseName.h"
 
 #include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"

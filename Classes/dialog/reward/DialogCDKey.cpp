@@ -2,6 +2,7 @@
 #include "dialog/reward/DialogCDKey.h"
 
 #include "engine/Log.h"
+#include "engine/render/NineSliceSprite.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
