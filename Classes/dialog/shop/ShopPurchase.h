@@ -29,8 +29,8 @@ BuyButton buyButton(ShopPrice::Currency currency, float iconLeft, std::function<
 
 // Plays the buy sound; with an item (else nothing more), checks that the player's balance in
 // `currency` covers `quantity` units at the item's shown price: when it does not, a toast names the
-// missing currency and nothing is sent; when it does, the waiting overlay shows and the purchase goes
-// to the shop manager, which hears the reply. True when the purchase was sent.
+// missing currency and nothing is sent; when it does, the waiting overlay shows and the purchase is
+// sent through the shop manager (the shop shows the reply). True when the purchase was sent.
 bool buy(const QuorGameObjShopItem* item, ShopPrice::Currency currency, int quantity);
 
 }  // namespace ShopPurchase
