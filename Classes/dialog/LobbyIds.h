@@ -105,6 +105,24 @@ constexpr int TEXT_SEASON_OLD_TITLE = 286;
 constexpr int TEXT_SEASON_NEW_TITLE = 287;
 constexpr int TEXT_CDKEY_HINT = 289;  // the hint, and the toast for an empty code
 
+// --- Texts of the rankings and tasks (table 0) ----------------------------------------------------
+constexpr int TEXT_RANK_NO_ENTRY = 235;  // a ranking row without an entry
+constexpr int TEXT_RANK_GRADE_TAB = 207;
+constexpr int TEXT_RANK_FOG_TAB = 340;
+constexpr int TEXT_RANK_MASTERY_TAB = 239;
+constexpr int TEXT_RANK_STAR_TAB = 281;
+constexpr int TEXT_RANK_SHOW = 254;  // a sprite card's ranking button
+constexpr int TEXT_TASK_ACTIVITY = 404;
+constexpr int TEXT_TASK_PROGRESS = 405;
+constexpr int TEXT_TASK_NO_ROAD = 406;  // a go button without a destination in this version
+
+// --- Texts of the help (table 0) ------------------------------------------------------------------
+constexpr int TEXT_HELP_PAGES_TAB = 317;
+constexpr int TEXT_HELP_PROPS_1_TAB = 159;
+constexpr int TEXT_HELP_PROPS_2_TAB = 319;
+constexpr int TEXT_HELP_PROPS_3_TAB = 160;
+constexpr int TEXT_HELP_GUIDE_BACK = 339;  // the guide's bubble on the back button
+
 // --- Sounds (GameAudioManager's table) ------------------------------------------------------------
 constexpr int SOUND_CLICK = 0;
 constexpr int SOUND_CLOSE = 1;

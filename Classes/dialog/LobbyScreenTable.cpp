@@ -24,10 +24,13 @@
 
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/charge/SceneDialogCharge.h"
+#include "dialog/help/SceneDialogHelp.h"
 #include "dialog/mail/SceneDialogMail.h"
 #include "dialog/match/DialogModelChose.h"
 #include "dialog/profile/SceneDialogRole.h"
+#include "dialog/rank/SceneDialogRank.h"
 #include "dialog/shop/SceneDialogShop.h"
+#include "dialog/task/DialogTask.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ void nothing() {}
 const LobbyScreenRow kRows[] = {
     {BTN_PROFILE, [] { LobbyScreenTable::addDialog(SceneDialogRole::create()); }},
 
-    {BTN_RANK, nullptr},
+    {BTN_RANK, [] { LobbyScreenTable::addDialog(SceneDialogRank::create()); }},
 
     {BTN_COMING_SOON, [] { SceneUtil::toast(SceneUtil::str(TEXT_COMING_SOON)); }},
 
@@ -86,7 +89,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SHARE, [] { LobbyScreenTable::addDialog(DialogShare::create()); }},
 
-    {BTN_HELP, nullptr},
+    {BTN_HELP, [] { LobbyScreenTable::addDialog(SceneDialogHelp::create(false, nullptr)); }},
 
     {BTN_CHECK_IN, [] { LobbyScreenTable::addDialog(DialogCheckIn::create()); }},
 
@@ -94,7 +97,7 @@ const LobbyScreenRow kRows[] = {
 
     {BTN_SEVEN_DAY, [] { LobbyScreenTable::addDialog(DialogSevenDay::create()); }},
 
-    {BTN_TASK, nullptr},
+    {BTN_TASK, [] { LobbyScreenTable::addDialog(DialogTask::create()); }},
 
     {BTN_LEVEL_AWARD,
      [] {

@@ -35,6 +35,7 @@ bool ModalLayer::initModal(int veilAlpha, BackKey policy)
         onModalTouchBegan(touch);
         return true;
     };
+    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onModalTouchMoved(touch); };
     touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         if (m_outsideArea && !containsWorldPoint(m_outsideArea, touch->getLocation())) {
             onTapOutside();

@@ -42,6 +42,8 @@ protected:
 
     // A touch began on the screen; the touch is taken (and swallowed) whatever this does.
     virtual void onModalTouchBegan(engine::Touch* touch) { (void)touch; }
+    // A taken touch moved.
+    virtual void onModalTouchMoved(engine::Touch* touch) { (void)touch; }
     // A touch ended (outside-tap closing already checked).
     virtual void onModalTouchEnded(engine::Touch* touch) { (void)touch; }
     // A touch ended outside the area given to closeOnTapOutside: closes without a sound.

@@ -4,10 +4,12 @@
 #include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerMatchHandlers.h"
 #include "tests/peer/PeerProfileHandlers.h"
+#include "tests/peer/PeerRankHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 #include "tests/peer/PeerRewardHandlers.h"
 #include "tests/peer/PeerShopHandlers.h"
 #include "tests/peer/PeerSocialHandlers.h"
+#include "tests/peer/PeerTaskHandlers.h"
 #include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
 
@@ -53,6 +55,8 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_skill"] = [](PeerExchange& exchange) { exchange.peer().answerSkill(exchange.request()); };
     addMatchHandlers(handlers);
     addUpstarHandlers(handlers);
+    addTaskHandlers(handlers);
+    addRankHandlers(handlers);
     addRejoinHandlers(handlers);
     addProfileHandlers(handlers);
     addShopHandlers(handlers);

@@ -143,6 +143,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     };
     // The peer plays the world chat; without its handler the request is one it has no script for.
     peer.removeHandler("qv.req_world_chat");
+    // Likewise the sprite rankings.
+    peer.removeHandler("qv.req_spirite_rank");
     peer.removeHandler("qv.req_opt_teamroom");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

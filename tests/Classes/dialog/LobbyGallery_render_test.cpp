@@ -14,8 +14,10 @@
 #include "data/PlayerCheckInManager.h"
 #include "data/PlayerLocalDataManager.h"
 #include "data/PlayerMailManager.h"
+#include "data/PlayerRankManager.h"
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
+#include "data/PlayerTaskManager.h"
 #include "data/QuorGameObjEnterServer.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
@@ -35,6 +37,7 @@
 #include "dialog/profile/DialogChoseHead.h"
 #include "dialog/profile/DialogChoseName.h"
 #include "dialog/profile/SceneDialogRole.h"
+#include "dialog/rank/SceneDialogRank.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogCDKey.h"
@@ -43,6 +46,7 @@
 #include "dialog/reward/DialogSevenDay.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "dialog/share/DialogShare.h"
+#include "dialog/task/DialogTask.h"
 #include "dialog/upstar/DialogUpstar.h"
 #include "dialog/upstar/SceneDialogUpStar.h"
 #include "engine/input/Event.h"
@@ -54,11 +58,14 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "msg_articles.pb.h"
 #include "msg_checkin.pb.h"
 #include "msg_grade.pb.h"
+#include "msg_rank.pb.h"
 #include "msg_season.pb.h"
 #include "msg_seven.pb.h"
+#include "msg_task.pb.h"
 #include "obj_articles.pb.h"
 #include "obj_user.pb.h"
 #include "scene/SceneMain.h"
@@ -66,10 +73,12 @@
 #include "support/ScreenCheck.h"
 #include "tests/Classes/dialog/MatchGalleryRows.h"
 #include "tests/Classes/dialog/friends/SocialSeed.h"
+#include "tests/Classes/dialog/help/HelpGallery.h"
 #include "tests/Classes/dialog/mail/MailSeed.h"
 #include "tests/Classes/dialog/profile/ProfileSeed.h"
 #include "tests/Classes/dialog/select/SelectRoleGallery.h"
 #include "tests/Classes/dialog/shop/ShopGallery.h"
+#include "tests/Classes/dialog/task/TaskSeed.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
 #include <netinet/in.h>
@@ -115,6 +124,8 @@ constexpr float kFriendIcon = 40;                              // friend_chat.pn
 constexpr float kBandH = 260;                                  // fight_rlt_6.png
 constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
 constexpr float kStarSlot = 72;                                // fight_rlt_9.png
+constexpr float kRankTabW = 160, kRankTabH = 86;               // comm_img_28.png (the shop's)
+constexpr float kTaskBarW = 700;                               // task_img_1.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.
@@ -352,6 +363,76 @@ void checkSeasonAwards(const ScreenCheck& screen, engine::Node* node)
           {W / 2, bandY + Sample::kPlateH / 2 + 20},
           {Sample::kPlateW, Sample::kPlateH}},
          {"badge", band->getChildByName(DialogSeasonAwards::BADGE), {W / 2, bandY + Sample::kBandH / 2}, {}}});
+}
+
+// Six players in the grade ranking, the player fifth, over three sprites of the grid.
+engine::Node* rankings()
+{
+    upstarseed::sprites({{1001, 1, 3}, {1002, 2, -1}, {1003, 1 | 2, -1}});
+    qv::rsp_rank reply;
+    reply.set_userid(10001);
+    const char* names[] = {"Iron Owl", "Quiet Pine", "Red Kite", "Grey Wolf", "Swift Fox", "Calm Hare"};
+    for (int i = 0; i < 6; ++i) {
+        qv::obj_grade_info* e = reply.mutable_graderank()->add_graderank();
+        e->set_rank(i);
+        e->set_userid(20001 + i);
+        e->set_name(names[i]);
+        e->set_icon(1001);
+        e->set_grade(i == 0 ? 6 : 5 - i % 5);
+        e->set_star(i == 0 ? 12 : 3 - i % 3);
+    }
+    *reply.mutable_graderank()->mutable_selfrank() = reply.graderank().graderank(4);
+    PlayerRankManager::getInstance()->onRspRank(reply);
+    return added(SceneDialogRank::create());
+}
+
+void checkRankings(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* rank = static_cast<SceneDialogRank*>(node);
+    const float panelX = W - 40 - 1160.0f / 2, panelY = 10 + 640.0f / 2;
+    const float listW = 1160 - 45, listH = 640 - 55, listBottom = panelY - listH / 2;
+    const float headerW = listW - 52;
+    EXPECT_EQ(rank->getRankTable()->getCellCount(), 6);
+    ASSERT_NE(rank->getRankTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    const float listTop = listBottom + listH - 20 - 39 - 20, rowH = (listTop - listBottom - 88) / 6;
+    screen.expect({{"panel", rank->getPanel(), {panelX, panelY}, {1160, 640}},
+                   {"list frame", rank->getListFrame(), {panelX, panelY}, {listW, listH}},
+                   {"header row (top 20 below the frame's)",
+                    rank->getHeaderNode(),
+                    {panelX, listBottom + listH - 20 - 39.0f / 2},
+                    {headerW, 39}},
+                   {"own entry (in the footer)", rank->getOwnNode(), {panelX, listBottom + 44}, {headerW, 60}},
+                   {"grade tab",
+                    rank->getLeftTabs()->getTab(0),
+                    {Sample::kRankTabW / 2, 502.5f},
+                    {Sample::kRankTabW, Sample::kRankTabH}},
+                   {"star tab", rank->getLeftTabs()->getTab(3), {Sample::kRankTabW / 2, 502.5f - 3 * 95}, {}},
+                   {"first row (at the table's top)",
+                    rank->getRankTable()->cellAtIndex(0),
+                    {panelX, listTop - rowH / 2},
+                    {headerW, rowH}}});
+}
+
+// Four tasks (claimable, two in progress, taken) and four chests, the activity value between the
+// first and the second chest.
+engine::Node* tasks()
+{
+    PlayerTaskManager::getInstance()->onRspMyTask(taskseed::reply(45));
+    return added(DialogTask::create());
+}
+
+void checkTasks(const ScreenCheck& screen, engine::Node* node)
+{
+    auto* dialog = static_cast<DialogTask*>(node);
+    const float headerW = W - 30, panelW = headerW - 6;
+    ASSERT_NE(dialog->getTable()->cellAtIndex(0), nullptr) << "the first row is in view";
+    const float tableTop = 10 + 25 + 591 - 25.0f, rowH = (591 - 25.0f) / 4;
+    screen.expect(
+        {{"header", dialog->getHeader(), {W / 2, H - 5 - 145.0f / 2}, {headerW, 145}},
+         {"list panel", dialog->getPanel(), {W / 2, 10 + 591.0f / 2}, {panelW, 591}},
+         {"bar (right of the badge)", dialog->getBarBackground(), {kAny, kAny}, {Sample::kTaskBarW, kAny}},
+         {"first row", dialog->getTable()->cellAtIndex(0), {W / 2, tableTop - rowH / 2}, {panelW - 95, rowH}}});
+    screen.expectApart("badge", dialog->getBadge(), "bar", dialog->getBarBackground());
 }
 
 const GalleryScreen kScreens[] = {
@@ -717,6 +798,7 @@ const GalleryScreen kScreens[] = {
     {"first-top-up", [] { return shopgallery::added(DialogFirstCharge::create()); }, shopgallery::checkFirstCharge},
 
     {"season-awards", seasonAwards, checkSeasonAwards},
+    {"rankings", rankings, checkRankings},
 
     {"friends-panel", [] { return socialseed::settled(socialseed::friendsPanel()); },
      [](const ScreenCheck& screen, engine::Node* node) {
@@ -832,6 +914,9 @@ const GalleryScreen kScreens[] = {
     {"sprite-choice-single", selectgallery::openSingle, selectgallery::checkSingle},
     {"sprite-choice-team", selectgallery::openTeam, selectgallery::checkTeam},
     {"sprite-choice-older", selectgallery::openOlder, selectgallery::checkOlder},
+    {"tasks", tasks, checkTasks},
+    {"help-pages", helpgallery::openHelp, helpgallery::checkPages},
+    {"help-props", helpgallery::openProps, helpgallery::checkProps},
     {"match-overlay", matchgallery::matchOverlay, matchgallery::checkMatchOverlay},
 
     {"match-overlay-tutorial", matchgallery::tutorialOverlay, matchgallery::checkTutorialOverlay},

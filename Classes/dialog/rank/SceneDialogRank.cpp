@@ -1,0 +1,507 @@
+// The rankings.
+#include "dialog/rank/SceneDialogRank.h"
+
+#include "engine/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+
+#include "Widget/DialogWaiting.h"
+#include "app/GameFlowLinks.h"
+#include "core/GameComm.h"
+#include "core/GameDelegate.h"
+#include "data/GameGradingManager.h"
+#include "data/GameHeadManager.h"
+#include "data/GameRoleManager.h"
+#include "data/PlayerRankManager.h"
+#include "data/QuorGameObjGradeInfo.h"
+#include "data/QuorGameObjGrading.h"
+#include "data/QuorGameObjHead.h"
+#include "data/QuorGameObjSprite.h"
+#include "dialog/LeftTabColumn.h"
+#include "dialog/LobbyFrame.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
+#include "dialog/TabStrip.h"
+#include "dialog/rank/DialogMasteryRank.h"
+#include "scene/SceneUtil.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kAnyType = 1 | 2 | 4 | 8 | 16 | 32;
+const engine::Color4B kTabText(14, 114, 161, 255);
+const engine::Color4B kHeaderText(11, 113, 160, 255);
+const engine::Color4B kRowOutline(15, 146, 213, 255);
+const engine::Color4B kBlack(0, 0, 0, 255);
+const engine::Color4B kWhite(255, 255, 255, 255);
+
+// The header columns: x and label (table 0; 0 for the literal "ID").
+struct Column {
+    float x;
+    int textId;
+};
+const Column kColumns[] = {{50, 203}, {150, 236}, {295, 237}, {450, 0}, {670, 13}, {930, 238}};
+
+engine::Label* rowLabel(const std::string& text)
+{
+    engine::Label* label = SceneUtil::label(text, 24);
+    label->enableOutline(kRowOutline, 1);
+    return label;
+}
+
+// The frame of a head picture, or the default head when it is not loaded.
+std::string headFrame(const std::string& wanted)
+{
+    if (!wanted.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(wanted)) return wanted;
+    return "head1001.png";
+}
+
+}  // namespace
+
+const std::vector<SceneDialogRank::LeftTab>& SceneDialogRank::leftTabs()
+{
+    static const std::vector<LeftTab> tabs = {{TAB_GRADE, TEXT_RANK_GRADE_TAB},
+                                              {TAB_FOG, TEXT_RANK_FOG_TAB},
+                                              {TAB_MASTERY, TEXT_RANK_MASTERY_TAB},
+                                              {TAB_STAR, TEXT_RANK_STAR_TAB}};
+    return tabs;
+}
+
+const std::vector<SceneDialogRank::TypeTab>& SceneDialogRank::typeTabs()
+{
+    static const std::vector<TypeTab> tabs = {{144, 63}, {145, 1}, {146, 2}, {147, 4}, {148, 8}, {149, 16}};
+    return tabs;
+}
+
+SceneDialogRank::SceneDialogRank() : m_spriteSource(PER_ROW, engine::Size(0, SPRITE_ROW_HEIGHT), nullptr) {}
+
+SceneDialogRank* SceneDialogRank::create()
+{
+    return engine::createAutoreleased<SceneDialogRank>();
+}
+
+bool SceneDialogRank::init()
+{
+    if (!initModal(-1, BackKey::PassThrough)) return false;
+    setTag(TAG_DIALOG_RANK);
+    const engine::Size win = getContentSize();
+
+    LobbyFrameSpec spec;
+    spec.titleFrame = "rank_img_0.png";
+    m_frame = LobbyFrame::create(spec);
+    addChild(m_frame);
+
+    engine::NineSliceSprite* panel =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_48.png", engine::Rect(60, 70, 10, 10));
+    const engine::Size ps(1160, 640);
+    panel->setContentSize(ps);
+    panel->setPosition(win.width - 40 - ps.width / 2, 10 + ps.height / 2);
+    addChild(panel, 1);
+    m_panel = panel;
+
+    // The list frame: header strip, ranking table, footer with the own entry.
+    engine::NineSliceSprite* list =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 10, 10));
+    const engine::Size ls(ps.width - 45, ps.height - 55);
+    list->setContentSize(ls);
+    list->setPosition(ps.width / 2, ps.height / 2);
+    panel->addChild(list);
+    m_listFrame = list;
+
+    engine::NineSliceSprite* strip =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_49.png", engine::Rect(110, 15, 10, 9));
+    const engine::Size hs(ls.width - 52, 39);
+    strip->setContentSize(hs);
+    strip->setPosition(ls.width / 2, ls.height - 20 - hs.height / 2);
+    list->addChild(strip);
+    m_header = engine::Node::create();
+    m_header->setContentSize(hs);
+    strip->addChild(m_header);
+
+    engine::NineSliceSprite* footer =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(40, 5, 10, 5));
+    const engine::Size fs(ls.width, 88);
+    footer->setContentSize(fs);
+    footer->setPosition(ls.width / 2, fs.height / 2);
+    list->addChild(footer, 1);
+    engine::NineSliceSprite* ownBg =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(75, 29, 10, 1));
+    ownBg->setContentSize(engine::Size(hs.width, 60));
+    ownBg->setPosition(fs.width / 2, fs.height / 2);
+    footer->addChild(ownBg);
+    m_own = engine::Node::create();
+    m_own->setContentSize(engine::Size(hs.width, 60));
+    ownBg->addChild(m_own);
+
+    const float tableTop = ls.height - 20 - hs.height - 20;
+    const engine::Size ts(hs.width, tableTop - fs.height);
+    m_rankTable = engine::TableView::create(this, ts);
+    m_rankTable->setDirection(engine::ScrollView::Direction::Vertical);
+    m_rankTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    m_rankTable->setPosition((ls.width - ts.width) / 2, fs.height);
+    list->addChild(m_rankTable);
+
+    m_spritePanel = engine::Node::create();
+    m_spritePanel->setContentSize(ps);
+    m_spritePanel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_spritePanel->setPosition(ps.width / 2, ps.height / 2);
+    m_spritePanel->setVisible(false);
+    panel->addChild(m_spritePanel);
+
+    createTab();
+
+    PlayerRankManager* ranks = PlayerRankManager::getInstance();
+    holdDelegate<PlayerRankManager>(&PlayerRankManager::setDelegate, MakeDelegate(this, &SceneDialogRank::onRspRank));
+    DialogWaiting::show();
+    ranks->onReqRanK();
+    holdDelegate<PlayerRankManager>(&PlayerRankManager::setSpriteRankDelegate,
+                                    MakeDelegate(this, &SceneDialogRank::onRspSpriteRank));
+    holdDelegate<PlayerRankManager>(&PlayerRankManager::setStarRankDelegate,
+                                    MakeDelegate(this, &SceneDialogRank::onRspStarRank));
+    ranks->onReqFogRanK();
+    holdDelegate<PlayerRankManager>(&PlayerRankManager::setFogDelegate,
+                                    MakeDelegate(this, &SceneDialogRank::onRspFogRank));
+    return true;
+}
+
+void SceneDialogRank::createTab()
+{
+    std::vector<LeftTabColumn::Tab> tabs;
+    for (const LeftTab& tab : leftTabs()) tabs.push_back({tab.tag, tab.textId});
+    m_leftTabs = LeftTabColumn::create(tabs, TAG_TAB_MENU, [this](int tag) { onClickLeftTab(tag); });
+    addChild(m_leftTabs, 2);
+    m_leftTabs->select(0, false);
+    onClickLeftTab(TAB_GRADE);
+}
+
+void SceneDialogRank::onClickLeftTab(int tag)
+{
+    if (!m_firstReply) GameFlowLinks::playEffect(SOUND_CLICK);
+    m_currentTab = tag;
+    LeftTabColumn::showLabels(m_leftTabs, tag);
+    if (isRankingTab()) {
+        m_listFrame->setVisible(true);
+        m_spritePanel->setVisible(false);
+        createMyRank();
+        createTitle();
+        showRankingFromTop();
+    } else {
+        m_listFrame->setVisible(false);
+        m_spritePanel->setVisible(true);
+        initMasterySpriteList(63);
+    }
+}
+
+void SceneDialogRank::showRankingFromTop()
+{
+    m_rankTable->reloadData();
+    m_rankTable->setContentOffset(m_rankTable->minContainerOffset());
+}
+
+void SceneDialogRank::createTitle()
+{
+    m_header->removeAllChildren();
+    const float y = m_header->getContentSize().height / 2;
+    for (const Column& column : kColumns) {
+        engine::Label* label = SceneUtil::label(column.textId ? SceneUtil::str(column.textId) : "ID", 24);
+        label->setTextColor(kHeaderText);
+        label->setPosition(column.x, y);
+        m_header->addChild(label);
+    }
+}
+
+void SceneDialogRank::createMyRank()
+{
+    m_own->removeAllChildren();
+    PlayerRankManager* ranks = PlayerRankManager::getInstance();
+    const QuorGameObjGradeInfo* own = m_currentTab == TAB_FOG ? ranks->getMyFogGrade() : ranks->getMyGrade();
+    engine::Node* row = createGradeItem(m_own->getContentSize().width, own);
+    row->setPosition(0, 0);
+    m_own->addChild(row);
+}
+
+engine::Node* SceneDialogRank::createPlace(int rank)
+{
+    if (rank >= 0 && rank <= 2) return SceneUtil::frameSprite("fight_rlt_r" + std::to_string(rank + 1) + ".png");
+    return rowLabel(std::to_string(rank + 1));
+}
+
+engine::Node* SceneDialogRank::createGradeItem(float width, const QuorGameObjGradeInfo* entry)
+{
+    engine::Node* node = engine::Node::create();
+    node->setContentSize(engine::Size(width, 60));
+    const float y = 30;
+    if (!entry) {
+        engine::Label* none = SceneUtil::label(SceneUtil::str(TEXT_RANK_NO_ENTRY), 26);
+        none->setTextColor(kBlack);
+        none->setPosition(width / 2, y);
+        node->addChild(none);
+        return node;
+    }
+    engine::NineSliceSprite* bg =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_52.png", engine::Rect(75, 29, 5, 1));
+    bg->setContentSize(engine::Size(width, 60));
+    bg->setPosition(width / 2, y);
+    node->addChild(bg);
+    node->setUserData(const_cast<QuorGameObjGradeInfo*>(entry));
+
+    engine::Node* place = createPlace(entry->rank);
+    place->setPosition(50, y);
+    node->addChild(place);
+
+    engine::Sprite* frame = SceneUtil::frameSprite("comm_img_10.png");
+    frame->setScale(0.4f);
+    frame->setPosition(150, y);
+    node->addChild(frame);
+    const QuorGameObjHead* head = GameHeadManager::getInstance()->getHeadById(entry->icon);
+    engine::Sprite* avatar = SceneUtil::frameSprite(headFrame(head ? head->file : std::string()));
+    avatar->setScale(0.4f);
+    avatar->setPosition(150, y);
+    node->addChild(avatar);
+
+    engine::Label* name = rowLabel(entry->name);
+    name->setPosition(295, y);
+    node->addChild(name);
+    engine::Label* id = rowLabel(std::to_string(entry->userid));
+    id->setPosition(450, y);
+    node->addChild(id);
+    // A grade without a record shows no name.
+    const QuorGameObjGrading* grading = GameGradingManager::getInstance()->getGradingById(entry->grade);
+    engine::Label* grade = rowLabel(grading ? grading->name : std::string());
+    grade->setPosition(670, y);
+    node->addChild(grade);
+
+    if (grading && grading->type == 5) {
+        engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
+        star->setPosition(930, y);
+        node->addChild(star);
+        const engine::Size s = star->getContentSize();
+        engine::Label* count = SceneUtil::label(std::to_string(entry->star) + "x", 26);
+        count->enableOutline(kBlack, 1);
+        count->setAnchorPoint(engine::Vec2(1, 0));
+        count->setPosition(930 - s.width / 2 - 2, y - s.height / 2 + 9);
+        node->addChild(count);
+    } else {
+        for (int i = 0; i < entry->star; ++i) {
+            engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
+            star->setPosition(930 - 14.0f * entry->star + 14 + 28.0f * i, y);
+            node->addChild(star);
+        }
+    }
+    return node;
+}
+
+void SceneDialogRank::initMasterySpriteList(int mask)
+{
+    m_spritePanel->removeAllChildren();
+    m_spriteTable = nullptr;
+    m_typeTabs = nullptr;
+    m_typeLabels.clear();
+    const engine::Size ps = m_spritePanel->getContentSize();
+    engine::Node* inner = engine::Node::create();
+    inner->setContentSize(ps);
+    inner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    inner->setPosition(ps.width / 2, ps.height / 2 - 8);
+    m_spritePanel->addChild(inner);
+
+    std::vector<TabStrip::Tab> tabs;
+    for (size_t i = 0; i < typeTabs().size(); ++i) tabs.push_back({"comm_img_26.png", "comm_img_27.png", "", 26});
+    const float tabW = SceneUtil::frameSprite("comm_img_26.png")->getContentSize().width;
+    m_typeTabs = TabStrip::create(TabStrip::Orientation::Horizontal, tabs, 183 - tabW,
+                                  [this](int index) { onClickSpriteTypeTab(typeTabs()[index].mask); });
+    const float tabY = ps.height - 65;
+    m_typeTabs->setPosition(35, tabY);
+    inner->addChild(m_typeTabs, 1);
+    int selected = 0;
+    for (size_t k = 0; k < typeTabs().size(); ++k) {
+        auto* item = static_cast<engine::MenuItemSprite*>(m_typeTabs->getTab(static_cast<int>(k)));
+        item->setTag(typeTabs()[k].mask);
+        const engine::Size s = item->getContentSize();
+        engine::Label* label = SceneUtil::label(SceneUtil::str(typeTabs()[k].textId), 26);
+        label->setTextColor(kTabText);
+        label->setPosition(s.width / 2, s.height / 2 - 6);
+        item->addChild(label, 1);
+        m_typeLabels.push_back(label);
+        if (typeTabs()[k].mask == mask) selected = static_cast<int>(k);
+    }
+
+    engine::NineSliceSprite* grid =
+        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 10, 10));
+    const engine::Size gs(ps.width - 60, tabY - 3);
+    grid->setContentSize(gs);
+    grid->setPosition(ps.width / 2, gs.height / 2);
+    grid->setTag(TAG_SPRITE_FRAME);
+    inner->addChild(grid);
+
+    m_typeTabs->select(selected, false);
+    onClickSpriteTypeTab(typeTabs()[selected].mask);
+}
+
+void SceneDialogRank::onClickSpriteTypeTab(int mask)
+{
+    m_spriteMask = mask;
+    // The selected tab's text stands 3 points higher, as on its picture.
+    for (size_t k = 0; k < m_typeLabels.size(); ++k) {
+        const float h = m_typeTabs->getTab(static_cast<int>(k))->getContentSize().height;
+        m_typeLabels[k]->setPositionY(h / 2 - (typeTabs()[k].mask == mask ? 3 : 6));
+    }
+    m_sprites.clear();
+    GameRoleManager* roles = GameRoleManager::getInstance();
+    for (int i = 0; i < roles->getSpriteCount(); ++i) {
+        QuorGameObjSprite* sprite = roles->getSpriteByIndex(i);
+        if (sprite && (sprite->spritetype & mask & kAnyType) != 0) m_sprites.push_back(sprite);
+    }
+    engine::Node* grid = m_spritePanel->getChildren().empty()
+                             ? nullptr
+                             : m_spritePanel->getChildren()[0]->getChildByTag(TAG_SPRITE_FRAME);
+    if (!grid) return;
+    grid->removeAllChildren();
+    const engine::Size gs = grid->getContentSize();
+    const engine::Size vs(gs.width, gs.height - 35);
+    m_spriteSource = GridTableSource(PER_ROW, engine::Size(vs.width, SPRITE_ROW_HEIGHT), [this, vs](int index) {
+        if (index < 0 || index >= static_cast<int>(m_sprites.size())) return static_cast<engine::Node*>(nullptr);
+        return createJinglingCard(*m_sprites[index], vs.width / PER_ROW);
+    });
+    m_spriteSource.setCount(static_cast<int>(m_sprites.size()));
+    m_spriteTable = engine::TableView::create(&m_spriteSource, vs);
+    m_spriteTable->setDirection(engine::ScrollView::Direction::Vertical);
+    m_spriteTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    m_spriteTable->setPosition(0, (gs.height - vs.height) / 2);
+    grid->addChild(m_spriteTable);
+    m_spriteTable->reloadData();
+    m_spriteTable->setContentOffset(m_spriteTable->minContainerOffset());
+}
+
+engine::Node* SceneDialogRank::createJinglingCard(const QuorGameObjSprite& sprite, float columnWidth)
+{
+    engine::Node* slot = engine::Node::create();
+    slot->setContentSize(engine::Size(columnWidth, SPRITE_ROW_HEIGHT));
+    slot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    engine::Sprite* card = SceneUtil::frameSprite("shop_img_2.png");
+    const engine::Size c = card->getContentSize();
+    card->setPosition(columnWidth / 2, SPRITE_ROW_HEIGHT - c.height / 2);
+    slot->addChild(card);
+
+    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_30.png");
+    const engine::Size p = plate->getContentSize();
+    plate->setPosition(c.width / 2, c.height - 10 - p.height / 2);
+    card->addChild(plate);
+    engine::Label* name = SceneUtil::label(sprite.name, 26);
+    name->enableOutline(kBlack, 1);
+    name->setPosition(p.width / 2, p.height / 2);
+    plate->addChild(name);
+    if (sprite.wuxing > 0) {
+        engine::Sprite* badge = SceneUtil::frameSprite("wuxing_img_" + std::to_string(sprite.wuxing) + ".png");
+        const engine::Size b = badge->getContentSize();
+        badge->setPosition(plate->getPositionX() - p.width / 2 + b.width / 2,
+                           plate->getPositionY() - p.height / 2 - 3 - b.height / 2);
+        card->addChild(badge);
+    }
+    engine::Sprite* portrait = SceneUtil::frameSprite("role" + std::to_string(sprite.id) + "_big.png");
+    portrait->setPosition(c.width / 2, 120 + portrait->getContentSize().height / 2);
+    card->addChild(portrait);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setContentSize(c);
+    menu->setPosition(0, 0);
+    card->addChild(menu, 1);
+    const int spriteId = sprite.id;
+    engine::MenuItem* button = SceneUtil::scaleButton(
+        "comm_img_2.png", [this, spriteId](engine::Node*) { onClickShowSpriteRank(spriteId); },
+        SceneUtil::buttonLabel(SceneUtil::str(TEXT_RANK_SHOW), 30, engine::Color4B(198, 96, 0, 255)));
+    button->setTag(TAG_SHOW_RANK);
+    button->setUserData(const_cast<QuorGameObjSprite*>(&sprite));
+    button->setPosition(c.width / 2, 25);
+    menu->addChild(button);
+    return slot;
+}
+
+void SceneDialogRank::onClickShowSpriteRank(int spriteId)
+{
+    GameFlowLinks::playEffect(SOUND_CLICK);
+    DialogWaiting::show();
+    if (m_currentTab == TAB_STAR)
+        PlayerRankManager::getInstance()->onReqStarRank(spriteId);
+    else
+        PlayerRankManager::getInstance()->onReqSpriteRank(spriteId);
+}
+
+void SceneDialogRank::hideWaiting()
+{
+    DialogWaiting::hide();
+}
+
+bool SceneDialogRank::onRspRank(void*)
+{
+    hideWaiting();
+    if (m_currentTab) onClickLeftTab(m_currentTab);
+    m_firstReply = false;
+    return true;
+}
+
+bool SceneDialogRank::onRspFogRank(void*)
+{
+    // Redrawn when it is the tab on show; otherwise drawn from the manager when its tab is chosen.
+    if (m_currentTab == TAB_FOG) {
+        createMyRank();
+        showRankingFromTop();
+    }
+    return true;
+}
+
+bool SceneDialogRank::onRspSpriteRank(void* reply)
+{
+    hideWaiting();
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, false))
+        GameComm::addDialogSceneToMainLayer(ranking);
+    return true;
+}
+
+bool SceneDialogRank::onRspStarRank(void* reply)
+{
+    hideWaiting();
+    if (DialogMasteryRank* ranking = DialogMasteryRank::create(reply, true))
+        GameComm::addDialogSceneToMainLayer(ranking);
+    return true;
+}
+
+int SceneDialogRank::numberOfCellsInTableView(engine::TableView*)
+{
+    PlayerRankManager* ranks = PlayerRankManager::getInstance();
+    if (m_currentTab == TAB_GRADE) return ranks->getGradeCount();
+    if (m_currentTab == TAB_FOG) return ranks->getFogGradeCount();
+    return 0;
+}
+
+engine::Size SceneDialogRank::cellSizeForTable(engine::TableView* table)
+{
+    const engine::Size v = table->getViewSize();
+    return engine::Size(v.width, v.height / 6);
+}
+
+engine::TableViewCell* SceneDialogRank::tableCellAtIndex(engine::TableView* table, int idx)
+{
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (cell)
+        cell->removeAllChildren();
+    else
+        cell = engine::TableViewCell::create();
+    const engine::Size size = cellSizeForTable(table);
+    cell->setContentSize(size);
+    PlayerRankManager* ranks = PlayerRankManager::getInstance();
+    const QuorGameObjGradeInfo* entry = nullptr;
+    if (m_currentTab == TAB_GRADE && idx < ranks->getGradeCount()) entry = ranks->getGradeByIndex(idx);
+    if (m_currentTab == TAB_FOG && idx < ranks->getFogGradeCount()) entry = ranks->getFogGradeByIndex(idx);
+    engine::Node* row = createGradeItem(size.width, entry);
+    row->setPosition(0, (size.height - 60) / 2);
+    cell->addChild(row);
+    return cell;
+}
