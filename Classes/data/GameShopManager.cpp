@@ -55,12 +55,12 @@ bool GameShopManager::onRspShop(const qv::rsp_shop& message)
     for (const qv::obj_shopitem& entry : message.items()) m_items.emplace()->apply(entry);
     // Stable, so entries that share an index keep the server's order.
     m_items.stableSort(&GameShopManager::sort_shop_item);
-    m_listCallback.invoke(delegateArg(message));
+    m_listCallback.invoke(message);
     return true;
 }
 
 bool GameShopManager::onRspBuyShopItem(const qv::rsp_buy_shopitem& message)
 {
-    m_buyCallback.invoke(delegateArg(message));
+    m_buyCallback.invoke(message);
     return true;
 }

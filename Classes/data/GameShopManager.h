@@ -1,7 +1,7 @@
 // The in-game shop: the server's shop entries in index order, the buy request and its outcome.
 #pragma once
 
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjShopItem.h"
@@ -21,9 +21,9 @@ public:
     int onReqBuyShopItem(int index, int count, int unit);
 
     // The list callback (owned; the previous one is deleted, null clears): each rsp_shop, after it was applied.
-    void setDelegate(GameDelegateBase* callback) { m_listCallback.set(callback); }
+    void setDelegate(GameDelegateFor<const qv::rsp_shop&>* callback) { m_listCallback.set(callback); }
     // The buy callback (owned, likewise): each rsp_buy_shopitem.
-    void setBuyDelegate(GameDelegateBase* callback) { m_buyCallback.set(callback); }
+    void setBuyDelegate(GameDelegateFor<const qv::rsp_buy_shopitem&>* callback) { m_buyCallback.set(callback); }
 
     int getShopItemCount() const { return m_items.size(); }
     // The entry at position `i` of the sorted list, or null outside the list.
@@ -46,7 +46,7 @@ private:
     GameShopManager();
     ~GameShopManager() override = default;
 
-    GameDelegateSlot m_listCallback;
+    GameTypedSlot<const qv::rsp_shop&> m_listCallback;
     GameRecordList<QuorGameObjShopItem> m_items;
-    GameDelegateSlot m_buyCallback;
+    GameTypedSlot<const qv::rsp_buy_shopitem&> m_buyCallback;
 };

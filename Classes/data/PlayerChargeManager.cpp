@@ -64,7 +64,8 @@ int PlayerChargeManager::onReqMyCharge()
     return send(req);
 }
 
-int PlayerChargeManager::onReqOrder(const QuorGameObjChargeItem* item, GameDelegateBase* callback)
+int PlayerChargeManager::onReqOrder(const QuorGameObjChargeItem* item,
+                                    GameDelegateFor<const qv::rsp_charge_order&>* callback)
 {
     const std::string name = channel();
     // Test builds' channels never reach the payment service.
@@ -91,8 +92,7 @@ int PlayerChargeManager::onReqOrder(const QuorGameObjChargeItem* item, GameDeleg
 
 void PlayerChargeManager::clearOrderDelegate(const void* receiver)
 {
-    const GameDelegateBase* held = m_orderCallback.get();
-    if (held && held->GetObject() == receiver) m_orderCallback.set(nullptr);
+    m_orderCallback.clearIfReceiver(receiver);
 }
 
 QuorGameObjChargeItem* PlayerChargeManager::getChargeByChargeId(int id) const
@@ -117,7 +117,7 @@ bool PlayerChargeManager::onRspChargeList(const qv::rsp_charge_list& rsp)
         offer->apply(entry);
     }
     ChargeHelperAndroid::getInstance()->initPayInfo(rsp);
-    m_listCallback.invoke(delegateArg(rsp));
+    m_listCallback.invoke(rsp);
     return true;
 }
 
@@ -126,13 +126,13 @@ bool PlayerChargeManager::onRspMyCharge(const qv::rsp_mycharge& rsp)
     m_stateArrived = true;
     if (rsp.has_dayfirst()) m_dayFirst = rsp.dayfirst() == 1;
     if (rsp.has_isfirst()) m_isFirst = rsp.isfirst() == 1;
-    m_stateListeners.invokeAll(delegateArg(rsp));
+    m_stateListeners.invokeAll(rsp);
     return true;
 }
 
 bool PlayerChargeManager::onRspOrder(const qv::rsp_charge_order& message)
 {
     unregisterHandler<qv::rsp_charge_order>();
-    m_orderCallback.invoke(delegateArg(message));
+    m_orderCallback.invoke(message);
     return true;
 }

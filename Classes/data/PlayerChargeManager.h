@@ -2,8 +2,8 @@
 // top-up flags, and orders for one offer. The payment itself is the caller's, through the bridge.
 #pragma once
 
-#include "core/GameDelegateList.h"
-#include "core/GameDelegateSlot.h"
+#include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/GameRecordList.h"
 #include "data/QuorGameObjChargeItem.h"
@@ -33,15 +33,18 @@ public:
     // Orders `item`; `callback` (owned from now on) receives the rsp_charge_order and replaces the
     // previous order's. On a "test..." channel nothing is sent: a notice shows, the waiting overlay
     // hides, the callback is deleted and the result is 0.
-    int onReqOrder(const QuorGameObjChargeItem* item, GameDelegateBase* callback);
+    int onReqOrder(const QuorGameObjChargeItem* item, GameDelegateFor<const qv::rsp_charge_order&>* callback);
     // Deletes the pending order's callback when `receiver` is its receiver (a screen that closes takes
     // its own back, so that a late reply reaches no closed screen); another's stays.
     void clearOrderDelegate(const void* receiver);
 
     // The list callback (owned; previous deleted, null clears): each rsp_charge_list after it was applied.
-    void setChargeDelegate(GameDelegateBase* callback) { m_listCallback.set(callback); }
+    void setChargeDelegate(GameDelegateFor<const qv::rsp_charge_list&>* callback) { m_listCallback.set(callback); }
     // State listeners (owned once appended): every rsp_mycharge.
-    void appendMyChargeDelegate(GameDelegateBase* listener) { m_stateListeners.append(listener); }
+    void appendMyChargeDelegate(GameDelegateFor<const qv::rsp_mycharge&>* listener)
+    {
+        m_stateListeners.append(listener);
+    }
     void removeMyChargeDelegate(GameDelegateBase* listener) { m_stateListeners.remove(listener); }
 
     int getChargeCount() const { return m_offers.size(); }
@@ -75,7 +78,7 @@ private:
     GameRecordList<QuorGameObjChargeItem> m_offers;
     bool m_dayFirst = false;
     bool m_isFirst = false;
-    GameDelegateSlot m_listCallback;
-    GameDelegateList m_stateListeners;
-    GameDelegateSlot m_orderCallback;
+    GameTypedSlot<const qv::rsp_charge_list&> m_listCallback;
+    GameTypedList<const qv::rsp_mycharge&> m_stateListeners;
+    GameTypedSlot<const qv::rsp_charge_order&> m_orderCallback;
 };

@@ -103,7 +103,7 @@ bool PlayerFriendManager::onRspOptFriend(const qv::rsp_opt_friend& rsp)
     record->lastOpt = rsp.opt();
 
     const AliveToken alive = aliveToken();
-    m_friendListeners.invokeAll(delegateArg(rsp));
+    m_friendListeners.invokeAll(rsp);
     if (!alive) return true;
 
     m_friends.erase(
@@ -115,6 +115,6 @@ bool PlayerFriendManager::onRspOptFriend(const qv::rsp_opt_friend& rsp)
 
 bool PlayerFriendManager::onRspNearPlayer(const qv::rsp_near_player& message)
 {
-    m_nearListeners.invokeAll(delegateArg(message));
+    m_nearListeners.invokeAll(message);
     return true;
 }

@@ -1,7 +1,7 @@
 // The friend list, the friend operations and the nearby-player search.
 #pragma once
 
-#include "core/GameDelegateList.h"
+#include "core/GameTypedList.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjFriend.h"
 
@@ -40,10 +40,16 @@ public:
 
     // Friend-operation listeners (owned once appended): each rsp_opt_friend with opt and friend,
     // after the merge and before removals.
-    void appendFriendDelegate(GameDelegateBase* listener) { m_friendListeners.append(listener); }
+    void appendFriendDelegate(GameDelegateFor<const qv::rsp_opt_friend&>* listener)
+    {
+        m_friendListeners.append(listener);
+    }
     void removeFriendDelegate(GameDelegateBase* listener) { m_friendListeners.remove(listener); }
     // Nearby-player listeners (owned once appended): every rsp_near_player.
-    void appendNearPlayerDelegate(GameDelegateBase* listener) { m_nearListeners.append(listener); }
+    void appendNearPlayerDelegate(GameDelegateFor<const qv::rsp_near_player&>* listener)
+    {
+        m_nearListeners.append(listener);
+    }
     void removeNearPlayerDelegate(GameDelegateBase* listener) { m_nearListeners.remove(listener); }
 
     bool onRspMyFriend(const qv::rsp_my_friend& message);
@@ -60,7 +66,7 @@ private:
 
     QuorGameObjFriend* findOrAppend(int userid);
 
-    GameDelegateList m_friendListeners;
+    GameTypedList<const qv::rsp_opt_friend&> m_friendListeners;
     std::vector<std::unique_ptr<QuorGameObjFriend>> m_friends;
-    GameDelegateList m_nearListeners;
+    GameTypedList<const qv::rsp_near_player&> m_nearListeners;
 };

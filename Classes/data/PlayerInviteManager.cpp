@@ -124,7 +124,7 @@ bool PlayerInviteManager::onRspInviteGame(const qv::rsp_invite_game& message)
 
 bool PlayerInviteManager::onRspBeInviteGame(const qv::rsp_beinvite_game& message)
 {
-    m_inviteCallback.invoke(delegateArg(message));
+    m_inviteCallback.invoke(message);
     return true;
 }
 

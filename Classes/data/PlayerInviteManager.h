@@ -1,8 +1,8 @@
 // The team room the player is in (room id and members), the room requests and the invitations.
 #pragma once
 
-#include "core/GameDelegateSlot.h"
 #include "core/GameTypedList.h"
+#include "core/GameTypedSlot.h"
 #include "data/GameDataManager.h"
 #include "data/QuorGameObjMemberInfo.h"
 
@@ -53,7 +53,10 @@ public:
     void appendDelegate(GameDelegateFor<const qv::rsp_teamroom&>* listener) { m_roomListeners.append(listener); }
     void removeDelegate(GameDelegateBase* listener) { m_roomListeners.remove(listener); }
     // The invitation callback (owned; the previous one is deleted, null clears): each rsp_beinvite_game.
-    void setBeInviteDelegate(GameDelegateBase* callback) { m_inviteCallback.set(callback); }
+    void setBeInviteDelegate(GameDelegateFor<const qv::rsp_beinvite_game&>* callback)
+    {
+        m_inviteCallback.set(callback);
+    }
 
     bool onRspTeamRoom(const qv::rsp_teamroom& message);
     bool onRspInviteGame(const qv::rsp_invite_game& message);
@@ -68,5 +71,5 @@ private:
     int m_roomId = 0;
     std::vector<std::unique_ptr<QuorGameObjMemberInfo>> m_members;
     GameTypedList<const qv::rsp_teamroom&> m_roomListeners;
-    GameDelegateSlot m_inviteCallback;
+    GameTypedSlot<const qv::rsp_beinvite_game&> m_inviteCallback;
 };

@@ -55,3 +55,32 @@ FramedPopup FramedPopup::build(ModalLayer* owner, const FramedPopupSpec& spec,
     }
     return popup;
 }
+
+FramedPopup FramedPopup::buildTitled(ModalLayer* owner, const engine::Size& size, const std::string& titleFrame,
+                                     std::function<void(engine::Node* sender)> onOk,
+                                     std::function<void(engine::Node* sender)> onClose)
+{
+    FramedPopupSpec spec;
+    spec.size = size;
+    spec.innerSideInset = TITLED_INNER_SIDE_INSET;
+    spec.innerTop = TITLED_INNER_TOP;
+    spec.innerBottom = TITLED_INNER_BOTTOM;
+    spec.titlePlate.clear();
+    spec.okButton = true;
+    spec.okY = 56;
+    FramedPopup popup = build(owner, spec, std::move(onOk));
+
+    const float w = size.width, line = size.height - TITLED_LINE_GAP;
+    if (onClose)
+        popup.closeButton->setCallback([onClose](engine::Ref* sender) { onClose(static_cast<engine::Node*>(sender)); });
+    popup.closeButton->setPosition(w - 20 - popup.closeButton->getContentSize().width / 2, line);
+    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_13.png");
+    plate->setPosition(w / 2, line + 10);
+    popup.frame->addChild(plate);
+    popup.plate = plate;
+    engine::Sprite* title = SceneUtil::frameSprite(titleFrame);
+    title->setPosition(w / 2, line);
+    popup.frame->addChild(title);
+    popup.title = title;
+    return popup;
+}

@@ -8,6 +8,7 @@
 //     FramedPopup popup = FramedPopup::build(this, spec);
 // with the screen's own sizes and offsets in `spec`; put the content on popup.inner (or popup.frame)
 // and the title on popup.plate; closeOnTapOutside(popup.frame) where the screen closes on such a tap.
+// The pop-ups with a title picture and an OK button (head and name choice, gift code) use buildTitled.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -49,9 +50,25 @@ struct FramedPopup {
     engine::Menu* menu = nullptr;   // the frame's size, at its origin, z 1
     engine::MenuItem* closeButton = nullptr;
     engine::MenuItem* okButton = nullptr;
+    engine::Node* title = nullptr;  // the title picture of buildTitled; null otherwise
 
     // Builds the pop-up on `owner`. The close button plays sound 1 and closes `owner`; `onOk` (may be
     // null: then OK plays sound 11 and closes) answers the OK button.
     static FramedPopup build(ModalLayer* owner, const FramedPopupSpec& spec,
                              std::function<void(engine::Node* sender)> onOk = nullptr);
+
+    // The layout of buildTitled: the inner panel's distances from the frame's edges, and the title
+    // line's distance below the frame's top.
+    static constexpr float TITLED_INNER_SIDE_INSET = 50;
+    static constexpr float TITLED_INNER_TOP = 92;
+    static constexpr float TITLED_INNER_BOTTOM = 112;
+    static constexpr float TITLED_LINE_GAP = 31;
+
+    // Builds the pop-up of `size` with the inner panel and the OK button (at y 56, answered by `onOk`),
+    // no plate of build's own, and on the title line: the close button, its right edge 20 inside the
+    // frame's and answered by `onClose` (may be null: then as in build); the plate "comm_img_13.png"
+    // (`plate`), centred 10 above the line; and over it the picture `titleFrame` (`title`), centred on it.
+    static FramedPopup buildTitled(ModalLayer* owner, const engine::Size& size, const std::string& titleFrame,
+                                   std::function<void(engine::Node* sender)> onOk,
+                                   std::function<void(engine::Node* sender)> onClose);
 };

@@ -200,8 +200,9 @@ bool SceneMain::initItem()
     auto* battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
     m_battleListener = battleListener;
     GamePresenceManager::getInstance()->appendGotoBattleDelegate(battleListener);
-    m_chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
-    PlayerChargeManager::getInstance()->appendMyChargeDelegate(m_chargeListener);
+    auto* chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
+    m_chargeListener = chargeListener;
+    PlayerChargeManager::getInstance()->appendMyChargeDelegate(chargeListener);
     first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
     engine::MenuItem* seven =
         SceneUtil::scaleButtonFile("other/main_btn_seven.png", [this](engine::Node* s) { onMenuCallback(s); });
@@ -306,7 +307,7 @@ void SceneMain::placeSevenDayButton()
     seven->setVisible(!PlayerSevenDayManager::getInstance()->isFinish);
 }
 
-bool SceneMain::onRspMyCharge(void*)
+bool SceneMain::onRspMyCharge(const qv::rsp_mycharge&)
 {
     if (engine::Node* first = m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE))
         first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());

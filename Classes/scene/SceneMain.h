@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace qv {
+class rsp_beinvite_game;
 class rsp_gain_item;
 class rsp_goto_battle;
+class rsp_mycharge;
 class rsp_myseven;
 class rsp_server_restart;
 class rsp_level_award;
@@ -91,7 +93,7 @@ public:
     bool onChoseNameBack(const char* name);
     // Listeners of the lobby's managers (registered by initItem, taken back by the destructor).
     bool onRspTeamRoom(const qv::rsp_teamroom& reply);
-    bool onRspBeinviteGame(void* reply);
+    bool onRspBeinviteGame(const qv::rsp_beinvite_game& invitation);
     bool onRspMyArticles(void*);
     bool onRspGainItem(const qv::rsp_gain_item& reply);
     bool onRspServerRestart(const qv::rsp_server_restart& notice);
@@ -108,7 +110,7 @@ public:
     // Which start-up pop-ups are due now (rejoin, else name choice and seven-day), and opening one.
     std::vector<StartupPopUp> dueStartupPopUps() const;
     void openStartupPopUp(StartupPopUp popUp);
-    bool onRspMyCharge(void*);
+    bool onRspMyCharge(const qv::rsp_mycharge& state);
     bool onRspMySeven(const qv::rsp_myseven& reply);
     // The go-to-battle notice: pushes the battle over the lobby while the lobby is the running scene.
     bool onRspGotoBattle(const qv::rsp_goto_battle& message);

@@ -134,18 +134,16 @@ bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
     return true;
 }
 
-bool SceneMain::onRspBeinviteGame(void* reply)
+bool SceneMain::onRspBeinviteGame(const qv::rsp_beinvite_game& invitation)
 {
-    auto* invitation = static_cast<const qv::rsp_beinvite_game*>(reply);
-    if (!invitation) return true;
     // A further invitation while the box is open updates it in place.
     if (auto* open =
             m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_INVITATION)) : nullptr) {
-        open->setInviter(invitation->fromid(), invitation->roomid());
-        if (invitation->has_tip()) open->setTip(invitation->tip());
+        open->setInviter(invitation.fromid(), invitation.roomid());
+        if (invitation.has_tip()) open->setTip(invitation.tip());
         return true;
     }
-    DialogInvite* box = DialogInvite::create(invitation->fromid(), invitation->roomid(), invitation->tip());
+    DialogInvite* box = DialogInvite::create(invitation.fromid(), invitation.roomid(), invitation.tip());
     if (!box) return true;
     box->setTag(TAG_INVITATION);
     GameComm::addDialogSceneToMainLayer(box);

@@ -243,16 +243,14 @@ void SceneDialogCharge::gotoCharge(const Offer& offer)
     charge->onReqOrder(charge->getChargeByChargeId(offer.chargeid), MakeDelegate(this, &SceneDialogCharge::onRspOrder));
 }
 
-bool SceneDialogCharge::onRspOrder(void* message)
+bool SceneDialogCharge::onRspOrder(const qv::rsp_charge_order& reply)
 {
     DialogWaiting::hide();
-    const auto* reply = static_cast<const qv::rsp_charge_order*>(message);
-    if (!reply) return true;
     const ChargeOrder::Outcome outcome =
-        ChargeOrder::onReply(reply->result(), ChargeOrder::otherChannel(), reply->has_tip() ? &reply->tip() : nullptr);
+        ChargeOrder::onReply(reply.result(), ChargeOrder::otherChannel(), reply.has_tip() ? &reply.tip() : nullptr);
     if (outcome.pay)
-        ChargeHelperAndroid::doCharge(m_orderChargeId, reply->orderid().c_str(), &SceneDialogCharge::onChargeCallBack,
-                                      this, reply->has_ext() ? reply->ext().c_str() : "");
+        ChargeHelperAndroid::doCharge(m_orderChargeId, reply.orderid().c_str(), &SceneDialogCharge::onChargeCallBack,
+                                      this, reply.has_ext() ? reply.ext().c_str() : "");
     if (!outcome.toast.empty()) SceneUtil::toast(outcome.toast);
     return true;
 }
@@ -263,7 +261,7 @@ void SceneDialogCharge::onChargeCallBack(void*, int code, void*)
     engine::log("charge: the payment answered %d", code);
 }
 
-bool SceneDialogCharge::onRspChargeList(void*)
+bool SceneDialogCharge::onRspChargeList(const qv::rsp_charge_list&)
 {
     refillLists();
     createSpecial();
@@ -272,9 +270,8 @@ bool SceneDialogCharge::onRspChargeList(void*)
     return true;
 }
 
-bool SceneDialogCharge::onRspMyCharge(void* message)
+bool SceneDialogCharge::onRspMyCharge(const qv::rsp_mycharge& state)
 {
-    const auto* state = static_cast<const qv::rsp_mycharge*>(message);
-    if (state && state->has_dayfirst()) createSpecial();
+    if (state.has_dayfirst()) createSpecial();
     return true;
 }

@@ -12,6 +12,7 @@
 class LobbyFrame;
 struct QuorGameObjChargeItem;
 namespace qv {
+class rsp_charge_list;
 class rsp_charge_order;
 class rsp_mycharge;
 }  // namespace qv
@@ -50,9 +51,9 @@ public:
     void onClickSpecial(const Offer& offer);
     void gotoCharge(const Offer& offer);
 
-    bool onRspChargeList(void* message);
-    bool onRspMyCharge(void* message);
-    bool onRspOrder(void* message);
+    bool onRspChargeList(const qv::rsp_charge_list& list);
+    bool onRspMyCharge(const qv::rsp_mycharge& state);
+    bool onRspOrder(const qv::rsp_charge_order& reply);
     // The payment bridge's result: the outcome arrives through the server's pushes instead.
     static void onChargeCallBack(void* userData, int code, void* data);
 

@@ -352,21 +352,20 @@ bool SceneDialogFriend::onClickSureToDeleteFriend(void* result)
     return true;
 }
 
-bool SceneDialogFriend::onRspOptFriend(void* reply)
+bool SceneDialogFriend::onRspOptFriend(const qv::rsp_opt_friend& reply)
 {
     if (m_tab != TAB_FRIENDS) return true;
-    const auto* rsp = static_cast<const qv::rsp_opt_friend*>(reply);
-    if (!rsp || !rsp->has_opt() || !rsp->has_friend_()) return false;
-    const int userId = rsp->friend_().userid();
+    if (!reply.has_opt() || !reply.has_friend_()) return false;
+    const int userId = reply.friend_().userid();
     FriendRow* row = findRow(userId);
     const QuorGameObjFriend* record = PlayerFriendManager::getInstance()->getFriendByUid(userId);
     const int relation = record ? record->relation : SocialRules::kRelationNone;
-    switch (SocialRules::rowChangeFor(rsp->opt(), row != nullptr, relation)) {
+    switch (SocialRules::rowChangeFor(reply.opt(), row != nullptr, relation)) {
     case SocialRules::RowChange::Add:
         addRow(userId);
         break;
     case SocialRules::RowChange::Refresh:
-        if (record) row->refresh(rsp->friend_(), *record);
+        if (record) row->refresh(reply.friend_(), *record);
         break;
     case SocialRules::RowChange::Remove:
         removeRow(row);
@@ -414,15 +413,12 @@ void SceneDialogFriend::initTab2()
     PlayerFriendManager::getInstance()->onReqNearPlayer();
 }
 
-bool SceneDialogFriend::onRspNearPlayer(void* reply)
+bool SceneDialogFriend::onRspNearPlayer(const qv::rsp_near_player& reply)
 {
     DialogWaiting::hide();
-    const auto* rsp = static_cast<const qv::rsp_near_player*>(reply);
     m_nearPlayers.clear();
-    if (rsp) {
-        for (const qv::obj_near_player& p : rsp->players())
-            m_nearPlayers.push_back({p.userid(), p.nick(), p.iconid(), p.grade()});
-    }
+    for (const qv::obj_near_player& p : reply.players())
+        m_nearPlayers.push_back({p.userid(), p.nick(), p.iconid(), p.grade()});
     if (m_tab == TAB_NEARBY && m_table) {
         m_table->reloadData();
         // The first player at the top, whatever the empty table showed before.

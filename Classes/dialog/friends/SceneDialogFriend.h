@@ -18,6 +18,10 @@ class MenuItem;
 }  // namespace engine
 class FriendRow;
 class MenuSimple;
+namespace qv {
+class rsp_near_player;
+class rsp_opt_friend;
+}  // namespace qv
 
 class SceneDialogFriend : public SidePanel, public engine::TableViewDataSource {
 public:
@@ -52,8 +56,8 @@ public:
     void showDeleteFriendBtn(bool set, bool value);
     void onClickAddFriend(engine::Node* button);
 
-    bool onRspOptFriend(void* reply);
-    bool onRspNearPlayer(void* reply);
+    bool onRspOptFriend(const qv::rsp_opt_friend& reply);
+    bool onRspNearPlayer(const qv::rsp_near_player& reply);
     // The unread dots of the rows' chat buttons.
     void update(float dt) override;
 

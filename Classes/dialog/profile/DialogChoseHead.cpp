@@ -23,6 +23,11 @@
 #include <cstring>
 #include <string>
 
+static_assert(DialogChoseHead::INNER_WIDTH == DialogChoseHead::PANEL_WIDTH - FramedPopup::TITLED_INNER_SIDE_INSET &&
+                  DialogChoseHead::INNER_HEIGHT ==
+                      DialogChoseHead::PANEL_HEIGHT - FramedPopup::TITLED_INNER_TOP - FramedPopup::TITLED_INNER_BOTTOM,
+              "the head choice's inner panel is the titled pop-up's");
+
 int getSpriteIdFromString(const char* file)
 {
     if (!file) return -1;
@@ -49,34 +54,14 @@ DialogChoseHead* DialogChoseHead::create()
 bool DialogChoseHead::initItem()
 {
     if (!initModal(VEIL_ALPHA, BackKey::CloseSilently)) return false;
-    const float w = PANEL_WIDTH, h = PANEL_HEIGHT;
-    FramedPopupSpec spec;
-    spec.size = engine::Size(w, h);
-    spec.innerSideInset = w - INNER_WIDTH;
-    spec.innerTop = 92;
-    spec.innerBottom = h - 92 - INNER_HEIGHT;
-    spec.titlePlate.clear();
-    spec.okButton = true;
-    spec.okY = 56;
-    FramedPopup popup = FramedPopup::build(this, spec, [this](engine::Node* sender) { onClickSure(sender); });
-    m_panel = popup.frame;
-    m_inner = popup.inner;
-    m_ok = popup.okButton;
-    m_close = popup.closeButton;
-    popup.closeButton->setCallback([this](engine::Ref* sender) { onClickClose(static_cast<engine::Node*>(sender)); });
-    popup.closeButton->setPosition(625 - popup.closeButton->getContentSize().width / 2, 459);
-
-    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_13.png");
-    plate->setPosition(w / 2, 469);
-    m_panel->addChild(plate);
-    engine::Sprite* title = SceneUtil::frameSprite("main_img_26.png");
-    title->setPosition(w / 2, 459);
-    m_panel->addChild(title);
+    m_popup = FramedPopup::buildTitled(
+        this, engine::Size(PANEL_WIDTH, PANEL_HEIGHT), "main_img_26.png",
+        [this](engine::Node* sender) { onClickSure(sender); }, [this](engine::Node* sender) { onClickClose(sender); });
 
     engine::Label* hint = SceneUtil::label(SceneUtil::str(TEXT_HINT), 18);
     hint->setTextColor(engine::Color4B(42, 124, 167, 255));
     hint->setPosition(INNER_WIDTH / 2, INNER_HEIGHT - 15 - hint->getContentSize().height / 2);
-    m_inner->addChild(hint);
+    m_popup.inner->addChild(hint);
     m_hint = hint;
 
     buildGrid();
@@ -94,7 +79,7 @@ void DialogChoseHead::buildGrid()
     m_scroll = engine::ScrollView::create(engine::Size(cw, VIEW_HEIGHT), m_content);
     m_scroll->setDirection(engine::ScrollView::Direction::Vertical);
     m_scroll->setPosition(INNER_WIDTH / 2 - cw / 2, 5);
-    m_inner->addChild(m_scroll);
+    m_popup.inner->addChild(m_scroll);
     m_scroll->setContentOffset(engine::Vec2(0, VIEW_HEIGHT - ch));
 
     m_selection = SceneUtil::frameSprite("comm_img_18.png");

@@ -3,13 +3,14 @@
 // sends the change when the selection differs from the current head. The profile shows the reply.
 #pragma once
 
+#include "engine/ui/MenuItem.h"
+
+#include "dialog/FramedPopup.h"
 #include "dialog/ModalLayer.h"
 
 #include <vector>
 
 namespace engine {
-class MenuItem;
-class Node;
 class ScrollView;
 class Sprite;
 }  // namespace engine
@@ -46,8 +47,8 @@ public:
     void onClickSure(engine::Node* sender);
     void onClickClose(engine::Node* sender);
 
-    engine::Node* getPanel() const { return m_panel; }
-    engine::Node* getInnerFrame() const { return m_inner; }
+    engine::Node* getPanel() const { return m_popup.frame; }
+    engine::Node* getInnerFrame() const { return m_popup.inner; }
     engine::Node* getHint() const { return m_hint; }
     engine::ScrollView* getScrollView() const { return m_scroll; }
     engine::Node* getContent() const { return m_content; }
@@ -57,20 +58,17 @@ public:
     // The cell of head index `index` (in the head table's order), or null.
     engine::MenuItem* getCell(int index) const;
     int getCellCount() const { return static_cast<int>(m_cells.size()); }
-    engine::Node* getOkButton() const { return m_ok; }
-    engine::Node* getCloseButton() const { return m_close; }
+    engine::Node* getOkButton() const { return m_popup.okButton; }
+    engine::Node* getCloseButton() const { return m_popup.closeButton; }
 
 private:
     void buildGrid();
     void select(engine::MenuItem* cell);
 
-    engine::Node* m_panel = nullptr;
-    engine::Node* m_inner = nullptr;
+    FramedPopup m_popup;
     engine::Node* m_hint = nullptr;
     engine::ScrollView* m_scroll = nullptr;
     engine::Node* m_content = nullptr;
     engine::Sprite* m_selection = nullptr;
-    engine::Node* m_ok = nullptr;
-    engine::Node* m_close = nullptr;
     std::vector<engine::MenuItem*> m_cells;
 };

@@ -14,6 +14,7 @@
 #include "data/GameArticleManager.h"
 #include "data/QuorGameObjArticle.h"
 #include "data/QuorGameObjMyArticle.h"
+#include "dialog/FramedInput.h"
 #include "dialog/FramedPopup.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/MaskedEditField.h"
@@ -21,10 +22,12 @@
 
 #include <cstdlib>
 
-namespace {
+static_assert(DialogChoseName::INNER_WIDTH == DialogChoseName::PANEL_WIDTH - FramedPopup::TITLED_INNER_SIDE_INSET &&
+                  DialogChoseName::INNER_HEIGHT ==
+                      DialogChoseName::PANEL_HEIGHT - FramedPopup::TITLED_INNER_TOP - FramedPopup::TITLED_INNER_BOTTOM,
+              "the name choice's inner panel is the titled pop-up's");
 
-const engine::Color4B kHintBlue(12, 150, 212, 255);
-const engine::Color4B kNameBlue(13, 113, 160, 255);
+namespace {
 
 int renameCardsHeld()
 {
@@ -60,64 +63,33 @@ bool DialogChoseName::initItem(GameDelegateBase* onName)
 {
     m_onName = onName;
     if (!initModal(VEIL_ALPHA, BackKey::CloseSilently)) return false;
-    const float w = PANEL_WIDTH, h = PANEL_HEIGHT;
-    FramedPopupSpec spec;
-    spec.size = engine::Size(w, h);
-    spec.innerSideInset = w - INNER_WIDTH;
-    spec.innerTop = 92;
-    spec.innerBottom = h - 92 - INNER_HEIGHT;
-    spec.titlePlate.clear();
-    spec.okButton = true;
-    spec.okY = 56;
-    FramedPopup popup = FramedPopup::build(this, spec, [this](engine::Node* sender) { onClickSure(sender); });
-    m_panel = popup.frame;
-    m_inner = popup.inner;
-    m_ok = popup.okButton;
-    m_close = popup.closeButton;
-    popup.closeButton->setCallback([this](engine::Ref* sender) { onClickClose(static_cast<engine::Node*>(sender)); });
-    popup.closeButton->setPosition(625 - popup.closeButton->getContentSize().width / 2, 459);
-    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_13.png");
-    plate->setPosition(w / 2, 469);
-    m_panel->addChild(plate);
-    engine::Sprite* title = SceneUtil::frameSprite("main_img_20.png");
-    title->setPosition(w / 2, 459);
-    m_panel->addChild(title);
+    m_popup = FramedPopup::buildTitled(
+        this, engine::Size(PANEL_WIDTH, PANEL_HEIGHT), "main_img_20.png",
+        [this](engine::Node* sender) { onClickSure(sender); }, [this](engine::Node* sender) { onClickClose(sender); });
 
     // The input at the inner panel's centre, its hint above and the rename cards held below.
-    const engine::Size is(430, 60);
-    const float ix = INNER_WIDTH / 2, iy = INNER_HEIGHT / 2;
-    engine::NineSliceSprite* input =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_17.png", engine::Rect(37, 27, 2, 2));
-    input->setContentSize(is);
-    input->setPosition(ix, iy);
-    m_inner->addChild(input);
-    m_inputFrame = input;
-    engine::Label* hint = SceneUtil::label(SceneUtil::str(TEXT_TITLE_HINT), 24);
-    hint->setTextColor(kHintBlue);
-    hint->setPosition(ix, iy + is.height / 2 + 37);
-    m_inner->addChild(hint);
-    m_titleHint = hint;
-    buildCardLine(iy - is.height / 2 - 37);
+    const FramedInput input = FramedInput::add(m_popup.inner, SceneUtil::str(TEXT_TITLE_HINT));
+    m_inputFrame = input.frame;
+    m_titleHint = input.hint;
+    buildCardLine(input.lineBelow());
 
-    m_field = MaskedEditField::create(engine::Size(380, 60),
-                                      engine::NineSliceSprite::createWithSpriteFrameName("comm_input_bg.png"),
+    m_field = MaskedEditField::create(FramedInput::fieldSize(), FramedInput::fieldBackground(),
                                       SceneUtil::str(TEXT_INPUT_HINT), 24);
     if (!m_field) return false;
-    m_field->setTextColor(kNameBlue);
-    m_field->setHintColor(kNameBlue);
-    m_field->setMaxLength(MAX_NAME_LENGTH);
-    m_field->getEditBox()->setFontColor(engine::Color3B(kNameBlue.r, kNameBlue.g, kNameBlue.b));
-    m_field->getEditBox()->setReturnType(engine::EditBox::ReturnType::Done);
-    m_field->setPosition(is.width / 2, is.height / 2);
-    input->addChild(m_field);
+    m_field->setTextColor(FramedInput::TYPED_COLOUR);
+    m_field->setHintColor(FramedInput::TYPED_COLOUR);
+    FramedInput::styleTyping(m_field->getEditBox(), MAX_NAME_LENGTH);
+    input.setField(m_field);
 
     // The dice, its left edge at the input's right edge, in the frame's menu.
     engine::MenuItem* dice =
         SceneUtil::scaleButtonFile("other/dicen.png", [this](engine::Node* sender) { onClickRand(sender); });
     if (dice) {
-        const float innerLeft = (w - INNER_WIDTH) / 2, innerBottom = spec.innerBottom;
-        dice->setPosition(innerLeft + ix + is.width / 2 + dice->getContentSize().width / 2, innerBottom + iy);
-        popup.menu->addChild(dice);
+        const float innerLeft = (PANEL_WIDTH - INNER_WIDTH) / 2, innerBottom = FramedPopup::TITLED_INNER_BOTTOM;
+        const engine::Vec2 at = m_inputFrame->getPosition();
+        dice->setPosition(innerLeft + at.x + FramedInput::WIDTH / 2 + dice->getContentSize().width / 2,
+                          innerBottom + at.y);
+        m_popup.menu->addChild(dice);
         m_dice = dice;
     }
     getRandNickname();
@@ -128,10 +100,10 @@ void DialogChoseName::buildCardLine(float y)
 {
     const float centre = INNER_WIDTH / 2;
     engine::Label* held = SceneUtil::label(SceneUtil::str(TEXT_CARDS_HELD), 24);
-    held->setTextColor(kHintBlue);
+    held->setTextColor(FramedInput::HINT_COLOUR);
     held->setAnchorPoint(engine::Vec2(1, 0.5f));
     held->setPosition(centre, y);
-    m_inner->addChild(held);
+    m_popup.inner->addChild(held);
     m_cardsLabel = held;
 
     const QuorGameObjArticle* card = GameArticleManager::getInstance()->getArticleById(ARTICLE_RENAME_CARD);
@@ -139,14 +111,14 @@ void DialogChoseName::buildCardLine(float y)
     picture->setScale(0.8f);
     const float pw = picture->getContentSize().width * 0.8f;
     picture->setPosition(centre + pw / 2, y);
-    m_inner->addChild(picture);
+    m_popup.inner->addChild(picture);
     m_cardPicture = picture;
 
     engine::Label* count = SceneUtil::label("x " + std::to_string(renameCardsHeld()), 24);
-    count->setTextColor(kHintBlue);
+    count->setTextColor(FramedInput::HINT_COLOUR);
     count->setAnchorPoint(engine::Vec2(0, 0.5f));
     count->setPosition(centre + pw + 2, y);
-    m_inner->addChild(count);
+    m_popup.inner->addChild(count);
     m_cardCount = count;
 }
 

@@ -4,17 +4,15 @@
 // The pop-up itself spends no card and sends nothing.
 #pragma once
 
+#include "engine/ui/MenuItem.h"
+
+#include "dialog/FramedPopup.h"
 #include "dialog/ModalLayer.h"
 
 #include <string>
 
 class GameDelegateBase;
 class MaskedEditField;
-namespace engine {
-class Label;
-class Node;
-class Sprite;
-}  // namespace engine
 
 class DialogChoseName : public ModalLayer {
 public:
@@ -52,30 +50,27 @@ public:
     // The name as it stands ("" while the hint shows).
     const std::string& getName() const;
     MaskedEditField* getField() const { return m_field; }
-    engine::Node* getPanel() const { return m_panel; }
-    engine::Node* getInnerFrame() const { return m_inner; }
+    engine::Node* getPanel() const { return m_popup.frame; }
+    engine::Node* getInnerFrame() const { return m_popup.inner; }
     engine::Node* getInputFrame() const { return m_inputFrame; }
     engine::Node* getTitleHint() const { return m_titleHint; }
     engine::Node* getCardsLabel() const { return m_cardsLabel; }
     engine::Node* getCardPicture() const { return m_cardPicture; }
     engine::Node* getCardCount() const { return m_cardCount; }
     engine::Node* getDiceButton() const { return m_dice; }
-    engine::Node* getOkButton() const { return m_ok; }
-    engine::Node* getCloseButton() const { return m_close; }
+    engine::Node* getOkButton() const { return m_popup.okButton; }
+    engine::Node* getCloseButton() const { return m_popup.closeButton; }
 
 private:
     void buildCardLine(float y);
 
     GameDelegateBase* m_onName = nullptr;
     MaskedEditField* m_field = nullptr;
-    engine::Node* m_panel = nullptr;
-    engine::Node* m_inner = nullptr;
+    FramedPopup m_popup;
     engine::Node* m_inputFrame = nullptr;
     engine::Node* m_titleHint = nullptr;
     engine::Node* m_cardsLabel = nullptr;
     engine::Node* m_cardPicture = nullptr;
     engine::Node* m_cardCount = nullptr;
     engine::Node* m_dice = nullptr;
-    engine::Node* m_ok = nullptr;
-    engine::Node* m_close = nullptr;
 };

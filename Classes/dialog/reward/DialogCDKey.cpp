@@ -2,9 +2,7 @@
 #include "dialog/reward/DialogCDKey.h"
 
 #include "engine/Log.h"
-#include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -16,6 +14,7 @@
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 #include "data/QuorGameObjItem.h"
+#include "dialog/FramedInput.h"
 #include "dialog/FramedPopup.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/reward/DialogShowAwards.h"
@@ -58,58 +57,22 @@ DialogCDKey* DialogCDKey::create()
 bool DialogCDKey::initItem()
 {
     if (!initModal(VEIL_ALPHA, BackKey::CloseSilently)) return false;
-    const float w = PANEL_WIDTH, h = PANEL_HEIGHT;
+    m_popup = FramedPopup::buildTitled(
+        this, engine::Size(PANEL_WIDTH, PANEL_HEIGHT), "main_img_64.png",
+        [this](engine::Node* sender) { onClickSure(sender); }, [this](engine::Node* sender) { onClickClose(sender); });
 
-    FramedPopupSpec spec;
-    spec.size = engine::Size(w, h);
-    spec.innerTop = 62 + 30;
-    spec.innerBottom = h - spec.innerTop - (h - 62 - 30 - 112);
-    spec.titlePlate.clear();
-    spec.okButton = true;
-    spec.okY = 56;
-    FramedPopup popup = FramedPopup::build(this, spec, [this](engine::Node* sender) { onClickSure(sender); });
-    m_panel = popup.frame;
-    m_inner = popup.inner;
-    m_ok = popup.okButton;
-    m_closeButton = popup.closeButton;
-    popup.closeButton->setCallback([this](engine::Ref* sender) { onClickClose(static_cast<engine::Node*>(sender)); });
-    popup.closeButton->setPosition(w - 20 - popup.closeButton->getContentSize().width / 2, h - 31);
-
-    engine::Sprite* decoration = SceneUtil::frameSprite("comm_img_13.png");
-    decoration->setPosition(w / 2, h - 31 + 10);
-    m_panel->addChild(decoration);
-    engine::Sprite* title = SceneUtil::frameSprite("main_img_64.png");
-    title->setPosition(w / 2, h - 31);
-    m_panel->addChild(title);
-
-    const engine::Size inner = m_inner->getContentSize();
-    engine::NineSliceSprite* input =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_17.png", engine::Rect(37, 27, 2, 2));
-    const engine::Size is(430, 60);
-    input->setContentSize(is);
-    input->setPosition(inner.width / 2, inner.height / 2);
-    m_inner->addChild(input);
-    m_inputFrame = input;
-    engine::Label* hint = SceneUtil::label(SceneUtil::str(TEXT_CDKEY_HINT), 24);
-    hint->setTextColor(engine::Color4B(12, 150, 212, 255));
-    hint->setPosition(inner.width / 2, inner.height / 2 + is.height / 2 + 37);
-    m_inner->addChild(hint);
-
-    m_edit = engine::EditBox::create(engine::Size(is.width - 50, is.height),
-                                     engine::NineSliceSprite::createWithSpriteFrameName("comm_input_bg.png"));
+    const FramedInput input = FramedInput::add(m_popup.inner, SceneUtil::str(TEXT_CDKEY_HINT));
+    m_inputFrame = input.frame;
+    m_edit = engine::EditBox::create(FramedInput::fieldSize(), FramedInput::fieldBackground());
     if (!m_edit) return false;
-    m_edit->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_edit->setPosition(is.width / 2, is.height / 2);
     m_edit->setText("");
     m_edit->setFontName(SceneUtil::FONT);
     m_edit->setFontSize(24);
-    m_edit->setFontColor(engine::Color3B(13, 113, 160));
     m_edit->setInputMode(engine::EditBox::InputMode::SingleLine);
     // A code is at most MAX_CODE_LENGTH characters: longer text is cut as it is typed.
-    m_edit->setMaxLength(MAX_CODE_LENGTH);
-    m_edit->setReturnType(engine::EditBox::ReturnType::Done);
+    FramedInput::styleTyping(m_edit, MAX_CODE_LENGTH);
     m_edit->setDelegate(this);
-    input->addChild(m_edit);
+    input.setField(m_edit);
     return true;
 }
 

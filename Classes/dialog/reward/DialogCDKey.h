@@ -4,8 +4,11 @@
 // code typed for correction.
 #pragma once
 
-#include "dialog/ModalLayer.h"
 #include "engine/ui/EditBoxDelegate.h"
+#include "engine/ui/MenuItem.h"
+
+#include "dialog/FramedPopup.h"
+#include "dialog/ModalLayer.h"
 
 #include <string>
 
@@ -45,18 +48,15 @@ public:
     void editBoxEditingDidEnd(engine::EditBox*) override {}
     void editBoxReturn(engine::EditBox*) override {}
 
-    engine::Node* getPanel() const { return m_panel; }
-    engine::Node* getInnerFrame() const { return m_inner; }
+    engine::Node* getPanel() const { return m_popup.frame; }
+    engine::Node* getInnerFrame() const { return m_popup.inner; }
     engine::Node* getInputFrame() const { return m_inputFrame; }
     engine::EditBox* getEditBox() const { return m_edit; }
-    engine::Node* getOkButton() const { return m_ok; }
-    engine::Node* getCloseButton() const { return m_closeButton; }
+    engine::Node* getOkButton() const { return m_popup.okButton; }
+    engine::Node* getCloseButton() const { return m_popup.closeButton; }
 
 private:
-    engine::Node* m_panel = nullptr;
-    engine::Node* m_inner = nullptr;
+    FramedPopup m_popup;
     engine::Node* m_inputFrame = nullptr;
     engine::EditBox* m_edit = nullptr;
-    engine::Node* m_ok = nullptr;
-    engine::Node* m_closeButton = nullptr;
 };

@@ -8,18 +8,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
-#include "Widget/DialogWaiting.h"
-#include "app/GameFlowLinks.h"
-#include "core/GameManager.h"
 #include "data/GameArticleManager.h"
-#include "data/GameShopManager.h"
-#include "data/GameUser.h"
 #include "data/QuorGameObjArticle.h"
-#include "data/QuorGameObjUser.h"
 #include "dialog/FramedPopup.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/shop/ShopPrice.h"
 #include "dialog/shop/ShopPriceLine.h"
+#include "dialog/shop/ShopPurchase.h"
 #include "scene/SceneUtil.h"
 
 #include <string>
@@ -93,8 +88,8 @@ bool DialogPropInfo::initItem(const QuorGameObjShopItem& item)
     m_edit->setDelegate(this);
     m_inner->addChild(m_edit);
 
-    if (ShopPrice::buysWithDiamonds(item.unit)) m_diamondButton = addBuyButton(true, popup.menu);
-    if (ShopPrice::buysWithGold(item.unit)) m_goldButton = addBuyButton(false, popup.menu);
+    if (ShopPrice::buysWithDiamonds(item.unit)) m_diamondButton = addBuyButton(ShopPrice::DIAMONDS, popup.menu);
+    if (ShopPrice::buysWithGold(item.unit)) m_goldButton = addBuyButton(ShopPrice::GOLD, popup.menu);
     const float mid = PANEL_WIDTH / 2;
     if (m_diamondButton && m_goldButton) {
         const engine::Size d = m_diamondButton->getContentSize(), g = m_goldButton->getContentSize();
@@ -107,24 +102,17 @@ bool DialogPropInfo::initItem(const QuorGameObjShopItem& item)
     return true;
 }
 
-engine::MenuItem* DialogPropInfo::addBuyButton(bool diamonds, engine::Node* menu)
+engine::MenuItem* DialogPropInfo::addBuyButton(ShopPrice::Currency currency, engine::Node* menu)
 {
-    engine::MenuItem* button = SceneUtil::scaleButton("comm_img_2.png", [this, diamonds](engine::Node* sender) {
-        if (diamonds)
-            onClickDiamondBuy(sender);
-        else
-            onClickGoldBuy(sender);
-    });
+    engine::MenuItem* button =
+        ShopPurchase::buyButton(currency, 25, [this, currency](engine::Node*) { buy(currency); }).button;
     const engine::Size s = button->getContentSize();
-    engine::Sprite* icon = SceneUtil::frameSprite(diamonds ? "comm_img_22.png" : "comm_img_21.png");
-    icon->setPosition(icon->getContentSize().width / 2 + 25, s.height / 2);
-    button->addChild(icon);
     engine::Label* total = SceneUtil::label("", 26);
     total->setTextColor(kTotalText);
     total->setAnchorPoint(engine::Vec2(0, 0.5f));
     total->setPosition(90, s.height / 2);
     button->addChild(total);
-    (diamonds ? m_diamondTotal : m_goldTotal) = total;
+    (currency == ShopPrice::DIAMONDS ? m_diamondTotal : m_goldTotal) = total;
     menu->addChild(button);
     return button;
 }
@@ -154,29 +142,19 @@ void DialogPropInfo::editBoxReturn(engine::EditBox* box)
 
 void DialogPropInfo::onClickDiamondBuy(engine::Node*)
 {
-    buy(true);
+    buy(ShopPrice::DIAMONDS);
 }
 
 void DialogPropInfo::onClickGoldBuy(engine::Node*)
 {
-    buy(false);
+    buy(ShopPrice::GOLD);
 }
 
-void DialogPropInfo::buy(bool diamonds)
+void DialogPropInfo::buy(ShopPrice::Currency currency)
 {
-    GameFlowLinks::playEffect(SOUND_BUY);
     // Whatever the edit box holds, the purchase is for 1 to 99 units, and the box says so.
     const int count = quantity();
     m_edit->setText(std::to_string(count));
     showTotals(count);
-    const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
-    const long long balance = profile ? (diamonds ? profile->money : profile->gold) : 0;
-    const int unit = ShopPrice::unitPrice(m_item, diamonds ? ShopPrice::DIAMONDS : ShopPrice::GOLD);
-    if (!ShopPrice::covers(balance, unit, count)) {
-        SceneUtil::toast(SceneUtil::str(diamonds ? TEXT_NO_DIAMONDS : TEXT_NO_GOLD));
-        return;
-    }
-    DialogWaiting::show();
-    GameShopManager::getInstance()->onReqBuyShopItem(m_item.index, count,
-                                                     diamonds ? ShopPrice::DIAMONDS : ShopPrice::GOLD);
+    ShopPurchase::buy(&m_item, currency, count);
 }

@@ -8,6 +8,7 @@
 
 #include "data/QuorGameObjShopItem.h"
 #include "dialog/ModalLayer.h"
+#include "dialog/shop/ShopPurchase.h"
 
 namespace engine {
 class EditBox;
@@ -24,8 +25,8 @@ public:
     static constexpr float PANEL_HEIGHT = 480;
     static constexpr int TEXT_PRICE = 217;
     static constexpr int TEXT_QUANTITY = 218;
-    static constexpr int TEXT_NO_GOLD = 87;
-    static constexpr int TEXT_NO_DIAMONDS = 88;
+    static constexpr int TEXT_NO_GOLD = ShopPurchase::TEXT_NO_GOLD;
+    static constexpr int TEXT_NO_DIAMONDS = ShopPurchase::TEXT_NO_DIAMONDS;
 
     // The pop-up keeps its own copy of `item`.
     static DialogPropInfo* create(const QuorGameObjShopItem& item);
@@ -49,9 +50,9 @@ public:
     engine::Label* getGoldTotal() const { return m_goldTotal; }
 
 private:
-    engine::MenuItem* addBuyButton(bool diamonds, engine::Node* menu);
+    engine::MenuItem* addBuyButton(ShopPrice::Currency currency, engine::Node* menu);
     void showTotals(int quantity);
-    void buy(bool diamonds);
+    void buy(ShopPrice::Currency currency);
 
     QuorGameObjShopItem m_item;
     engine::Label* m_diamondTotal = nullptr;

@@ -9,23 +9,18 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 
-#include "Widget/DialogWaiting.h"
 #include "Widget/WidgetRichText.h"
-#include "app/GameFlowLinks.h"
-#include "core/GameManager.h"
 #include "data/GameRoleManager.h"
-#include "data/GameShopManager.h"
 #include "data/GameSkillManager.h"
-#include "data/GameUser.h"
 #include "data/QuorGameObjActiveSkill.h"
 #include "data/QuorGameObjMySprite.h"
 #include "data/QuorGameObjSprite.h"
-#include "data/QuorGameObjUser.h"
 #include "dialog/FramedPopup.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/charge/DialogFirstCharge.h"
 #include "dialog/shop/ShopPrice.h"
+#include "dialog/shop/ShopPurchase.h"
 #include "dialog/upstar/UpstarGain.h"
 #include "fight/SkillDisplayLayer.h"
 #include "scene/SceneUtil.h"
@@ -239,8 +234,8 @@ void DialogSpriteInfo::createBuyArea(engine::Node* menu, float y)
         menu->addChild(m_firstChargeButton);
         return;
     }
-    if (ShopPrice::buysWithDiamonds(m_item->unit)) m_diamondButton = addBuyButton(true, menu);
-    if (ShopPrice::buysWithGold(m_item->unit)) m_goldButton = addBuyButton(false, menu);
+    if (ShopPrice::buysWithDiamonds(m_item->unit)) m_diamondButton = addBuyButton(ShopPrice::DIAMONDS, menu);
+    if (ShopPrice::buysWithGold(m_item->unit)) m_goldButton = addBuyButton(ShopPrice::GOLD, menu);
     if (m_diamondButton && m_goldButton) {
         m_diamondButton->setPosition(mid - 50 - m_diamondButton->getContentSize().width / 2, y);
         m_goldButton->setPosition(mid + 50 + m_goldButton->getContentSize().width / 2, y);
@@ -249,21 +244,15 @@ void DialogSpriteInfo::createBuyArea(engine::Node* menu, float y)
     }
 }
 
-engine::MenuItem* DialogSpriteInfo::addBuyButton(bool diamonds, engine::Node* menu)
+engine::MenuItem* DialogSpriteInfo::addBuyButton(ShopPrice::Currency currency, engine::Node* menu)
 {
-    engine::MenuItem* button = SceneUtil::scaleButton("comm_img_2.png", [this, diamonds](engine::Node* sender) {
-        if (diamonds)
-            onClickDiamondBuy(sender);
-        else
-            onClickGoldBuy(sender);
-    });
-    const engine::Size s = button->getContentSize();
-    engine::Sprite* icon = SceneUtil::frameSprite(diamonds ? "comm_img_22.png" : "comm_img_21.png");
-    const float iw = icon->getContentSize().width;
-    icon->setPosition(iw / 2 + 23, s.height / 2);
-    button->addChild(icon);
-    const int price = ShopPrice::unitPrice(*m_item, diamonds ? ShopPrice::DIAMONDS : ShopPrice::GOLD);
-    leftLabel(std::to_string(price), 26, button, 23 + iw + 5, s.height / 2)->setTextColor(kPriceText);
+    const ShopPurchase::BuyButton made =
+        ShopPurchase::buyButton(currency, 23, [this, currency](engine::Node*) { buy(currency); });
+    engine::MenuItem* button = made.button;
+    const float iw = made.icon->getContentSize().width;
+    leftLabel(std::to_string(ShopPrice::unitPrice(*m_item, currency)), 26, button, 23 + iw + 5,
+              button->getContentSize().height / 2)
+        ->setTextColor(kPriceText);
     menu->addChild(button);
     return button;
 }
@@ -308,29 +297,17 @@ void DialogSpriteInfo::onModalTouchEnded(engine::Touch* touch)
 
 void DialogSpriteInfo::onClickDiamondBuy(engine::Node*)
 {
-    buy(true);
+    buy(ShopPrice::DIAMONDS);
 }
 
 void DialogSpriteInfo::onClickGoldBuy(engine::Node*)
 {
-    buy(false);
+    buy(ShopPrice::GOLD);
 }
 
-void DialogSpriteInfo::buy(bool diamonds)
+void DialogSpriteInfo::buy(ShopPrice::Currency currency)
 {
-    GameFlowLinks::playEffect(SOUND_BUY);
-    if (!m_item) return;
-    const QuorGameObjUser* profile = GameManager::getInstance()->getGameUser()->getGameUserdata();
-    const long long balance = profile ? (diamonds ? profile->money : profile->gold) : 0;
-    const int price = ShopPrice::unitPrice(*m_item, diamonds ? ShopPrice::DIAMONDS : ShopPrice::GOLD);
-    if (!ShopPrice::covers(balance, price, 1)) {
-        SceneUtil::toast(SceneUtil::str(diamonds ? TEXT_NO_DIAMONDS : TEXT_NO_GOLD));
-        return;
-    }
-    DialogWaiting::show();
-    GameShopManager::getInstance()->onReqBuyShopItem(m_item->index, 1,
-                                                     diamonds ? ShopPrice::DIAMONDS : ShopPrice::GOLD);
-    close();
+    if (ShopPurchase::buy(m_item ? &*m_item : nullptr, currency, 1)) close();
 }
 
 void DialogSpriteInfo::onClickToFirstCharge(engine::Node*)

@@ -7,6 +7,7 @@
 
 #include "data/QuorGameObjShopItem.h"
 #include "dialog/ModalLayer.h"
+#include "dialog/shop/ShopPurchase.h"
 
 #include <optional>
 
@@ -28,8 +29,8 @@ public:
     static constexpr float GAP = 17;
     static constexpr float ATTR_ROW = 33;
     static constexpr int TAG_PREVIEW = 1000001;
-    static constexpr int TEXT_NO_GOLD = 87;
-    static constexpr int TEXT_NO_DIAMONDS = 88;
+    static constexpr int TEXT_NO_GOLD = ShopPurchase::TEXT_NO_GOLD;
+    static constexpr int TEXT_NO_DIAMONDS = ShopPurchase::TEXT_NO_DIAMONDS;
     static constexpr int TEXT_OWNED = 152;
     static constexpr int TEXT_FIRST_CHARGE = 359;
     static constexpr int TEXT_ELEMENT = 234;
@@ -71,9 +72,9 @@ private:
     void createShuxing(const engine::Size& size, const engine::Vec2& position);
     static engine::Label* createAttrTTF(int value, int valueType);
     void createBuyArea(engine::Node* menu, float y);
-    engine::MenuItem* addBuyButton(bool diamonds, engine::Node* menu);
+    engine::MenuItem* addBuyButton(ShopPrice::Currency currency, engine::Node* menu);
     void setPanelOpen(bool open);
-    void buy(bool diamonds);
+    void buy(ShopPrice::Currency currency);
 
     int m_spriteId = 0;
     std::optional<QuorGameObjShopItem> m_item;

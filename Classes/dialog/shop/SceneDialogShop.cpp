@@ -486,7 +486,7 @@ void SceneDialogShop::onClickBuy(const QuorGameObjShopItem& item)
     LobbyScreenTable::addDialog(DialogPropInfo::create(item));
 }
 
-bool SceneDialogShop::onRspShop(void*)
+bool SceneDialogShop::onRspShop(const qv::rsp_shop&)
 {
     // A new list: the tabs and the page are built again from it, where the player had scrolled.
     float x = kNone, y = kNone;
@@ -514,11 +514,10 @@ bool SceneDialogShop::onRspShop(void*)
     return true;
 }
 
-bool SceneDialogShop::onRspBuyShopItem(void* message)
+bool SceneDialogShop::onRspBuyShopItem(const qv::rsp_buy_shopitem& reply)
 {
     DialogWaiting::hide();
-    const auto* reply = static_cast<const qv::rsp_buy_shopitem*>(message);
-    if (!reply || reply->result() != 0) {
+    if (reply.result() != 0) {
         SceneUtil::toast(SceneUtil::str(TEXT_REFUSED));
         return true;
     }

@@ -76,8 +76,8 @@ public:
     void onClickShowInfo(const QuorGameObjShopItem& item);
     void onClickBuy(const QuorGameObjShopItem& item);
 
-    bool onRspShop(void* message);
-    bool onRspBuyShopItem(void* message);
+    bool onRspShop(const qv::rsp_shop& list);
+    bool onRspBuyShopItem(const qv::rsp_buy_shopitem& reply);
 
     int getPageType() const { return m_pageType; }
     int getSpriteMask() const { return m_spriteMask; }

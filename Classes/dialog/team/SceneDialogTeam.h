@@ -23,8 +23,10 @@ class Node;
 class TableView;
 }  // namespace engine
 namespace qv {
+class rsp_near_player;
+class rsp_opt_friend;
 class rsp_teamroom;
-}
+}  // namespace qv
 
 class SceneDialogTeam : public ModalLayer, public engine::TableViewDataSource {
 public:
@@ -89,8 +91,8 @@ public:
 
     void initTab1();
     void initTab2();
-    bool onRspOptFriend(void* reply);
-    bool onRspNearPlayer(void* reply);
+    bool onRspOptFriend(const qv::rsp_opt_friend& change);
+    bool onRspNearPlayer(const qv::rsp_near_player& near);
 
     int numberOfCellsInTableView(engine::TableView* table) override;
     engine::Size tableCellSizeForIndex(engine::TableView* table, int idx) override;

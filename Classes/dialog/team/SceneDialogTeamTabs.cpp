@@ -143,22 +143,19 @@ void SceneDialogTeam::initTab2()
     PlayerFriendManager::getInstance()->onReqNearPlayer();
 }
 
-bool SceneDialogTeam::onRspNearPlayer(void* reply)
+bool SceneDialogTeam::onRspNearPlayer(const qv::rsp_near_player& near)
 {
     DialogWaiting::hide();
-    auto* near = static_cast<const qv::rsp_near_player*>(reply);
-    if (!near) return true;
     m_nearPlayers.clear();
-    for (const qv::obj_near_player& player : near->players())
+    for (const qv::obj_near_player& player : near.players())
         m_nearPlayers.push_back({player.userid(), player.nick(), player.iconid(), player.grade()});
     if (m_tableView) m_tableView->reloadData();
     return true;
 }
 
-bool SceneDialogTeam::onRspOptFriend(void* reply)
+bool SceneDialogTeam::onRspOptFriend(const qv::rsp_opt_friend& change)
 {
-    auto* change = static_cast<const qv::rsp_opt_friend*>(reply);
-    if (!change || !change->has_opt() || !change->has_friend_()) return true;
+    if (!change.has_opt() || !change.has_friend_()) return true;
     refillOnlineFriends();
     if (m_tableView) m_tableView->reloadData();
     return true;

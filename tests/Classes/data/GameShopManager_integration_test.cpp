@@ -93,8 +93,8 @@ TEST_F(GameShopManagerTest, BuyingSendsTheChoiceAndRelaysTheOutcome)
     EXPECT_EQ(buy.unit(), 1);
 
     Tally first, second;
-    shop()->setBuyDelegate(new CountedDelegate(first));
-    shop()->setBuyDelegate(new CountedDelegate(second));
+    shop()->setBuyDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_buy_shopitem&>>(first));
+    shop()->setBuyDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_buy_shopitem&>>(second));
     EXPECT_EQ(first.alive, 0);
     qv::rsp_buy_shopitem outcome;
     outcome.set_result(1);

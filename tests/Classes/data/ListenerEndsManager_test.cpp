@@ -61,7 +61,7 @@ protected:
         ManagerCase c;
         c.name = "friend";
         c.listen = [](CallRecorder& rec) -> std::function<void()> {
-            GameDelegateBase* d = rec.make();
+            GameDelegateFor<const qv::rsp_opt_friend&>* d = rec.make();
             PlayerFriendManager::getInstance()->appendFriendDelegate(d);
             return [d] { PlayerFriendManager::getInstance()->removeFriendDelegate(d); };
         };

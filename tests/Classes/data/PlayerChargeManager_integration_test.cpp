@@ -12,6 +12,8 @@ using namespace playertest;
 
 namespace {
 
+using OrderCallback = GameDelegateFor<const qv::rsp_charge_order&>;
+
 class PlayerChargeManagerTest : public PlayerHubTest {
 protected:
     void SetUp() override
@@ -156,7 +158,7 @@ TEST_F(PlayerChargeManagerTest, ATestChannelSendsNoOrder)
         DialogWaiting::getInstance(nullptr, false);
         DialogWaiting::show();
         Tally callback;
-        const int sent = charge()->onReqOrder(item, new CountedDelegate(callback));
+        const int sent = charge()->onReqOrder(item, new CountedDelegate<OrderCallback>(callback));
         if (c.refused) {
             EXPECT_EQ(sent, 0);
             EXPECT_EQ(callback.alive, 0) << "the callback is deleted";
@@ -188,8 +190,8 @@ TEST_F(PlayerChargeManagerTest, TheLatestOrderTakesTheFirstAnswerAndLaterAnswers
     QuorGameObjChargeItem* item = charge()->getChargeByChargeId(11);
 
     Tally first, second;
-    charge()->onReqOrder(item, new CountedDelegate(first));
-    charge()->onReqOrder(item, new CountedDelegate(second));
+    charge()->onReqOrder(item, new CountedDelegate<OrderCallback>(first));
+    charge()->onReqOrder(item, new CountedDelegate<OrderCallback>(second));
     EXPECT_EQ(nextRequest().typeName, "qv.req_charge_order");
     EXPECT_EQ(nextRequest().typeName, "qv.req_charge_order");
     EXPECT_EQ(first.alive, 0) << "replaced by the second order";
@@ -202,7 +204,7 @@ TEST_F(PlayerChargeManagerTest, TheLatestOrderTakesTheFirstAnswerAndLaterAnswers
 
     // An order still waiting when the manager goes leaves no handler behind.
     Tally third;
-    charge()->onReqOrder(item, new CountedDelegate(third));
+    charge()->onReqOrder(item, new CountedDelegate<OrderCallback>(third));
     PlayerChargeManager::removeSelf();
     EXPECT_EQ(third.alive, 0);
     EXPECT_EQ(second.alive, 0);

@@ -147,8 +147,8 @@ TEST_F(PlayerInviteManagerTest, ResultsHideTheWaitingOverlayAndShowTheirTips)
 TEST_F(PlayerInviteManagerTest, InvitationsReachTheOneCallback)
 {
     Tally first, second;
-    room()->setBeInviteDelegate(new CountedDelegate(first));
-    room()->setBeInviteDelegate(new CountedDelegate(second));
+    room()->setBeInviteDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_beinvite_game&>>(first));
+    room()->setBeInviteDelegate(new CountedDelegate<GameDelegateFor<const qv::rsp_beinvite_game&>>(second));
     EXPECT_EQ(first.alive, 0) << "a replaced callback is deleted";
     qv::rsp_beinvite_game invite;
     invite.set_fromid(3);

@@ -126,7 +126,7 @@ TEST_F(SceneDialogFriendTest, RepliesChangeOnlyTheirRow)
     qv::rsp_opt_friend noFriend;
     noFriend.mutable_result()->set_result(0);
     noFriend.set_opt(3);
-    EXPECT_FALSE(panel->onRspOptFriend(&noFriend));
+    EXPECT_FALSE(panel->onRspOptFriend(noFriend));
     EXPECT_EQ(order(panel), std::vector<int>{kAnn});
 }
 
@@ -237,7 +237,12 @@ TEST_F(SceneDialogFriendTest, NearbyPlayersWhoAreFriendsHaveNoAddButton)
     EXPECT_FALSE(add->isVisible());
 
     // Friend replies while the nearby tab shows change nothing there.
-    EXPECT_TRUE(panel->onRspOptFriend(nullptr));
+    qv::rsp_opt_friend added;
+    added.mutable_result()->set_result(0);
+    added.set_opt(0);
+    added.mutable_friend_()->set_userid(kBen);
+    EXPECT_TRUE(panel->onRspOptFriend(added));
+    EXPECT_EQ(panel->getNearbyTable()->getCellCount(), 2);
 }
 
 TEST_F(SceneDialogFriendTest, ButtonsAndTabsWaitForTheSlide)
