@@ -29,6 +29,9 @@
 
 namespace {
 
+// The effect the tutorial's speed prop stands for, and its card's tag.
+constexpr int kSpeedPropEffect = 200003;
+
 using Code = engine::EventTouch::EventCode;
 
 class TutorialRoadTest : public LobbyRoadTest {
@@ -137,6 +140,9 @@ TEST_F(TutorialRoadTest, TheTutorialPlaysOnTheHallsTablesSendsNothingAndItsBoxRe
     ASSERT_TRUE(walkTo([&] { return firstItem(); }, FightGuideHandler::STEP_PICTURE_0));
     ASSERT_TRUE(closePicture(FightGuideHandler::STEP_PROP_SPEED));
     ASSERT_TRUE(walkTo([&] { return firstItem(); }, FightGuideHandler::STEP_PROP_VIEW));
+    engine::Node* cards = layer->getChildByTag(SceneFight::TAG_PROP_CONTAINER);
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(cards->getChildByTag(kSpeedPropEffect), nullptr) << "the speed prop's card (the sample props table)";
     ASSERT_TRUE(walkTo([&] { return firstItem(); }, FightGuideHandler::STEP_PICTURE_1));
     ASSERT_TRUE(closePicture(FightGuideHandler::STEP_NIGHT));
     for (int i = 0; i < 600 && guide->getGuideStep() == FightGuideHandler::STEP_NIGHT; ++i) step();

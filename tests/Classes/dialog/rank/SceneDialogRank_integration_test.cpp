@@ -88,8 +88,9 @@ TEST_F(RankRoadTest, GradeAndFogRankingsThenASpritesRankings)
     EXPECT_NE(mastery->getOwnMastery(), nullptr);
     tap(mastery->getBackButton());
     runFor(0.1);
-    EXPECT_EQ(mastery->getParent(), nullptr) << "only the pop-up closes";
-    EXPECT_EQ(rank->getParent(), lobby->getDialogLayer());
+    // The pop-up is gone (and freed): the rankings are the top dialog again.
+    ASSERT_FALSE(lobby->getDialogLayer()->getChildren().empty());
+    EXPECT_EQ(lobby->getDialogLayer()->getChildren().back(), rank) << "only the pop-up closes";
     EXPECT_EQ(peer.requests("qv.req_spirite_rank").size(), 1u);
     EXPECT_EQ(peer.requests("qv.req_spirite_star_rank").size(), 0u);
 
