@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* kRspArticles = "qv.rsp_articles";
-constexpr const char* kRspMyArticles = "qv.rsp_my_articles";
 
 const GameRefTableDef kTable = {
     "articles.db",

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* kRspHead = "qv.rsp_head";
-constexpr const char* kRspMyHead = "qv.rsp_myhead";
-constexpr const char* kRspChangeHead = "qv.rsp_change_head";
 
 const GameRefTableDef kTable = {
     "head.db",

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* kRspSprite = "qv.rsp_spirit";
-constexpr const char* kRspMySprite = "qv.rsp_my_spirite";
-constexpr const char* kRspFreeSprite = "qv.rsp_free_spirite";
 
 const GameRefTableDef kTable = {
     "sprite.db",

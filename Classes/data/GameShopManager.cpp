@@ -5,11 +5,6 @@
 
 #include "msg_shop.pb.h"
 
-namespace {
-constexpr const char* kRspShop = "qv.rsp_shop";
-constexpr const char* kRspBuyShopItem = "qv.rsp_buy_shopitem";
-}  // namespace
-
 GameShopManager::GameShopManager()
 {
     registerHandler(MakeDelegate(this, &GameShopManager::onRspShop));

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kRspUpstarConf = "qv.rsp_upstar_conf";
-constexpr const char* kRspSpriteUpstar = "qv.rsp_spirite_upstar";
 
 const GameRefTableDef kTable = {
     "upstar.db",

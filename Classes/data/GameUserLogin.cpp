@@ -21,9 +21,6 @@
 
 namespace {
 
-const char kRspLogin[] = "qv.rsp_login";
-const char kRspRegister[] = "qv.rsp_register";
-
 // Device facts as the requests carry them: at most 127 characters.
 struct DeviceIds {
     char imsi[128] = {};

@@ -14,9 +14,6 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kRspChargeList = "qv.rsp_charge_list";
-constexpr const char* kRspMyCharge = "qv.rsp_mycharge";
-constexpr const char* kRspChargeOrder = "qv.rsp_charge_order";
 // The common text shown when an order is refused on a test channel.
 constexpr int kTestChannelText = 300;
 }  // namespace

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr const char* kRspChat = "qv.rsp_chat";
-constexpr const char* kRspWorldChat = "qv.rsp_world_chat";
-constexpr const char* kRspChatContent = "qv.rsp_chat_content";
-
 // Common texts of the history's closing line.
 constexpr int kWelcomeText = 352;
 constexpr int kWelcomeNick = 100;

@@ -5,11 +5,6 @@
 
 #include "msg_checkin.pb.h"
 
-namespace {
-constexpr const char* kRspMyCheckin = "qv.rsp_mycheckin";
-constexpr const char* kRspCheckin = "qv.rsp_checkin";
-}  // namespace
-
 PlayerCheckInManager::PlayerCheckInManager()
 {
     registerHandler(MakeDelegate(this, &PlayerCheckInManager::onRspMyCheckin));

@@ -8,14 +8,6 @@
 #include "msg_serverrestart.pb.h"
 #include "msg_share.pb.h"
 
-namespace {
-constexpr const char* kRspShareFinish = "qv.rsp_share_finish";
-constexpr const char* kRspServerRestart = "qv.rsp_server_restart";
-constexpr const char* kRspGainItem = "qv.rsp_gain_item";
-constexpr const char* kRspLevelAward = "qv.rsp_level_award";
-constexpr const char* kRspTakeLevelAward = "qv.rsp_take_level_award";
-}  // namespace
-
 PlayerCommManager::PlayerCommManager()
 {
     registerHandler(MakeDelegate(this, &PlayerCommManager::onRspShareFinish));

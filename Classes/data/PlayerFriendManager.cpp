@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr const char* kRspMyFriend = "qv.rsp_my_friend";
-constexpr const char* kRspOptFriend = "qv.rsp_opt_friend";
-constexpr const char* kRspNearPlayer = "qv.rsp_near_player";
-}  // namespace
-
 PlayerFriendManager::PlayerFriendManager()
 {
     registerHandler(MakeDelegate(this, &PlayerFriendManager::onRspOptFriend));

@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr const char* kRspTeamRoom = "qv.rsp_teamroom";
-constexpr const char* kRspInviteGame = "qv.rsp_invite_game";
-constexpr const char* kRspBeInviteGame = "qv.rsp_beinvite_game";
-constexpr const char* kRspOptTeamRoom = "qv.rsp_opt_teamroom";
-}  // namespace
-
 PlayerInviteManager::PlayerInviteManager()
 {
     registerHandler(MakeDelegate(this, &PlayerInviteManager::onRspTeamRoom));

@@ -5,11 +5,6 @@
 
 #include "msg_loginprize.pb.h"
 
-namespace {
-constexpr const char* kRspLoginPrize = "qv.rsp_login_prize";
-constexpr const char* kRspOpenLoginPrize = "qv.rsp_open_login_prize";
-}  // namespace
-
 PlayerLoginPrizeManager::PlayerLoginPrizeManager()
 {
     registerHandler(MakeDelegate(this, &PlayerLoginPrizeManager::onRsqOpenLoginPrize));

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr const char* kRspMail = "qv.rsp_mail";
-constexpr const char* kRspOptMail = "qv.rsp_opt_mail";
-}  // namespace
-
 PlayerMailManager::PlayerMailManager()
 {
     registerHandler(MakeDelegate(this, &PlayerMailManager::onRspMail));

@@ -5,13 +5,6 @@
 
 #include "msg_rank.pb.h"
 
-namespace {
-constexpr const char* kRspRank = "qv.rsp_rank";
-constexpr const char* kRspSpriteRank = "qv.rsp_spirite_rank";
-constexpr const char* kRspStarRank = "qv.rsp_spirite_star_rank";
-constexpr const char* kRspFogRank = "qv.rsp_flog_rank";
-}  // namespace
-
 PlayerRankManager::PlayerRankManager()
 {
     registerHandler(MakeDelegate(this, &PlayerRankManager::onRspRank));

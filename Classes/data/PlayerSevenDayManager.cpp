@@ -5,11 +5,6 @@
 
 #include "msg_seven.pb.h"
 
-namespace {
-constexpr const char* kRspMySeven = "qv.rsp_myseven";
-constexpr const char* kRspTakeSevenAward = "qv.rsp_take_seven_award";
-}  // namespace
-
 PlayerSevenDayManager::PlayerSevenDayManager()
 {
     registerHandler(MakeDelegate(this, &PlayerSevenDayManager::onRspMySeven));

@@ -8,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kRspMyTask = "qv.rsp_my_task";
-constexpr const char* kRspTaskAward = "qv.rsp_task_award";
-constexpr const char* kRspTaskActiveAward = "qv.rsp_task_active_award";
 
 template <class Record> Record* at(const std::vector<std::unique_ptr<Record>>& list, int i)
 {

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int TAG_CHANGE_ANIMATION = 777777;
 constexpr int TAG_MASKS = 777778;
 constexpr int TAG_OWN_MASK = 1;
 constexpr int TAG_MATE_MASKS = 2;

@@ -22,12 +22,6 @@
 
 using engine::V3F_C4B_T2F_Quad;
 
-namespace {
-
-constexpr float DEG_TO_RAD = 0.017453292f;
-
-}  // namespace
-
 bool ParticleEmitter::prepareForMode()
 {
     switch (batchNodeType) {

@@ -14,6 +14,7 @@ class MenuItem;
 
 class SceneDialogSelectRoleSingle : public SelectRoleBase {
 public:
+    using SelectRoleBase::init;
     static constexpr int TAG_ENTER = 210002;
     static constexpr int TEXT_ENTER = 8;
     static constexpr int TEXT_GUIDE_PICK = 265;

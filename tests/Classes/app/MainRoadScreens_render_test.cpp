@@ -39,7 +39,7 @@ constexpr float H = ScreenCheck::kHeight;
 
 // Sizes of the sample pictures (scripts/make_sample_resources) that the figures below depend on.
 constexpr float kButtonW = 200, kButtonH = 76;  // comm_img_1 / comm_img_2
-constexpr float kBarW = 600, kBarH = 40;        // login_probg
+constexpr float kBarH = 40;                     // login_probg (600 wide)
 constexpr float kBadgeW = 340, kBadgeH = 130;   // comm_img_20
 constexpr float kTeamW = 250, kTeamH = 380;     // main_img_34 / main_img_35
 constexpr float kSoloW = 290, kSoloH = 185;     // main_img_67 / main_img_66

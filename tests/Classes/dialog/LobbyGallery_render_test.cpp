@@ -101,33 +101,33 @@ constexpr float H = ScreenCheck::kHeight;
 
 // Sizes of the sample pictures (scripts/make_sample_resources) that the figures depend on.
 namespace Sample {
-constexpr float kShareButton = 110;                            // share_wxpy.png and the other targets
-constexpr float kAwardsW = 700, kAwardsH = 360;                // other/gxhd_bg.png
-constexpr float kOkW = 200, kOkH = 76;                         // comm_img_1.png / comm_img_2.png
-constexpr float kCloseW = 64, kCloseH = 64;                    // comm_img_3.png
-constexpr float kSysBackW = 90, kSysBackH = 60;                // main_btn_sys_left.png
-constexpr float kPlusW = 36;                                   // comm_img_24.png
-constexpr float kBoxOpen = 120;                                // box_gift_open.png
-constexpr float kCheckInGetW = 200, kCheckInGetH = 76;         // newcheckin_img_9.png
-constexpr float kCheckInCardW = 150, kCheckInCardH = 180;      // newcheckin_img_15.png
-constexpr float kCheckInFigureW = 200, kCheckInFigureH = 120;  // newcheckin_img_17.png
-constexpr float kSevenCard = 235, kSevenWideCard = 445;        // seven_img_4.png, seven_img_6.png
-constexpr float kSevenTakeW = 200, kSevenTakeH = 76;           // seven_img_10.png
-constexpr float kWait = 64;                                    // comm/wait.png
-constexpr float kUpTitleH = 90;                                // up_img_0.png
-constexpr float kTabH = 60;                                    // comm_img_26.png
-constexpr float kMailHintW = 300, kMailHintH = 40;             // main_img_57.png
-constexpr float kRoleHeadFrame = 120;                          // comm_img_10.png
-constexpr float kDiceW = 64, kDiceH = 60;                      // other/dicen.png
-constexpr float kTabW = 183;                                   // comm_img_26.png
-constexpr float kHeadFrame = 90;                               // comm_img_38.png
-constexpr float kFriendIcon = 40;                              // friend_chat.png, friend_gold.png
-constexpr float kBandH = 260;                                  // fight_rlt_6.png
-constexpr float kPlateW = 300, kPlateH = 50;                   // fight_rlt_0.png
-constexpr float kStarSlot = 72;                                // fight_rlt_9.png
-constexpr float kRankTabW = 160, kRankTabH = 86;               // comm_img_28.png (the shop's)
-constexpr float kBackW = 80, kBackH = 64;                      // comm_img_25.png
-constexpr float kTaskBarW = 700;                               // task_img_1.png
+constexpr float kShareButton = 110;                        // share_wxpy.png and the other targets
+constexpr float kAwardsW = 700, kAwardsH = 360;            // other/gxhd_bg.png
+constexpr float kOkW = 200, kOkH = 76;                     // comm_img_1.png / comm_img_2.png
+constexpr float kCloseW = 64, kCloseH = 64;                // comm_img_3.png
+constexpr float kSysBackW = 90, kSysBackH = 60;            // main_btn_sys_left.png
+constexpr float kPlusW = 36;                               // comm_img_24.png
+constexpr float kBoxOpen = 120;                            // box_gift_open.png
+constexpr float kCheckInGetW = 200, kCheckInGetH = 76;     // newcheckin_img_9.png
+constexpr float kCheckInCardW = 150, kCheckInCardH = 180;  // newcheckin_img_15.png
+constexpr float kCheckInFigureW = 200;                     // newcheckin_img_17.png (120 high)
+constexpr float kSevenCard = 235, kSevenWideCard = 445;    // seven_img_4.png, seven_img_6.png
+constexpr float kSevenTakeW = 200, kSevenTakeH = 76;       // seven_img_10.png
+constexpr float kWait = 64;                                // comm/wait.png
+constexpr float kUpTitleH = 90;                            // up_img_0.png
+constexpr float kTabH = 60;                                // comm_img_26.png
+constexpr float kMailHintW = 300, kMailHintH = 40;         // main_img_57.png
+constexpr float kRoleHeadFrame = 120;                      // comm_img_10.png
+constexpr float kDiceW = 64, kDiceH = 60;                  // other/dicen.png
+constexpr float kTabW = 183;                               // comm_img_26.png
+constexpr float kHeadFrame = 90;                           // comm_img_38.png
+constexpr float kFriendIcon = 40;                          // friend_chat.png, friend_gold.png
+constexpr float kBandH = 260;                              // fight_rlt_6.png
+constexpr float kPlateW = 300, kPlateH = 50;               // fight_rlt_0.png
+constexpr float kStarSlot = 72;                            // fight_rlt_9.png
+constexpr float kRankTabW = 160, kRankTabH = 86;           // comm_img_28.png (the shop's)
+constexpr float kBackW = 80, kBackH = 64;                  // comm_img_25.png
+constexpr float kTaskBarW = 700;                           // task_img_1.png
 }  // namespace Sample
 
 // Catalogue of the seeded articles.

@@ -229,7 +229,9 @@ TEST_F(FightMemberTest, BarTicksFollowTheMaximum)
         });
         FightBlood* bar = map()->getBloodByUid(kRival);
         EXPECT_EQ(bar->getTickLayer()->getChildrenCount(), c.ticks) << c.max;
-        if (c.max == 0) EXPECT_EQ(bar->getFill(), 0) << "a maximum of 0 shows an empty bar";
+        if (c.max == 0) {
+            EXPECT_EQ(bar->getFill(), 0) << "a maximum of 0 shows an empty bar";
+        }
     }
 }
 

@@ -215,7 +215,9 @@ TEST(FightCountdownPlanTable, TimerAndNumbersWithTheirTolerances)
         EXPECT_EQ(plan.removeNumber, c.removeNumber) << c.what;
         EXPECT_EQ(plan.number, c.number) << c.what;
         EXPECT_EQ(plan.timer, c.timer) << c.what;
-        if (!plan.changesNothing()) EXPECT_EQ(plan.value, c.remaining) << c.what;
+        if (!plan.changesNothing()) {
+            EXPECT_EQ(plan.value, c.remaining) << c.what;
+        }
     }
 }
 

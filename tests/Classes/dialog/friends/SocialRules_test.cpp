@@ -72,7 +72,9 @@ TEST(SocialRules, AddFriendIdIsSixDigitsAboveZero)
     for (const Case& c : cases) {
         int value = -1;
         EXPECT_EQ(parseFriendId(c.text, &value), c.result) << c.text;
-        if (c.result == FriendId::Ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.result == FriendId::Ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -67,7 +67,9 @@ TEST_F(DialogSpriteInfoTest, BuyAreaByOwnershipGiftAndUnit)
         EXPECT_EQ(info->getDiamondButton() != nullptr, c.diamonds) << c.name;
         EXPECT_EQ(info->getGoldButton() != nullptr, c.gold) << c.name;
         EXPECT_EQ(info->getInfoFrame()->getContentSize().height, c.item ? 450 : 540) << c.name;
-        if (c.diamonds) EXPECT_TRUE(hasText(info->getDiamondButton(), "240")) << c.name << ": the discounted price";
+        if (c.diamonds) {
+            EXPECT_TRUE(hasText(info->getDiamondButton(), "240")) << c.name << ": the discounted price";
+        }
         info->close();
         settle();
     }

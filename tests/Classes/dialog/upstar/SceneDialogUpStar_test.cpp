@@ -70,7 +70,9 @@ TEST_F(SceneDialogUpStarTest, TabsOnlyForTheTypesHeld)
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->getTabMasks(), c.masks);
         EXPECT_EQ(list->getMask(), c.masks.empty() ? 0 : c.masks[0]);
-        if (c.masks.empty()) EXPECT_TRUE(list->getShownList().empty());
+        if (c.masks.empty()) {
+            EXPECT_TRUE(list->getShownList().empty());
+        }
         list->removeFromParent();
         settle();
     }
