@@ -13,6 +13,7 @@
 #include "data/GameSkillManager.h"
 #include "data/PlayerLocalDataManager.h"
 #include "data/QuorGameObjSkillEffect.h"
+#include "dialog/TableCells.h"
 #include "particle/ParticleEffect.h"
 #include "scene/SceneUtil.h"
 
@@ -80,13 +81,8 @@ engine::Size SceneDialogHelp::cellSizeForTable(engine::TableView* table)
 
 engine::TableViewCell* SceneDialogHelp::tableCellAtIndex(engine::TableView* table, int idx)
 {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildren();
-    else
-        cell = engine::TableViewCell::create();
     const engine::Size size = cellSizeForTable(table);
-    cell->setContentSize(size);
+    engine::TableViewCell* cell = TableCells::emptyCell(table, size);
     if (idx < 0 || idx >= static_cast<int>(m_props.size())) return cell;
     const QuorGameLocalObjPropInfo& prop = *m_props[idx];
 

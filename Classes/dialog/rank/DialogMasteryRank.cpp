@@ -14,6 +14,8 @@
 #include "data/GameGradingManager.h"
 #include "data/QuorGameObjGrading.h"
 #include "dialog/LobbyIds.h"
+#include "dialog/TableCells.h"
+#include "dialog/rank/RankListFrame.h"
 #include "dialog/rank/SceneDialogRank.h"
 #include "msg_rank.pb.h"
 #include "scene/SceneUtil.h"
@@ -105,44 +107,10 @@ bool DialogMasteryRank::init(const qv::rsp_spirite_rank* mastery, const qv::rsp_
     panel->setPosition(win.width - 40 - ps.width / 2, 10 + ps.height / 2);
     addChild(panel);
     m_panel = panel;
-    engine::NineSliceSprite* list =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 10, 10));
-    const engine::Size ls(ps.width - 45, ps.height - 55);
-    list->setContentSize(ls);
-    list->setPosition(ps.width / 2, ps.height / 2);
-    panel->addChild(list);
-
-    engine::NineSliceSprite* strip =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_49.png", engine::Rect(110, 15, 10, 9));
-    const engine::Size hs(ls.width - 52, 39);
-    strip->setContentSize(hs);
-    strip->setPosition(ls.width / 2, ls.height - 20 - hs.height / 2);
-    list->addChild(strip);
-    m_header = engine::Node::create();
-    m_header->setContentSize(hs);
-    strip->addChild(m_header);
-
-    engine::NineSliceSprite* footer =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(40, 5, 10, 5));
-    const engine::Size fs(ls.width, 88);
-    footer->setContentSize(fs);
-    footer->setPosition(ls.width / 2, fs.height / 2);
-    list->addChild(footer, 1);
-    engine::NineSliceSprite* ownBg =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(75, 29, 10, 1));
-    ownBg->setContentSize(engine::Size(hs.width, 60));
-    ownBg->setPosition(fs.width / 2, fs.height / 2);
-    footer->addChild(ownBg);
-    m_own = engine::Node::create();
-    m_own->setContentSize(engine::Size(hs.width, 60));
-    ownBg->addChild(m_own);
-
-    const float tableTop = ls.height - 20 - hs.height - 20;
-    m_table = engine::TableView::create(this, engine::Size(hs.width, tableTop - fs.height));
-    m_table->setDirection(engine::ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    m_table->setPosition((ls.width - hs.width) / 2, fs.height);
-    list->addChild(m_table);
+    const RankListFrame list = RankListFrame::build(panel, this);
+    m_header = list.header;
+    m_own = list.own;
+    m_table = list.table;
 
     engine::Menu* menu = SceneUtil::fullMenu();
     addChild(menu, 1);
@@ -157,8 +125,9 @@ bool DialogMasteryRank::init(const qv::rsp_spirite_rank* mastery, const qv::rsp_
     else
         initMastery(*mastery);
     m_own->removeAllChildren();
-    m_own->addChild(isStar ? createStarItem(hs.width, m_ownStar.get())
-                           : createMasteryItem(hs.width, m_ownMastery.get()));
+    const float rowWidth = m_own->getContentSize().width;
+    m_own->addChild(isStar ? createStarItem(rowWidth, m_ownStar.get())
+                           : createMasteryItem(rowWidth, m_ownMastery.get()));
     m_table->reloadData();
     m_table->setContentOffset(m_table->minContainerOffset());
     return true;
@@ -272,13 +241,8 @@ engine::Size DialogMasteryRank::cellSizeForTable(engine::TableView* table)
 
 engine::TableViewCell* DialogMasteryRank::tableCellAtIndex(engine::TableView* table, int idx)
 {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildren();
-    else
-        cell = engine::TableViewCell::create();
     const engine::Size size = cellSizeForTable(table);
-    cell->setContentSize(size);
+    engine::TableViewCell* cell = TableCells::emptyCell(table, size);
     engine::Node* row = nullptr;
     if (m_isStar)
         row = createStarItem(size.width, idx < static_cast<int>(m_stars.size()) ? m_stars[idx].get() : nullptr);

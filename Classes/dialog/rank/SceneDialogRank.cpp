@@ -29,7 +29,9 @@
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/TabStrip.h"
+#include "dialog/TableCells.h"
 #include "dialog/rank/DialogMasteryRank.h"
+#include "dialog/rank/RankListFrame.h"
 #include "scene/SceneUtil.h"
 
 #include <string>
@@ -107,47 +109,11 @@ bool SceneDialogRank::init()
     addChild(panel, 1);
     m_panel = panel;
 
-    // The list frame: header strip, ranking table, footer with the own entry.
-    engine::NineSliceSprite* list =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_15.png", engine::Rect(35, 35, 10, 10));
-    const engine::Size ls(ps.width - 45, ps.height - 55);
-    list->setContentSize(ls);
-    list->setPosition(ps.width / 2, ps.height / 2);
-    panel->addChild(list);
-    m_listFrame = list;
-
-    engine::NineSliceSprite* strip =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_49.png", engine::Rect(110, 15, 10, 9));
-    const engine::Size hs(ls.width - 52, 39);
-    strip->setContentSize(hs);
-    strip->setPosition(ls.width / 2, ls.height - 20 - hs.height / 2);
-    list->addChild(strip);
-    m_header = engine::Node::create();
-    m_header->setContentSize(hs);
-    strip->addChild(m_header);
-
-    engine::NineSliceSprite* footer =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(40, 5, 10, 5));
-    const engine::Size fs(ls.width, 88);
-    footer->setContentSize(fs);
-    footer->setPosition(ls.width / 2, fs.height / 2);
-    list->addChild(footer, 1);
-    engine::NineSliceSprite* ownBg =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_43.png", engine::Rect(75, 29, 10, 1));
-    ownBg->setContentSize(engine::Size(hs.width, 60));
-    ownBg->setPosition(fs.width / 2, fs.height / 2);
-    footer->addChild(ownBg);
-    m_own = engine::Node::create();
-    m_own->setContentSize(engine::Size(hs.width, 60));
-    ownBg->addChild(m_own);
-
-    const float tableTop = ls.height - 20 - hs.height - 20;
-    const engine::Size ts(hs.width, tableTop - fs.height);
-    m_rankTable = engine::TableView::create(this, ts);
-    m_rankTable->setDirection(engine::ScrollView::Direction::Vertical);
-    m_rankTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    m_rankTable->setPosition((ls.width - ts.width) / 2, fs.height);
-    list->addChild(m_rankTable);
+    const RankListFrame list = RankListFrame::build(panel, this);
+    m_listFrame = list.frame;
+    m_header = list.header;
+    m_own = list.own;
+    m_rankTable = list.table;
 
     m_spritePanel = engine::Node::create();
     m_spritePanel->setContentSize(ps);
@@ -487,13 +453,8 @@ engine::Size SceneDialogRank::cellSizeForTable(engine::TableView* table)
 
 engine::TableViewCell* SceneDialogRank::tableCellAtIndex(engine::TableView* table, int idx)
 {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildren();
-    else
-        cell = engine::TableViewCell::create();
     const engine::Size size = cellSizeForTable(table);
-    cell->setContentSize(size);
+    engine::TableViewCell* cell = TableCells::emptyCell(table, size);
     PlayerRankManager* ranks = PlayerRankManager::getInstance();
     const QuorGameObjGradeInfo* entry = nullptr;
     if (m_currentTab == TAB_GRADE && idx < ranks->getGradeCount()) entry = ranks->getGradeByIndex(idx);

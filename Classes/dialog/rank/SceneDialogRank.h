@@ -7,13 +7,12 @@
 #include "dialog/ModalLayer.h"
 #include "engine/ui/TableViewDataSource.h"
 
-#include <utility>
 #include <vector>
 
 class LobbyFrame;
-class QuorGameObjGradeInfo;
 class QuorGameObjSprite;
 class TabStrip;
+struct QuorGameObjGradeInfo;
 namespace qv {
 class rsp_spirite_rank;
 class rsp_spirite_star_rank;

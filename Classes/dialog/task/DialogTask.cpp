@@ -22,6 +22,7 @@
 #include "data/QuorGameObjArticle.h"
 #include "data/QuorGameObjItem.h"
 #include "dialog/LobbyIds.h"
+#include "dialog/TableCells.h"
 #include "dialog/task/TaskRoads.h"
 #include "scene/SceneUtil.h"
 
@@ -368,13 +369,8 @@ engine::Size DialogTask::cellSizeForTable(engine::TableView* table)
 
 engine::TableViewCell* DialogTask::tableCellAtIndex(engine::TableView* table, int idx)
 {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildren();
-    else
-        cell = engine::TableViewCell::create();
     const engine::Size size = cellSizeForTable(table);
-    cell->setContentSize(size);
+    engine::TableViewCell* cell = TableCells::emptyCell(table, size);
     if (const QuorGameObjTaskItem* task = PlayerTaskManager::getInstance()->getTaskItemByIndex(idx))
         cell->addChild(createTaskRow(size, *task));
     return cell;

@@ -42,7 +42,7 @@ protected:
 TEST_F(KitLayoutTest, TabStripsRunFromTheTopOrTheLeftAndShowTheSelectedFrame)
 {
     const std::vector<TabStrip::Tab> tabs = {
-        {"comm_img_1.png", "comm_img_2.png"}, {"comm_img_1.png", "comm_img_2.png"}, {"comm_img_1.png", ""}};
+        {"comm_img_1.png", "comm_img_2.png", ""}, {"comm_img_1.png", "comm_img_2.png", ""}, {"comm_img_1.png", "", ""}};
     TabStrip* column = TabStrip::create(TabStrip::Orientation::Vertical, tabs, 10, nullptr);
     TabStrip* row = TabStrip::create(TabStrip::Orientation::Horizontal, tabs, 10, nullptr);
     EXPECT_EQ(column->getContentSize(), engine::Size(kTabW, 3 * kTabH + 20));

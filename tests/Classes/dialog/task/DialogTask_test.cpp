@@ -156,8 +156,12 @@ TEST_F(DialogTaskTest, GoButtonsOpenTheirScreenOrStay)
         settle();
         EXPECT_EQ(tasks->getParent() == nullptr, c.closes);
         engine::Node* top = dialogLayer()->getChildren().empty() ? nullptr : dialogLayer()->getChildren().back();
-        if (c.type == 3) EXPECT_NE(dynamic_cast<DialogShare*>(top), nullptr);
-        if (c.type == 12) EXPECT_NE(dynamic_cast<SceneDialogUpStar*>(top), nullptr);
+        if (c.type == 3) {
+            EXPECT_NE(dynamic_cast<DialogShare*>(top), nullptr);
+        }
+        if (c.type == 12) {
+            EXPECT_NE(dynamic_cast<SceneDialogUpStar*>(top), nullptr);
+        }
         dialogLayer()->removeAllChildren();
         tasks->release();
         settle();
