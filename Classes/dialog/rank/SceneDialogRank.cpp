@@ -43,7 +43,6 @@ const engine::Color4B kTabText(14, 114, 161, 255);
 const engine::Color4B kHeaderText(11, 113, 160, 255);
 const engine::Color4B kRowOutline(15, 146, 213, 255);
 const engine::Color4B kBlack(0, 0, 0, 255);
-const engine::Color4B kWhite(255, 255, 255, 255);
 
 // The header columns: x and label (table 0; 0 for the literal "ID").
 struct Column {
