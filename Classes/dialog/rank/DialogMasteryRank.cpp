@@ -4,18 +4,16 @@
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
 #include "core/GameComm.h"
-#include "data/GameGradingManager.h"
-#include "data/QuorGameObjGrading.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/TableCells.h"
 #include "dialog/rank/RankListFrame.h"
+#include "dialog/rank/RankRow.h"
 #include "dialog/rank/SceneDialogRank.h"
 #include "msg_rank.pb.h"
 #include "scene/SceneUtil.h"
@@ -24,60 +22,14 @@
 
 namespace {
 
-const engine::Color4B kHeaderText(11, 113, 160, 255);
-const engine::Color4B kRowOutline(15, 146, 213, 255);
-const engine::Color4B kBlack(0, 0, 0, 255);
-const float kColumns[] = {50, 150, 295, 450, 670, 930};
 // The header texts (table 0; 0 for the literal "ID").
 const int kMasteryTitles[] = {203, 255, 237, 0, 207, 239};
 const int kStarTitles[] = {203, 255, 237, 0, 141, 239};
 
-engine::Label* rowLabel(const std::string& text)
-{
-    engine::Label* label = SceneUtil::label(text, 24);
-    label->enableOutline(kRowOutline, 1);
-    return label;
-}
-
-// The row's frame: null with the "no entry" text when there is no row; otherwise the background,
-// the place, the sprite's head in its frame, the name and the id.
+// A row's base, its head the sprite's.
 engine::Node* rowBase(float width, bool present, int rank, int spriteId, const std::string& name, int userId)
 {
-    engine::Node* node = engine::Node::create();
-    node->setContentSize(engine::Size(width, 60));
-    const float y = 30;
-    if (!present) {
-        engine::Label* none = SceneUtil::label(SceneUtil::str(TEXT_RANK_NO_ENTRY), 26);
-        none->setTextColor(kBlack);
-        none->setPosition(width / 2, y);
-        node->addChild(none);
-        return node;
-    }
-    engine::NineSliceSprite* bg =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_52.png", engine::Rect(75, 29, 5, 1));
-    bg->setContentSize(engine::Size(width, 60));
-    bg->setPosition(width / 2, y);
-    node->addChild(bg);
-    engine::Node* place = SceneDialogRank::createPlace(rank);
-    place->setPosition(kColumns[0], y);
-    node->addChild(place);
-    engine::Sprite* frame = SceneUtil::frameSprite("comm_img_10.png");
-    frame->setScale(0.4f);
-    frame->setPosition(kColumns[1], y);
-    node->addChild(frame);
-    std::string head = "head" + std::to_string(spriteId) + ".png";
-    if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(head)) head = "head1001.png";
-    engine::Sprite* picture = SceneUtil::frameSprite(head);
-    picture->setScale(0.4f);
-    picture->setPosition(kColumns[1], y);
-    node->addChild(picture);
-    engine::Label* who = rowLabel(name);
-    who->setPosition(kColumns[2], y);
-    node->addChild(who);
-    engine::Label* id = rowLabel(std::to_string(userId));
-    id->setPosition(kColumns[3], y);
-    node->addChild(id);
-    return node;
+    return RankRow::create(width, present, rank, "head" + std::to_string(spriteId) + ".png", name, userId);
 }
 
 }  // namespace
@@ -165,15 +117,7 @@ void DialogMasteryRank::initStar(const qv::rsp_spirite_star_rank& reply)
 
 void DialogMasteryRank::createTitle()
 {
-    m_header->removeAllChildren();
-    const float y = m_header->getContentSize().height / 2;
-    const int* titles = m_isStar ? kStarTitles : kMasteryTitles;
-    for (int i = 0; i < 6; ++i) {
-        engine::Label* label = SceneUtil::label(titles[i] ? SceneUtil::str(titles[i]) : "ID", 24);
-        label->setTextColor(kHeaderText);
-        label->setPosition(kColumns[i], y);
-        m_header->addChild(label);
-    }
+    RankRow::fillHeader(m_header, m_isStar ? kStarTitles : kMasteryTitles);
 }
 
 engine::Node* DialogMasteryRank::createMasteryItem(float width, const QuorGameObjMasteryRankInfo* row)
@@ -182,13 +126,9 @@ engine::Node* DialogMasteryRank::createMasteryItem(float width, const QuorGameOb
                              : rowBase(width, false, 0, 0, std::string(), 0);
     if (!row) return node;
     node->setUserData(const_cast<QuorGameObjMasteryRankInfo*>(row));
-    // A grade without a record shows no name.
-    const QuorGameObjGrading* grading = GameGradingManager::getInstance()->getGradingById(row->grade);
-    engine::Label* grade = rowLabel(grading ? grading->name : std::string());
-    grade->setPosition(kColumns[4], 30);
-    node->addChild(grade);
-    engine::Label* mastery = rowLabel(std::to_string(row->mastery));
-    mastery->setPosition(kColumns[5], 30);
+    RankRow::addGrade(node, row->grade);
+    engine::Label* mastery = RankRow::label(std::to_string(row->mastery));
+    mastery->setPosition(RankRow::COLUMN_X[5], RankRow::HEIGHT / 2);
     node->addChild(mastery);
     return node;
 }
@@ -217,8 +157,8 @@ engine::Node* DialogMasteryRank::createStarItem(float width, const QuorGameObjSt
         const int lower = stars - 5;
         for (int i = 0; i < lower; ++i) star(670 - 15.0f * lower + 15 + 30.0f * i, y - 2 - h / 2);
     }
-    engine::Label* mastery = rowLabel(std::to_string(row->mastery));
-    mastery->setPosition(kColumns[5], y);
+    engine::Label* mastery = RankRow::label(std::to_string(row->mastery));
+    mastery->setPosition(RankRow::COLUMN_X[5], y);
     node->addChild(mastery);
     return node;
 }

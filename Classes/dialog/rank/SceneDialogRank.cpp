@@ -5,7 +5,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -32,6 +31,7 @@
 #include "dialog/TableCells.h"
 #include "dialog/rank/DialogMasteryRank.h"
 #include "dialog/rank/RankListFrame.h"
+#include "dialog/rank/RankRow.h"
 #include "scene/SceneUtil.h"
 
 #include <string>
@@ -40,30 +40,9 @@ namespace {
 
 constexpr int kAnyType = 1 | 2 | 4 | 8 | 16 | 32;
 const engine::Color4B kTabText(14, 114, 161, 255);
-const engine::Color4B kHeaderText(11, 113, 160, 255);
-const engine::Color4B kRowOutline(15, 146, 213, 255);
 const engine::Color4B kBlack(0, 0, 0, 255);
-
-// The header columns: x and label (table 0; 0 for the literal "ID").
-struct Column {
-    float x;
-    int textId;
-};
-const Column kColumns[] = {{50, 203}, {150, 236}, {295, 237}, {450, 0}, {670, 13}, {930, 238}};
-
-engine::Label* rowLabel(const std::string& text)
-{
-    engine::Label* label = SceneUtil::label(text, 24);
-    label->enableOutline(kRowOutline, 1);
-    return label;
-}
-
-// The frame of a head picture, or the default head when it is not loaded.
-std::string headFrame(const std::string& wanted)
-{
-    if (!wanted.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(wanted)) return wanted;
-    return "head1001.png";
-}
+// The header texts (table 0; 0 for the literal "ID").
+const int kTitles[RankRow::COLUMNS] = {203, 236, 237, 0, 13, 238};
 
 }  // namespace
 
@@ -173,14 +152,7 @@ void SceneDialogRank::showRankingFromTop()
 
 void SceneDialogRank::createTitle()
 {
-    m_header->removeAllChildren();
-    const float y = m_header->getContentSize().height / 2;
-    for (const Column& column : kColumns) {
-        engine::Label* label = SceneUtil::label(column.textId ? SceneUtil::str(column.textId) : "ID", 24);
-        label->setTextColor(kHeaderText);
-        label->setPosition(column.x, y);
-        m_header->addChild(label);
-    }
+    RankRow::fillHeader(m_header, kTitles);
 }
 
 void SceneDialogRank::createMyRank()
@@ -195,69 +167,34 @@ void SceneDialogRank::createMyRank()
 
 engine::Node* SceneDialogRank::createPlace(int rank)
 {
-    if (rank >= 0 && rank <= 2) return SceneUtil::frameSprite("fight_rlt_r" + std::to_string(rank + 1) + ".png");
-    return rowLabel(std::to_string(rank + 1));
+    return RankRow::place(rank);
 }
 
 engine::Node* SceneDialogRank::createGradeItem(float width, const QuorGameObjGradeInfo* entry)
 {
-    engine::Node* node = engine::Node::create();
-    node->setContentSize(engine::Size(width, 60));
-    const float y = 30;
-    if (!entry) {
-        engine::Label* none = SceneUtil::label(SceneUtil::str(TEXT_RANK_NO_ENTRY), 26);
-        none->setTextColor(kBlack);
-        none->setPosition(width / 2, y);
-        node->addChild(none);
-        return node;
-    }
-    engine::NineSliceSprite* bg =
-        engine::NineSliceSprite::createWithSpriteFrameName("comm_img_52.png", engine::Rect(75, 29, 5, 1));
-    bg->setContentSize(engine::Size(width, 60));
-    bg->setPosition(width / 2, y);
-    node->addChild(bg);
-    node->setUserData(const_cast<QuorGameObjGradeInfo*>(entry));
-
-    engine::Node* place = createPlace(entry->rank);
-    place->setPosition(50, y);
-    node->addChild(place);
-
-    engine::Sprite* frame = SceneUtil::frameSprite("comm_img_10.png");
-    frame->setScale(0.4f);
-    frame->setPosition(150, y);
-    node->addChild(frame);
+    if (!entry) return RankRow::create(width, false, 0, std::string(), std::string(), 0);
     const QuorGameObjHead* head = GameHeadManager::getInstance()->getHeadById(entry->icon);
-    engine::Sprite* avatar = SceneUtil::frameSprite(headFrame(head ? head->file : std::string()));
-    avatar->setScale(0.4f);
-    avatar->setPosition(150, y);
-    node->addChild(avatar);
-
-    engine::Label* name = rowLabel(entry->name);
-    name->setPosition(295, y);
-    node->addChild(name);
-    engine::Label* id = rowLabel(std::to_string(entry->userid));
-    id->setPosition(450, y);
-    node->addChild(id);
-    // A grade without a record shows no name.
+    engine::Node* node =
+        RankRow::create(width, true, entry->rank, head ? head->file : std::string(), entry->name, entry->userid);
+    node->setUserData(const_cast<QuorGameObjGradeInfo*>(entry));
+    const float y = RankRow::HEIGHT / 2, x = RankRow::COLUMN_X[5];
+    RankRow::addGrade(node, entry->grade);
     const QuorGameObjGrading* grading = GameGradingManager::getInstance()->getGradingById(entry->grade);
-    engine::Label* grade = rowLabel(grading ? grading->name : std::string());
-    grade->setPosition(670, y);
-    node->addChild(grade);
 
     if (grading && grading->type == 5) {
         engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
-        star->setPosition(930, y);
+        star->setPosition(x, y);
         node->addChild(star);
         const engine::Size s = star->getContentSize();
         engine::Label* count = SceneUtil::label(std::to_string(entry->star) + "x", 26);
         count->enableOutline(kBlack, 1);
         count->setAnchorPoint(engine::Vec2(1, 0));
-        count->setPosition(930 - s.width / 2 - 2, y - s.height / 2 + 9);
+        count->setPosition(x - s.width / 2 - 2, y - s.height / 2 + 9);
         node->addChild(count);
     } else {
         for (int i = 0; i < entry->star; ++i) {
             engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
-            star->setPosition(930 - 14.0f * entry->star + 14 + 28.0f * i, y);
+            star->setPosition(x - 14.0f * entry->star + 14 + 28.0f * i, y);
             node->addChild(star);
         }
     }
