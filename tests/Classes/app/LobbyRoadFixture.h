@@ -7,8 +7,10 @@
 #include "tests/Classes/app/AppTestFixture.h"
 
 #include "app/GameApplication.h"
+#include "engine/input/EventDispatcher.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
+#include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,16 @@ protected:
             return ::testing::AssertionFailure() << "the lobby's first request never reached the peer";
         runFor(0.3);
         return ::testing::AssertionSuccess();
+    }
+
+    // A tap (touch 0) at the centre of `node` as drawn on the window.
+    static void tapCentre(const engine::Node* node)
+    {
+        const engine::Rect at = testsupport::ScreenCheck::windowRect(node);
+        const engine::Vec2 centre(at.getMidX(), at.getMidY());
+        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+        dispatcher->handleTouch(engine::EventTouch::EventCode::Began, 0, centre);
+        dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre);
     }
 
     int sceneTag() const

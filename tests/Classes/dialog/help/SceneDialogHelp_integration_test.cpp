@@ -39,11 +39,7 @@ protected:
     {
         director()->getEventDispatcher()->handleTouch(code, 0, at);
     }
-    static void tap(engine::Node* node)
-    {
-        touch(engine::EventTouch::EventCode::Began, centreOf(node));
-        touch(engine::EventTouch::EventCode::Ended, centreOf(node));
-    }
+    static void tap(engine::Node* node) { tapCentre(node); }
     static void backKey()
     {
         director()->getEventDispatcher()->handleKey(engine::KeyCode::Back, true);

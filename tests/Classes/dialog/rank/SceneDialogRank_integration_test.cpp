@@ -33,22 +33,8 @@ protected:
         if (!LobbyScreenTable::open(BTN_RANK)) return nullptr;
         return dynamic_cast<SceneDialogRank*>(lobby->getDialogLayer()->getChildren().back());
     }
-    void tap(engine::Node* node)
-    {
-        const engine::Rect at = testsupport::ScreenCheck::windowRect(node);
-        const engine::Vec2 centre(at.getMidX(), at.getMidY());
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        dispatcher->handleTouch(engine::EventTouch::EventCode::Began, 0, centre);
-        dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre);
-    }
-    static engine::Node* findTag(engine::Node* node, int tag)
-    {
-        for (engine::Node* child : node->getChildren()) {
-            if (child->getTag() == tag) return child;
-            if (engine::Node* found = findTag(child, tag)) return found;
-        }
-        return nullptr;
-    }
+    static void tap(engine::Node* node) { tapCentre(node); }
+    static engine::Node* findTag(engine::Node* node, int tag) { return testsupport::ScreenCheck::byTag(tag, node); }
     static void* ownEntry(SceneDialogRank* rank) { return rank->getOwnNode()->getChildren().at(0)->getUserData(); }
     static bool waiting() { return DialogWaiting::getInstance(nullptr, false)->getParent() != nullptr; }
 

@@ -75,21 +75,10 @@ protected:
     void tap(engine::Node* node)
     {
         ASSERT_NE(node, nullptr);
-        const engine::Rect at = testsupport::ScreenCheck::windowRect(node);
-        const engine::Vec2 centre(at.getMidX(), at.getMidY());
-        engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
-        dispatcher->handleTouch(engine::EventTouch::EventCode::Began, 0, centre);
-        dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre);
+        tapCentre(node);
         runFor(0.05);
     }
-    static engine::Node* findTag(engine::Node* node, int tag)
-    {
-        for (engine::Node* child : node->getChildren()) {
-            if (child->getTag() == tag) return child;
-            if (engine::Node* found = findTag(child, tag)) return found;
-        }
-        return nullptr;
-    }
+    static engine::Node* findTag(engine::Node* node, int tag) { return testsupport::ScreenCheck::byTag(tag, node); }
     static bool hasText(const engine::Node* node, const std::string& text)
     {
         if (auto* label = dynamic_cast<const engine::Label*>(node))
