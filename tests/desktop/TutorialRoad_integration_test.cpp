@@ -39,10 +39,7 @@ protected:
     void SetUp() override
     {
         LobbyRoadTest::SetUp();
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
+        ASSERT_TRUE(useSampleResources());
         ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
 

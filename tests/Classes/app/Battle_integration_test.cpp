@@ -56,15 +56,8 @@ protected:
         // The matching manager outlives the flow; each test starts it anew on the new hub.
         GamePresenceManager::removeSelf();
         GameFightManager::removeSelf();
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
-        view = testsupport::sharedOffscreenView("battle-test", 1334, 750);
-        if (view) {
-            director()->setView(view);
-            engine::Renderer::install();
-        }
+        ASSERT_TRUE(useSampleResources());
+        view = useOffscreenView("battle-test");
         ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
     void TearDown() override

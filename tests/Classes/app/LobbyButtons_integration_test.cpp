@@ -40,15 +40,8 @@ protected:
     {
         LobbyRoadTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                           dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
-        view = testsupport::sharedOffscreenView("lobby-test", 1334, 750);
-        if (view) {
-            director()->setView(view);
-            engine::Renderer::install();
-        }
+        ASSERT_TRUE(useSampleResources());
+        view = useOffscreenView("lobby-test");
         ASSERT_TRUE(enterLobby(kNewPlayerLoginWithoutNotice));
     }
 

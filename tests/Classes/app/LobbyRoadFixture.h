@@ -8,8 +8,10 @@
 
 #include "app/GameApplication.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
+#include "support/OffscreenView.h"
 #include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
 
@@ -77,6 +79,18 @@ protected:
         if (std::system(make.c_str()) != 0) return ::testing::AssertionFailure() << "no sample resources";
         engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
         return ::testing::AssertionSuccess();
+    }
+
+    // Puts the shared 1334 x 750 offscreen view `name` on the director and installs the renderer, so
+    // that screens are drawn; null (and nothing drawn) when no offscreen context can be made.
+    static engine::GLViewOffscreen* useOffscreenView(const char* name)
+    {
+        engine::GLViewOffscreen* view = testsupport::sharedOffscreenView(name, 1334, 750);
+        if (view) {
+            director()->setView(view);
+            engine::Renderer::install();
+        }
+        return view;
     }
 
     // Launches the application with `loginReply` as the peer's login answer; nothing runs yet.

@@ -54,14 +54,8 @@ protected:
     {
         LobbyRoadTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                           dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
-        if (engine::GLViewOffscreen* view = testsupport::sharedOffscreenView("mail-profile-test", 1334, 750)) {
-            director()->setView(view);
-            engine::Renderer::install();
-        }
+        ASSERT_TRUE(useSampleResources());
+        useOffscreenView("mail-profile-test");
     }
 
     // Taps the centre of `node` (world space), as a finger would.

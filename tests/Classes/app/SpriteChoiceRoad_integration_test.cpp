@@ -97,14 +97,8 @@ protected:
         GameFightManager::removeSelf();
         LobbyRoadTest::SetUp();
         if (HasFatalFailure()) return;
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 dir.file("res") + " > /dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        engine::FileUtils::getInstance()->setResourceRoot(dir.file("res"));
-        if (engine::GLViewOffscreen* view = testsupport::sharedOffscreenView("choice-road", 1334, 750)) {
-            director()->setView(view);
-            engine::Renderer::install();
-        }
+        ASSERT_TRUE(useSampleResources());
+        useOffscreenView("choice-road");
         peer.setReply("qv.rsp_spirit", kSprites);
         peer.setReply("qv.rsp_my_spirite", kOwned);
         peer.setReply("qv.rsp_free_spirite", kFree);

@@ -57,6 +57,14 @@ protected:
         AppTest::TearDown();
     }
 
+    // The text table where text N reads "text N" (for N below 420), so that tests can tell texts apart.
+    void writeNumberedTexts()
+    {
+        engine::FileUtils::getInstance()->createDirectory(dir.file("chs/str"));
+        std::ofstream table(dir.file("chs/str/comm_str.txt"));
+        for (int i = 0; i < 420; ++i) table << i << ":text " << i << ";";
+    }
+
     engine::Node* dialogLayer() const { return lobby->getDialogLayer(); }
     engine::EventDispatcher* dispatcher() const { return director()->getEventDispatcher(); }
 

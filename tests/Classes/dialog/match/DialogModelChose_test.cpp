@@ -57,9 +57,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        engine::FileUtils::getInstance()->createDirectory(dir.file("chs/str"));
-        std::ofstream table(dir.file("chs/str/comm_str.txt"));
-        for (int i = 0; i < 420; ++i) table << i << ":text " << i << ";";
+        writeNumberedTexts();
     }
     DialogModelChose* open()
     {

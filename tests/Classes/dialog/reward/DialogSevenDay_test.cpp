@@ -20,9 +20,7 @@ protected:
     {
         DialogTest::SetUp();
         // Texts for the toasts ("text <id>"): an empty text shows no toast.
-        engine::FileUtils::getInstance()->createDirectory(dir.file("chs/str"));
-        std::ofstream table(dir.file("chs/str/comm_str.txt"));
-        for (int i = 0; i < 420; ++i) table << i << ":text " << i << ";";
+        writeNumberedTexts();
     }
     PlayerSevenDayManager* days() { return PlayerSevenDayManager::getInstance(); }
 

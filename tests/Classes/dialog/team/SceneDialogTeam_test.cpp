@@ -49,10 +49,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        engine::FileUtils::getInstance()->createDirectory(dir.file("chs/str"));
-        std::ofstream table(dir.file("chs/str/comm_str.txt"));
-        for (int i = 0; i < 420; ++i) table << i << ":text " << i << ";";
-        table.close();
+        writeNumberedTexts();
         teamseed::allModes();
         teamseed::profile(10);
         auto* listener = MakeDelegate(&feed, &RoomFeed::onPush);
