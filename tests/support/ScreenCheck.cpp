@@ -159,6 +159,41 @@ void ScreenCheck::expectInside(const std::string& whatInner, const engine::Node*
     EXPECT_TRUE(inside) << whatInner << " (" << describe(ri) << ") leaves " << whatOuter << " (" << describe(ro) << ")";
 }
 
+std::string ScreenCheck::whyNotDrawn(const engine::Node* node, float slack)
+{
+    if (!node) return "not on the screen";
+    const engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    // Opacity as the renderer applies it: a parent's multiplies in only when that parent cascades.
+    float opacity = node->getOpacity() / 255.0f;
+    bool onScene = false;
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return "hidden (itself or an ancestor is not visible)";
+        if (n != node && n->isCascadeOpacityEnabled()) opacity *= n->getOpacity() / 255.0f;
+        if (n == scene) onScene = true;
+    }
+    if (!onScene) return "not under the running scene";
+    if (opacity <= 0.0f) return "transparent (effective opacity 0)";
+    engine::Rect r = windowRect(node);
+    if (r.size.width <= 0.0f || r.size.height <= 0.0f) return "empty box (" + describe(r) + ")";
+    if (r.getMinX() < -slack || r.getMinY() < -slack || r.getMaxX() > kWidth + slack || r.getMaxY() > kHeight + slack)
+        return "outside the window (" + describe(r) + ")";
+    return std::string();
+}
+
+void ScreenCheck::expectDrawn(const std::string& what, const engine::Node* node, float slack) const
+{
+    std::string why = whyNotDrawn(node, slack);
+    EXPECT_TRUE(why.empty()) << what << " is not drawn: " << why;
+}
+
+void ScreenCheck::expectNotDrawn(const std::string& what, const engine::Node* node) const
+{
+    if (!node) return;
+    // A node partly off the window still shows; only the visibility, scene and opacity tests count here.
+    std::string why = whyNotDrawn(node, 1e9f);
+    EXPECT_FALSE(why.empty()) << what << " is drawn (" << describe(windowRect(node)) << ")";
+}
+
 std::string ScreenCheck::screenshot(const std::string& name) const
 {
     if (!m_view) return std::string();

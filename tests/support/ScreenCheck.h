@@ -73,6 +73,15 @@ public:
     void expectInside(const std::string& whatInner, const engine::Node* inner, const std::string& whatOuter,
                       const engine::Node* outer, float slack = 0.5f) const;
 
+    // Fails unless the node is drawn: it and every ancestor up to the running scene visible, its
+    // effective opacity (its own times each cascading ancestor's) above 0, and its window box of
+    // non-zero size inside the window (within `slack` points). The reason names the first failing test.
+    void expectDrawn(const std::string& what, const engine::Node* node, float slack = 0.5f) const;
+    // Fails when the node is drawn by the rule above; a node not on the screen counts as not drawn.
+    void expectNotDrawn(const std::string& what, const engine::Node* node) const;
+    // Empty when the node is drawn, otherwise why not.
+    static std::string whyNotDrawn(const engine::Node* node, float slack = 0.5f);
+
     // Draws one frame (dt 0) and writes it to <gallery>/<name>.png; the path, or "" on failure.
     std::string screenshot(const std::string& name) const;
 
