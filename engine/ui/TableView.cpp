@@ -81,24 +81,79 @@ void TableView::reloadData()
     m_positions.assign(1, 0.0f);
     int count = m_dataSource ? std::max(0, m_dataSource->numberOfCellsInTableView(this)) : 0;
     m_positions.reserve(static_cast<size_t>(count) + 1);
-    bool horizontal = isHorizontal(getDirection());
-    for (int i = 0; i < count; ++i) {
-        Size size = m_dataSource->tableCellSizeForIndex(this, i);
-        float extent = horizontal ? size.width : size.height;
-        if (!std::isfinite(extent) || extent < 0) extent = 0;
-        m_positions.push_back(m_positions.back() + extent);
-    }
-    float total = m_positions.back();
-    if (Node* container = getContainer()) {
-        const Size& view = getViewSize();
-        container->setContentSize(horizontal ? Size(total, view.height) : Size(view.width, total));
-    }
+    for (int i = 0; i < count; ++i) m_positions.push_back(m_positions.back() + cellExtent(i));
+    resizeContainer();
     if (m_firstReload) {
         m_firstReload = false;
         scrollToFirstCell();  // lays the cells out through onScroll
     } else {
         layoutCells();
     }
+}
+
+float TableView::cellExtent(int idx)
+{
+    Size size = m_dataSource->tableCellSizeForIndex(this, idx);
+    float extent = isHorizontal(getDirection()) ? size.width : size.height;
+    return std::isfinite(extent) && extent >= 0 ? extent : 0;
+}
+
+void TableView::resizeContainer()
+{
+    Node* container = getContainer();
+    if (!container) return;
+    float total = m_positions.back();
+    const Size& view = getViewSize();
+    container->setContentSize(isHorizontal(getDirection()) ? Size(total, view.height) : Size(view.width, total));
+}
+
+void TableView::insertCellAtIndex(int idx)
+{
+    int count = getCellCount();
+    if (!m_dataSource || m_layingOut || m_firstReload || idx < 0 || idx > count) {
+        reloadData();
+        return;
+    }
+    RefPtr<TableView> keep(this);
+    float extent = cellExtent(idx);
+    size_t at = static_cast<size_t>(idx);
+    m_positions.insert(m_positions.begin() + static_cast<long>(at), m_positions[at]);
+    for (size_t i = at + 1; i < m_positions.size(); ++i) m_positions[i] += extent;
+    for (TableViewCell* cell : m_used)
+        if (cell->getIdx() >= idx) cell->setIdx(cell->getIdx() + 1);
+    placeUsedCells();
+}
+
+void TableView::removeCellAtIndex(int idx)
+{
+    int count = getCellCount();
+    if (!m_dataSource || m_layingOut || m_firstReload || idx < 0 || idx >= count) {
+        reloadData();
+        return;
+    }
+    RefPtr<TableView> keep(this);
+    size_t at = static_cast<size_t>(idx);
+    float extent = m_positions[at + 1] - m_positions[at];
+    m_positions.erase(m_positions.begin() + static_cast<long>(at) + 1);
+    for (size_t i = at + 1; i < m_positions.size(); ++i) m_positions[i] -= extent;
+    for (size_t i = 0; i < m_used.size();) {
+        TableViewCell* cell = m_used[i];
+        if (cell->getIdx() == idx) {
+            m_used.erase(m_used.begin() + static_cast<long>(i));
+            recycle(cell);
+            continue;
+        }
+        if (cell->getIdx() > idx) cell->setIdx(cell->getIdx() - 1);
+        ++i;
+    }
+    placeUsedCells();
+}
+
+void TableView::placeUsedCells()
+{
+    resizeContainer();
+    for (TableViewCell* cell : m_used) cell->setPosition(offsetFromIndex(cell->getIdx()));
+    layoutCells();
 }
 
 void TableView::scrollToFirstCell()

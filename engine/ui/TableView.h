@@ -40,6 +40,11 @@ public:
     // content offset is kept (the first reload scrolls to the first cell). Called from inside
     // the data source's tableCellAtIndex, it runs once the current layout is done.
     void reloadData();
+    // One cell added at `idx` (0 to the count) or taken away, after the data source's count and
+    // sizes already say so: only the new cell is asked for, the visible cells keep their nodes and
+    // move to their new places. From inside the data source's tableCellAtIndex they reload instead.
+    void insertCellAtIndex(int idx);
+    void removeCellAtIndex(int idx);
     // A cell from the reuse queue (autoreleased), or null when the queue is empty.
     TableViewCell* dequeueCell();
     // The visible cell with that index, or null.
@@ -66,6 +71,10 @@ private:
     void recycle(TableViewCell* cell);
     void layoutCells();
     void scrollToFirstCell();
+    float cellExtent(int idx);
+    void resizeContainer();
+    // Puts the visible cells at the places of their (shifted) indices and lays the view out again.
+    void placeUsedCells();
 
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;

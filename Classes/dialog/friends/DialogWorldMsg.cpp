@@ -92,12 +92,20 @@ bool DialogWorldMsg::initItem()
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* title = SceneUtil::frameSprite("chat_titlebg1.png");
-    const engine::Size ts = title->getContentSize();
-    const engine::Size size(ts.width + 16, win.height * 0.85f);
+    const engine::Size size(title->getContentSize().width + 16, win.height * 0.85f);
     if (!initSidePanel(size, Edge::Left, BackKey::PassThrough, false)) return false;
     listenTo(&PlayerChatManager::appendWorldDelegate, &PlayerChatManager::removeWorldDelegate,
              MakeDelegate(this, &DialogWorldMsg::onRspWorldChat));
+    initFrame(size, title);
+    initLines(size);
+    if (!initInput(size)) return false;
+    m_captainMode = teamRoomOpen() && PlayerInviteManager::getInstance()->isCaptain();
+    return true;
+}
 
+void DialogWorldMsg::initFrame(const engine::Size& size, engine::Sprite* title)
+{
+    const engine::Size ts = title->getContentSize();
     m_background = nine("chat_bg.png", engine::Rect(20, 20, 46, 50), size);
     m_background->setPosition(size.width / 2, size.height / 2);
     addChild(m_background);
@@ -110,30 +118,39 @@ bool DialogWorldMsg::initItem()
     engine::Sprite* name = SceneUtil::frameSprite("chat_title.png");
     name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
     plate->addChild(name);
+}
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setContentSize(size);
-    menu->setPosition(0, 0);
-    m_background->addChild(menu, 2);
-
-    const float titleBottom = title->getPositionY() - ts.height / 2;
+void DialogWorldMsg::initLines(const engine::Size& size)
+{
+    const float titleBottom = m_title->getPositionY() - m_title->getContentSize().height / 2;
     const engine::Size as(size.width - 30, titleBottom - 75 - 10);
     m_lineArea = nine("chat_bg1.png", engine::Rect(15, 15, 6, 6), as);
     m_lineArea->setPosition(size.width / 2, titleBottom - 5 - as.height / 2);
     m_background->addChild(m_lineArea);
 
+    // The table comes first, so that every item's menu is bounded by it from the start.
     const engine::Size vs(as.width - 25, as.height - 10);
-    PlayerChatManager* chat = PlayerChatManager::getInstance();
-    for (int i = 0; i < chat->getWorldMsgCount(); ++i)
-        if (const QuorGameObjWorldMsg* line = chat->getWorldMsgByIndex(i))
-            m_total += createWorldMsgItem(vs, *line)->getContentSize().height;
     m_table = engine::TableView::create(this, vs);
     m_table->setDirection(engine::ScrollView::Direction::Vertical);
     m_table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
     m_table->setPosition(size.width / 2 - vs.width / 2, size.height / 2 - vs.height / 2);
     m_background->addChild(m_table, 1);
+    PlayerChatManager* chat = PlayerChatManager::getInstance();
+    const int count = chat->getWorldMsgCount();
+    // The history may hold more lines than pushes keep; the panel shows the newest of them.
+    for (int i = std::max(0, count - static_cast<int>(MAX_LINES)); i < count; ++i)
+        if (const QuorGameObjWorldMsg* line = chat->getWorldMsgByIndex(i))
+            m_total += createWorldMsgItem(vs, *line)->getContentSize().height;
     m_table->reloadData();
     m_table->setContentOffset(engine::Vec2(0, SocialRules::listOffsetFor(m_total, vs.height)));
+}
+
+bool DialogWorldMsg::initInput(const engine::Size& size)
+{
+    engine::Menu* menu = engine::Menu::create();
+    menu->setContentSize(size);
+    menu->setPosition(0, 0);
+    m_background->addChild(menu, 2);
 
     const engine::Size is(340, 43);
     m_inputFrame = nine("chat_inputbg.png", engine::Rect(15, 15, 13, 13), is);
@@ -158,31 +175,21 @@ bool DialogWorldMsg::initItem()
     send->setPosition(size.width / 2 + (m_inputFrame->getPositionX() + is.width / 2) / 2, m_inputFrame->getPositionY());
     menu->addChild(send);
     m_send = send;
-
-    m_captainMode = teamRoomOpen() && PlayerInviteManager::getInstance()->isCaptain();
     return true;
 }
 
-engine::Node* DialogWorldMsg::createWorldMsgItem(const engine::Size& size, const QuorGameObjWorldMsg& line)
+DialogWorldMsg::ItemParts DialogWorldMsg::makeParts(float width, const QuorGameObjWorldMsg& line)
 {
-    const float W = size.width;
+    ItemParts parts;
     const bool player = line.fromuid != 0 && line.type == 0;
-    const bool mine = line.fromuid == SocialParts::ownUserId();
-    auto copy = std::make_unique<Line>();
-    copy->fromuid = line.fromuid;
-    copy->nick = line.nick;
-    copy->isInvite = line.isInvite;
-    copy->roomid = line.roomid;
-
-    engine::Label* name = SceneUtil::label("[" + line.nick + "] ", 20);
-    engine::Label* grade = SceneUtil::label(player ? SocialParts::gradeName(line.grade) : " ", 20);
-    grade->setTextColor(engine::Color4B(255, 255, 0, 255));
-    engine::Sprite* head = nullptr;
+    parts.name = SceneUtil::label("[" + line.nick + "] ", 20);
+    parts.grade = SceneUtil::label(player ? SocialParts::gradeName(line.grade) : " ", 20);
+    parts.grade->setTextColor(engine::Color4B(255, 255, 0, 255));
     std::string text;
     engine::Color3B colour(0, 0, 0);
     if (player) {
-        name->setTextColor(engine::Color4B(255, 255, 255, 255));
-        head = SocialParts::headPicture(line.iconid);
+        parts.name->setTextColor(engine::Color4B(255, 255, 255, 255));
+        parts.head = SocialParts::headPicture(line.iconid);
         // What a player typed shows as typed; only the invitation's own caption is added to it.
         text = SocialRules::plainText(line.msg);
         if (line.isInvite) {
@@ -190,33 +197,31 @@ engine::Node* DialogWorldMsg::createWorldMsgItem(const engine::Size& size, const
             text += std::string(" [") + SceneUtil::str(kTextInvite) + "]";
         }
     } else {
-        head = SceneUtil::frameSprite("xt_icon.png");
-        name->setTextColor(engine::Color4B(191, 0, 18, 255));
+        parts.head = SceneUtil::frameSprite("xt_icon.png");
+        parts.name->setTextColor(engine::Color4B(191, 0, 18, 255));
         colour = engine::Color3B(191, 0, 18);
         text = line.msg;
     }
-    WidgetRichText* rich = WidgetRichText::create(text.c_str(), engine::Size(std::max(1.0f, W - 200), 0), 0,
-                                                  SceneUtil::FONT, 20, colour, 1);
-    const engine::Size ts = rich ? rich->getContentSize() : engine::Size();
-    const float headSourceWidth = head->getContentSize().width;
-    head->setScale(headSourceWidth > 0 ? HEAD_WIDTH / headSourceWidth : 1);
-    const engine::Size hs(head->getContentSize().width * head->getScaleX(),
-                          head->getContentSize().height * head->getScaleY());
-    const engine::Size ns = name->getContentSize(), gs = grade->getContentSize();
-    const float height = std::max(ns.height + 5 + ts.height + 40, hs.height + 10);
+    parts.text = WidgetRichText::create(text.c_str(), engine::Size(std::max(1.0f, width - 200), 0), 0, SceneUtil::FONT,
+                                        20, colour, 1);
+    parts.textSize = parts.text ? parts.text->getContentSize() : engine::Size();
+    const float headSourceWidth = parts.head->getContentSize().width;
+    parts.head->setScale(headSourceWidth > 0 ? HEAD_WIDTH / headSourceWidth : 1);
+    parts.headSize = engine::Size(parts.head->getContentSize().width * parts.head->getScaleX(),
+                                  parts.head->getContentSize().height * parts.head->getScaleY());
+    parts.height =
+        std::max(parts.name->getContentSize().height + 5 + parts.textSize.height + 40, parts.headSize.height + 10);
+    return parts;
+}
 
-    engine::Node* item = engine::Node::create();
-    item->setContentSize(engine::Size(W, height));
-    item->setUserData(copy.get());
-    head->setName(kHeadName);
-    item->addChild(head);
-    engine::Sprite* frame = SceneUtil::frameSprite(SocialParts::kHeadFrame);
-    const float frameWidth = frame->getContentSize().width;
-    frame->setScale(frameWidth > 0 ? (hs.width + 8) / frameWidth : 1);
-    item->addChild(frame, -1);
-    item->addChild(name);
-    item->addChild(grade);
-
+engine::Node* DialogWorldMsg::placeParts(engine::Node* item, const ItemParts& parts, bool mine, float W)
+{
+    const engine::Size hs = parts.headSize, ts = parts.textSize;
+    const engine::Size ns = parts.name->getContentSize(), gs = parts.grade->getContentSize();
+    const float height = parts.height;
+    engine::Sprite* head = parts.head;
+    engine::Label* name = parts.name;
+    engine::Label* grade = parts.grade;
     engine::NineSliceSprite* bubble = nullptr;
     const float labelsBottom = height - std::max(ns.height, gs.height);
     if (mine) {
@@ -234,14 +239,27 @@ engine::Node* DialogWorldMsg::createWorldMsgItem(const engine::Size& size, const
         bubble = nine("chat_leftbg.png", engine::Rect(20, 25, 5, 5), bs);
         bubble->setPosition(name->getPositionX() - ns.width / 2 + bs.width / 2, labelsBottom - 2 - bs.height / 2);
     }
+    head->setName(kHeadName);
+    item->addChild(head);
+    engine::Sprite* frame = SceneUtil::frameSprite(SocialParts::kHeadFrame);
+    const float frameWidth = frame->getContentSize().width;
+    frame->setScale(frameWidth > 0 ? (hs.width + 8) / frameWidth : 1);
     frame->setPosition(head->getPosition());
+    item->addChild(frame, -1);
+    item->addChild(name);
+    item->addChild(grade);
     bubble->setName(kBubbleName);
     item->addChild(bubble);
-    if (rich) {
-        rich->setPosition(20, bubble->getContentSize().height / 2 - ts.height / 2);
-        bubble->addChild(rich);
+    if (parts.text) {
+        parts.text->setPosition(20, bubble->getContentSize().height / 2 - ts.height / 2);
+        bubble->addChild(parts.text);
     }
+    return bubble;
+}
 
+void DialogWorldMsg::addTapAreas(engine::Node* item, const ItemParts& parts, engine::Node* bubble, const Line* line)
+{
+    // Owned by the table: a part scrolled out of the view answers no tap.
     auto* menu = MenuSimple::create(true);
     menu->ownerTableView = m_table;
     menu->keepSelected = false;
@@ -250,24 +268,53 @@ engine::Node* DialogWorldMsg::createWorldMsgItem(const engine::Size& size, const
     menu->setPosition(0, 0);
     menu->setName(kMenuName);
     item->addChild(menu, 1);
-    const Line* kept = copy.get();
     engine::MenuItem* headButton = engine::MenuItem::create(
-        [this, kept](engine::Ref* sender) { onClickIcon(*kept, static_cast<engine::Node*>(sender)); });
-    headButton->setContentSize(hs);
-    headButton->setPosition(head->getPosition());
+        [this, line](engine::Ref* sender) { onClickIcon(*line, static_cast<engine::Node*>(sender)); });
+    headButton->setContentSize(parts.headSize);
+    headButton->setPosition(parts.head->getPosition());
     headButton->setName(kHeadButtonName);
     menu->addChild(headButton);
-    if (line.isInvite) {
-        engine::MenuItem* join = engine::MenuItem::create([this, kept](engine::Ref*) { onClickJoinTeam(*kept); });
+    if (line->isInvite) {
+        engine::MenuItem* join = engine::MenuItem::create([this, line](engine::Ref*) { onClickJoinTeam(*line); });
         join->setContentSize(bubble->getContentSize());
         join->setPosition(bubble->getPosition());
         join->setName(kJoinButtonName);
         menu->addChild(join);
     }
+}
+
+engine::Node* DialogWorldMsg::createWorldMsgItem(const engine::Size& size, const QuorGameObjWorldMsg& line)
+{
+    auto copy = std::make_unique<Line>();
+    copy->fromuid = line.fromuid;
+    copy->nick = line.nick;
+    copy->isInvite = line.isInvite;
+    copy->roomid = line.roomid;
+
+    const ItemParts parts = makeParts(size.width, line);
+    engine::Node* item = engine::Node::create();
+    item->setContentSize(engine::Size(size.width, parts.height));
+    item->setUserData(copy.get());
+    engine::Node* bubble = placeParts(item, parts, line.fromuid == SocialParts::ownUserId(), size.width);
+    addTapAreas(item, parts, bubble, copy.get());
     item->retain();
     m_items.push_back(item);
     m_lines.push_back(std::move(copy));
     return item;
+}
+
+float DialogWorldMsg::dropOldest()
+{
+    engine::Node* item = m_items.front();
+    m_items.pop_front();
+    std::unique_ptr<Line> line = std::move(m_lines.front());
+    m_lines.pop_front();
+    if (m_table) m_table->removeCellAtIndex(0);
+    const float height = item->getContentSize().height;
+    // The item leaves its (recycled) cell before its line goes: its taps point at that line.
+    item->removeFromParentAndCleanup(true);
+    item->release();
+    return height;
 }
 
 engine::Node* DialogWorldMsg::headOf(engine::Node* item)
@@ -329,10 +376,11 @@ bool DialogWorldMsg::onRspWorldChat(void* arg)
     const auto* line = static_cast<const QuorGameObjWorldMsg*>(arg);
     if (!line || getSlide() == Slide::Out) return false;
     const engine::Size vs = m_table->getViewSize();
+    const engine::Vec2 old = m_table->getContentOffset();
     const float itemHeight = createWorldMsgItem(vs, *line)->getContentSize().height;
     m_total += itemHeight;
-    const engine::Vec2 old = m_table->getContentOffset();
-    m_table->reloadData();
+    m_table->insertCellAtIndex(static_cast<int>(m_items.size()) - 1);
+    while (m_items.size() > MAX_LINES) m_total -= dropOldest();
     m_table->setContentOffset(
         engine::Vec2(old.x, SocialRules::worldOffsetAfterLine(old.y, itemHeight, m_total, vs.height)));
     return true;

@@ -213,6 +213,20 @@ void FriendRow::setDeleteMode(bool on)
     applyVisibility();
 }
 
+void FriendRow::show(const QuorGameObjFriend& record, bool deleteMode, bool textButtons)
+{
+    m_userId = record.userid;
+    m_sendGold = record.sendgold;
+    m_deleteMode = deleteMode;
+    setHead(record.iconid);
+    setStatus(record.online);
+    m_nick->setString(record.nick);
+    setIdLine(record.grade);
+    // Placed afresh between the new buttons, as on a new row.
+    if (engine::Node* remove = m_menu->getChildByTag(TAG_DELETE)) m_menu->removeChild(remove, true);
+    buildButtons(record.relation, textButtons);
+}
+
 void FriendRow::refresh(const qv::obj_friend& entry, const QuorGameObjFriend& record)
 {
     if (entry.has_relation()) buildButtons(record.relation, true);

@@ -2,8 +2,9 @@
 // accept for a request, gold and chat for a friend, delete in delete mode). The row keeps the friend's
 // user id, not the record: the friend service owns the records and may drop them.
 //
-// How the panel uses it: FriendRow::create(record, size, list view, onButton), add it to the list,
-// refresh(entry) with each reply that names the friend, setDeleteMode() when the mode changes.
+// How the panel uses it: FriendRow::create(record, size, list view, onButton) into a cell of the list,
+// refresh(entry) with each reply that names the friend, setDeleteMode() when the mode changes, and
+// show(record) when the cell is reused for another friend.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -50,6 +51,11 @@ public:
 
     // Applies each field `entry` carries; `record` is the merged record of the friend.
     void refresh(const qv::obj_friend& entry, const QuorGameObjFriend& record);
+    // Shows another friend (or the same one afresh), reusing the row's nodes. `textButtons`: a
+    // request shows the text buttons a reply gives it, not the list's pictures.
+    void show(const QuorGameObjFriend& record, bool deleteMode, bool textButtons);
+    // The row no longer stands for its friend (user id 0) until show() is called again.
+    void forget() { m_userId = 0; }
     void setDeleteMode(bool on);
 
     int getUserId() const { return m_userId; }

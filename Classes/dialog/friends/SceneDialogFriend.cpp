@@ -7,7 +7,6 @@
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -95,7 +94,7 @@ SceneDialogFriend* SceneDialogFriend::open()
 
 SceneDialogFriend::~SceneDialogFriend()
 {
-    for (FriendRow* row : m_rows) row->release();
+    for (FriendRow* row : m_rowPool) row->release();
 }
 
 bool SceneDialogFriend::initItem()
@@ -173,8 +172,10 @@ void SceneDialogFriend::clearTab()
     m_listContainer = nullptr;
     m_listBackground = nullptr;
     m_buttonMenu = nullptr;
-    for (FriendRow* row : m_rows) row->release();
-    m_rows.clear();
+    for (FriendRow* row : m_rowPool) row->release();
+    m_rowPool.clear();
+    m_friends.clear();
+    m_shown.clear();
     m_deleteMode = false;
 }
 
@@ -188,11 +189,11 @@ void SceneDialogFriend::initTab1()
     m_tabContainer->addChild(m_listBackground);
 
     const engine::Size vs(ls.width - 20, ls.height - 30);
-    m_listContainer = engine::Node::create();
-    m_listContainer->setContentSize(engine::Size(vs.width, 0));
-    m_listView = engine::ScrollView::create(vs, m_listContainer);
+    m_listView = engine::TableView::create(this, vs);
     m_listView->setDirection(engine::ScrollView::Direction::Vertical);
+    m_listView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
     m_listView->setPosition((ls.width - vs.width) / 2, (ls.height - vs.height) / 2);
+    m_listContainer = m_listView->getContainer();
     m_listBackground->addChild(m_listView);
     initList();
 
@@ -226,62 +227,112 @@ void SceneDialogFriend::initList()
 {
     PlayerFriendManager* friends = PlayerFriendManager::getInstance();
     for (int i = 0; QuorGameObjFriend* record = friends->getFriendByIndex(i); ++i)
-        if (record->relation != SocialRules::kRelationNone) addRow(record->userid);
+        if (record->relation != SocialRules::kRelationNone) m_friends.push_back({record->userid, record->online});
     doLayout();
 }
 
 void SceneDialogFriend::addRow(int userId)
 {
     const QuorGameObjFriend* record = PlayerFriendManager::getInstance()->getFriendByUid(userId);
-    if (!record || !m_listContainer) return;
-    const engine::Size size(m_listContainer->getContentSize().width, m_listView->getViewSize().height / 4.5f);
-    FriendRow* row = FriendRow::create(*record, size, m_listView, m_deleteMode,
-                                       [this](int tag, int uid) { onMenuCallback(tag, uid); });
-    if (!row) return;
-    row->retain();
-    m_rows.push_back(row);
-    m_listContainer->addChild(row);
+    if (!record || !m_listView || findListed(userId)) return;
+    m_friends.push_back({userId, record->online});
 }
 
-void SceneDialogFriend::removeRow(FriendRow* row)
+void SceneDialogFriend::removeRow(int userId)
 {
-    m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
-    row->removeFromParentAndCleanup(true);
-    row->release();
+    m_friends.erase(std::remove_if(m_friends.begin(), m_friends.end(),
+                                   [userId](const Listed& listed) { return listed.userId == userId; }),
+                    m_friends.end());
+    for (FriendRow* row : m_rowPool)
+        if (row->getUserId() == userId) row->forget();
+}
+
+SceneDialogFriend::Listed* SceneDialogFriend::findListed(int userId)
+{
+    for (Listed& listed : m_friends)
+        if (listed.userId == userId) return &listed;
+    return nullptr;
+}
+
+bool SceneDialogFriend::isOnShow(const FriendRow* row) const
+{
+    // A recycled cell keeps its row but has left the list.
+    const engine::Node* cell = row->getParent();
+    return cell && m_listContainer && cell->getParent() == m_listContainer;
+}
+
+std::vector<FriendRow*> SceneDialogFriend::getRows() const
+{
+    std::vector<FriendRow*> rows;
+    for (FriendRow* row : m_rowPool)
+        if (isOnShow(row) && row->getUserId() != 0) rows.push_back(row);
+    return rows;
 }
 
 FriendRow* SceneDialogFriend::findRow(int userId) const
 {
-    for (FriendRow* row : m_rows)
-        if (row->getUserId() == userId) return row;
+    for (FriendRow* row : m_rowPool)
+        if (row->getUserId() == userId && isOnShow(row)) return row;
     return nullptr;
 }
 
 void SceneDialogFriend::doLayout()
 {
-    if (!m_listContainer) return;
+    if (!m_listView) return;
     std::vector<bool> online;
-    float height = 0;
-    for (FriendRow* row : m_rows) {
-        online.push_back(row->isOnline());
-        height += row->getContentSize().height;
-    }
-    m_listContainer->setContentSize(engine::Size(m_listContainer->getContentSize().width, height));
-    float top = height;
-    for (int index : SocialRules::onlineFirst(online)) {
-        FriendRow* row = m_rows[static_cast<size_t>(index)];
-        top -= row->getContentSize().height;
-        row->setPosition(0, top);
-    }
+    online.reserve(m_friends.size());
+    for (const Listed& listed : m_friends) online.push_back(listed.online);
+    m_shown.clear();
+    for (int index : SocialRules::onlineFirst(online)) m_shown.push_back(static_cast<size_t>(index));
+    m_listView->reloadData();
     const engine::Size vs = m_listView->getViewSize();
-    m_listView->setContentOffset(
-        engine::Vec2(vs.width / 2 - m_listContainer->getContentSize().width / 2, vs.height - height));
+    m_listView->setContentOffset(engine::Vec2(0, vs.height - m_listContainer->getContentSize().height));
+}
+
+FriendRow* SceneDialogFriend::rowFor(const Listed& listed)
+{
+    const QuorGameObjFriend* record = PlayerFriendManager::getInstance()->getFriendByUid(listed.userId);
+    if (!record) return nullptr;
+    FriendRow* spare = nullptr;
+    for (FriendRow* row : m_rowPool) {
+        if (isOnShow(row)) continue;
+        if (row->getUserId() == listed.userId) return row;
+        // A forgotten row first: another free one may be its friend's, wanted further down.
+        if (!spare || (spare->getUserId() != 0 && row->getUserId() == 0)) spare = row;
+    }
+    if (spare) {
+        spare->show(*record, m_deleteMode, listed.textButtons);
+        return spare;
+    }
+    const engine::Size size = cellSizeForTable(m_listView);
+    FriendRow* row = FriendRow::create(*record, size, m_listView, m_deleteMode,
+                                       [this](int tag, int uid) { onMenuCallback(tag, uid); });
+    if (!row) return nullptr;
+    if (listed.textButtons) row->show(*record, m_deleteMode, true);
+    row->retain();
+    m_rowPool.push_back(row);
+    return row;
+}
+
+engine::TableViewCell* SceneDialogFriend::friendCell(engine::TableView* table, int idx)
+{
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = engine::TableViewCell::create();
+    // The row it showed stays in the pool for the next cell that needs one.
+    while (!cell->getChildren().empty()) cell->getChildren().back()->removeFromParentAndCleanup(false);
+    if (idx < 0 || idx >= static_cast<int>(m_shown.size())) return cell;
+    if (FriendRow* row = rowFor(m_friends[m_shown[static_cast<size_t>(idx)]])) {
+        if (row->getParent()) row->removeFromParentAndCleanup(false);
+        row->setPosition(0, 0);
+        cell->addChild(row);
+    }
+    return cell;
 }
 
 void SceneDialogFriend::showDeleteFriendBtn(bool set, bool value)
 {
     m_deleteMode = set ? value : !m_deleteMode;
-    for (FriendRow* row : m_rows) row->setDeleteMode(m_deleteMode);
+    for (FriendRow* row : m_rowPool) row->setDeleteMode(m_deleteMode);
 }
 
 void SceneDialogFriend::onMenuCallback(int tag, int userId)
@@ -357,18 +408,28 @@ bool SceneDialogFriend::onRspOptFriend(const qv::rsp_opt_friend& reply)
     if (m_tab != TAB_FRIENDS) return true;
     if (!reply.has_opt() || !reply.has_friend_()) return false;
     const int userId = reply.friend_().userid();
-    FriendRow* row = findRow(userId);
+    Listed* listed = findListed(userId);
     const QuorGameObjFriend* record = PlayerFriendManager::getInstance()->getFriendByUid(userId);
     const int relation = record ? record->relation : SocialRules::kRelationNone;
-    switch (SocialRules::rowChangeFor(reply.opt(), row != nullptr, relation)) {
+    switch (SocialRules::rowChangeFor(reply.opt(), listed != nullptr, relation)) {
     case SocialRules::RowChange::Add:
         addRow(userId);
         break;
     case SocialRules::RowChange::Refresh:
-        if (record) row->refresh(reply.friend_(), *record);
+        if (!record) break;
+        listed->online = record->online;
+        if (reply.friend_().has_relation()) listed->textButtons = true;
+        // The row on show changes in place; a free one is shown anew when a cell takes it.
+        for (FriendRow* row : m_rowPool)
+            if (row->getUserId() == userId) {
+                if (isOnShow(row))
+                    row->refresh(reply.friend_(), *record);
+                else
+                    row->forget();
+            }
         break;
     case SocialRules::RowChange::Remove:
-        removeRow(row);
+        removeRow(userId);
         break;
     case SocialRules::RowChange::None:
         break;
@@ -382,7 +443,8 @@ void SceneDialogFriend::update(float)
     if (m_tab != TAB_FRIENDS) return;
     PlayerChatManager* chat = PlayerChatManager::getInstance();
     const int own = SocialParts::ownUserId();
-    for (FriendRow* row : m_rows) {
+    for (FriendRow* row : m_rowPool) {
+        if (!isOnShow(row)) continue;
         engine::MenuItem* button = row->getButton(FriendRow::TAG_CHAT);
         if (!button) continue;
         const engine::Size s = button->getContentSize();
@@ -429,19 +491,22 @@ bool SceneDialogFriend::onRspNearPlayer(const qv::rsp_near_player& reply)
     return true;
 }
 
-int SceneDialogFriend::numberOfCellsInTableView(engine::TableView*)
+int SceneDialogFriend::numberOfCellsInTableView(engine::TableView* table)
 {
-    return static_cast<int>(m_nearPlayers.size());
+    // The nearby table is the one kept as m_table; any other (the friend list, also while it is
+    // being made) lists the friends.
+    return static_cast<int>(table == m_table ? m_nearPlayers.size() : m_shown.size());
 }
 
 engine::Size SceneDialogFriend::cellSizeForTable(engine::TableView* table)
 {
     const engine::Size vs = table->getViewSize();
-    return engine::Size(vs.width, vs.height / 6);
+    return engine::Size(vs.width, table == m_table ? vs.height / 6 : vs.height / 4.5f);
 }
 
 engine::TableViewCell* SceneDialogFriend::tableCellAtIndex(engine::TableView* table, int idx)
 {
+    if (table != m_table) return friendCell(table, idx);
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = engine::TableViewCell::create();
     cell->removeAllChildrenWithCleanup(true);
@@ -480,7 +545,7 @@ engine::Node* SceneDialogFriend::buildNearbyCell(const NearPlayer& player, const
     idLine->setAnchorPoint(engine::Vec2(0, 0.5f));
     idLine->setPosition(nick->getPositionX(), bs.height / 2 - 2 - idLine->getContentSize().height / 2);
     background->addChild(idLine);
-    if (SocialParts::isFriend(player.userId)) return node;
+    if (SocialParts::isFriend(player.userId) || m_asked.count(player.userId)) return node;
 
     auto* menu = MenuSimple::create(true);
     menu->ownerTableView = m_table;
@@ -501,5 +566,7 @@ void SceneDialogFriend::onClickAddFriend(engine::Node* button)
     if (!button) return;
     GameFlowLinks::playEffect(SOUND_CLICK);
     PlayerFriendManager::getInstance()->onReqOptFriend(button->getTag(), SocialRules::kOptAsk);
+    // Asked once is asked while the panel is open: a redrawn table shows no button for them again.
+    m_asked.insert(button->getTag());
     button->setVisible(false);
 }

@@ -2,17 +2,19 @@
 // requests to accept or refuse, private chat with an unread dot, sending gold, a delete mode with its
 // confirmation, the add-friend pop-up) and the nearby players with their add buttons. It lives in the
 // lobby's dialog layer under TAG_DIALOG_FRIEND and follows the friend service's replies row by row.
+// Both lists are table views: the friend list keeps one small entry per friend and a few rows that
+// its cells reuse, so a long list opens and scrolls at the cost of a screenful.
 #pragma once
 
 #include "dialog/SidePanel.h"
 #include "engine/ui/TableViewDataSource.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 class Node;
-class ScrollView;
 class TableView;
 class MenuItem;
 }  // namespace engine
@@ -71,16 +73,28 @@ public:
     engine::Node* getTabContainer() const { return m_tabContainer; }
     engine::MenuItem* getTab(int tab) const;
     engine::Node* getListBackground() const { return m_listBackground; }
-    engine::ScrollView* getListView() const { return m_listView; }
+    engine::TableView* getListView() const { return m_listView; }
     engine::Node* getListContainer() const { return m_listContainer; }
     engine::TableView* getNearbyTable() const { return m_table; }
     engine::Node* getButton(int tag) const;
-    // The rows in the order they were added.
-    const std::vector<FriendRow*>& getRows() const { return m_rows; }
+    // The friends listed (every row, shown or scrolled away).
+    size_t getListedCount() const { return m_friends.size(); }
+    // The rows on show in the list's cells.
+    std::vector<FriendRow*> getRows() const;
+    // The row on show for that friend, or null.
     FriendRow* findRow(int userId) const;
+    // Every row node the list has made: no more than its cells show at once.
+    size_t getRowNodeCount() const { return m_rowPool.size(); }
     const std::vector<NearPlayer>& getNearPlayers() const { return m_nearPlayers; }
 
 private:
+    // What the friend list keeps of a friend between its rows.
+    struct Listed {
+        int userId = 0;
+        bool online = false;
+        bool textButtons = false;  // its relation came with a reply
+    };
+
     bool isSliding() const { return getSlide() != Slide::None; }
     void initTabs();
     void initTab1();
@@ -88,8 +102,14 @@ private:
     void clearTab();
     void initList();
     void addRow(int userId);
-    void removeRow(FriendRow* row);
+    void removeRow(int userId);
+    Listed* findListed(int userId);
     void doLayout();
+    engine::TableViewCell* friendCell(engine::TableView* table, int idx);
+    // The row for a friend's cell: the friend's own row when it is free, else a free one shown anew,
+    // else a new one.
+    FriendRow* rowFor(const Listed& listed);
+    bool isOnShow(const FriendRow* row) const;
     engine::Node* buildNearbyCell(const NearPlayer& player, const engine::Size& size);
 
     int m_tab = 0;
@@ -98,10 +118,13 @@ private:
     engine::Node* m_tabContainer = nullptr;
     MenuSimple* m_tabMenu = nullptr;
     engine::Node* m_listBackground = nullptr;
-    engine::ScrollView* m_listView = nullptr;
+    engine::TableView* m_listView = nullptr;
     engine::Node* m_listContainer = nullptr;
     engine::Node* m_buttonMenu = nullptr;
-    std::vector<FriendRow*> m_rows;  // retained
+    std::vector<Listed> m_friends;      // in the order they were added
+    std::vector<size_t> m_shown;        // m_friends' indices from the top of the list down
+    std::vector<FriendRow*> m_rowPool;  // retained; each in a cell or free
     engine::TableView* m_table = nullptr;
     std::vector<NearPlayer> m_nearPlayers;
+    std::unordered_set<int> m_asked;  // nearby players asked for friendship while the panel is open
 };

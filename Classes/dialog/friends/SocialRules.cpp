@@ -3,6 +3,7 @@
 
 #include "Widget/WidgetRichText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -55,8 +56,9 @@ float worldOffsetAfterLine(float oldY, float itemHeight, float total, float view
     // Offset 0 is the newest line at the bottom; above 0 the list was shorter than the view, so the
     // newest line was in view too and stays so.
     if (oldY >= 0) return 0;
+    // Never past the oldest line: it may have gone to make room for the new one.
     const float kept = oldY - itemHeight;
-    return kept < 0 ? kept : 0;
+    return kept < 0 ? std::max(kept, viewHeight - total) : 0;
 }
 
 float listOffsetFor(float total, float viewHeight)

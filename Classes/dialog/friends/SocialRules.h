@@ -35,9 +35,9 @@ enum class FriendId { Empty, Malformed, Ok };
 FriendId parseFriendId(const std::string& text, int* value);
 
 // The world chat's content offset y after a new line of `itemHeight` arrived: `total` is the height
-// of every line with the new one, `oldY` the offset before it. A list higher than the view keeps the
-// newest line in view when it was (old y 0), else keeps the same lines in view; a shorter one shows
-// its lines from the top.
+// of every line kept with the new one, `oldY` the offset before it. A list higher than the view keeps
+// the newest line in view when it was (old y 0), else keeps the same lines in view (at most scrolled
+// to the oldest line kept); a shorter one shows its lines from the top.
 float worldOffsetAfterLine(float oldY, float itemHeight, float total, float viewHeight);
 // The offset of a list opened with `total` points of lines: the top lines when shorter than the
 // view, else the newest at the bottom.

@@ -140,11 +140,11 @@ engine::Node* DialogMasteryRank::createStarItem(float width, const QuorGameObjSt
     if (!row) return node;
     node->setUserData(const_cast<QuorGameObjStarRankInfo*>(row));
     const float y = 30;
-    const int stars = row->star;
+    const int stars = RankRow::shownStars(row->star, RankRow::STAR_ROW_STARS);
     auto star = [node](float x, float yy) {
         engine::Sprite* s = SceneUtil::frameSprite("up_img_3.png");
         s->setPosition(x, yy);
-        s->setName("star");
+        s->setName(RankRow::STAR_NAME);
         node->addChild(s);
         return s->getContentSize().height;
     };

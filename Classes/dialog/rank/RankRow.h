@@ -17,6 +17,17 @@ constexpr float HEIGHT = 60;
 constexpr int COLUMNS = 6;
 // The columns' centres.
 constexpr float COLUMN_X[COLUMNS] = {50, 150, 295, 450, 670, 930};
+// The most stars a row draws, what its stars have room for: a grade ranking's one line 28 points
+// apart around the last column, a star ranking's two lines of five. A higher count shows the cap.
+constexpr int GRADE_ROW_STARS = 9;
+constexpr int STAR_ROW_STARS = 10;
+// The name of a row's star sprites.
+constexpr const char* STAR_NAME = "star";
+// How many of `count` stars a row with room for `cap` draws.
+inline int shownStars(int count, int cap)
+{
+    return count < 0 ? 0 : (count > cap ? cap : count);
+}
 
 // Replaces the header's labels by the six titles (table 0; 0 for the literal "ID").
 void fillHeader(engine::Node* header, const int (&titles)[COLUMNS]);

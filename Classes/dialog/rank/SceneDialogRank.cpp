@@ -12,6 +12,7 @@
 #include "engine/ui/TableViewCell.h"
 
 #include "Widget/DialogWaiting.h"
+#include "Widget/MenuSimple.h"
 #include "app/GameFlowLinks.h"
 #include "core/GameComm.h"
 #include "core/GameDelegate.h"
@@ -183,6 +184,7 @@ engine::Node* SceneDialogRank::createGradeItem(float width, const QuorGameObjGra
 
     if (grading && grading->type == 5) {
         engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
+        star->setName(RankRow::STAR_NAME);
         star->setPosition(x, y);
         node->addChild(star);
         const engine::Size s = star->getContentSize();
@@ -192,9 +194,11 @@ engine::Node* SceneDialogRank::createGradeItem(float width, const QuorGameObjGra
         count->setPosition(x - s.width / 2 - 2, y - s.height / 2 + 9);
         node->addChild(count);
     } else {
-        for (int i = 0; i < entry->star; ++i) {
+        const int stars = RankRow::shownStars(entry->star, RankRow::GRADE_ROW_STARS);
+        for (int i = 0; i < stars; ++i) {
             engine::Sprite* star = SceneUtil::frameSprite("comm_img_53.png");
-            star->setPosition(x - 14.0f * entry->star + 14 + 28.0f * i, y);
+            star->setName(RankRow::STAR_NAME);
+            star->setPosition(x - 14.0f * stars + 14 + 28.0f * i, y);
             node->addChild(star);
         }
     }
@@ -272,12 +276,14 @@ void SceneDialogRank::onClickSpriteTypeTab(int mask)
         if (index < 0 || index >= static_cast<int>(m_sprites.size())) return static_cast<engine::Node*>(nullptr);
         return createJinglingCard(*m_sprites[index], vs.width / PER_ROW);
     });
-    m_spriteSource.setCount(static_cast<int>(m_sprites.size()));
+    // The table exists before its first card, so that every card's menu is bounded by it.
+    m_spriteSource.setCount(0);
     m_spriteTable = engine::TableView::create(&m_spriteSource, vs);
     m_spriteTable->setDirection(engine::ScrollView::Direction::Vertical);
     m_spriteTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
     m_spriteTable->setPosition(0, (gs.height - vs.height) / 2);
     grid->addChild(m_spriteTable);
+    m_spriteSource.setCount(static_cast<int>(m_sprites.size()));
     m_spriteTable->reloadData();
     m_spriteTable->setContentOffset(m_spriteTable->minContainerOffset());
 }
@@ -311,7 +317,11 @@ engine::Node* SceneDialogRank::createJinglingCard(const QuorGameObjSprite& sprit
     portrait->setPosition(c.width / 2, 120 + portrait->getContentSize().height / 2);
     card->addChild(portrait);
 
-    engine::Menu* menu = engine::Menu::create();
+    // A drag that begins on the button scrolls the grid and never presses it.
+    auto* menu = MenuSimple::create(false);
+    menu->ownerTableView = m_spriteTable;
+    menu->keepSelected = false;
+    menu->allowReselect = true;
     menu->setContentSize(c);
     menu->setPosition(0, 0);
     card->addChild(menu, 1);

@@ -63,25 +63,47 @@ bool DialogCheckIn::initItem()
 {
     useSheet(kSheet, true);
     if (!initModal(VEIL_ALPHA, BackKey::PassThrough)) return false;
+    initPanel();
+    initTitleStrip();
+    const float buttonTop = initButtons();
+    const float figureBottom = initBanner();
+    // The board fills the room between the check-in button and the figure.
+    const float boardBottom = buttonTop + 15;
+    const float boardTop = figureBottom - 25;
+    engine::Node* board = engine::Node::create();
+    board->setContentSize(engine::Size(PANEL_WIDTH - 60, boardTop - boardBottom));
+    board->setPosition(30, boardBottom);
+    m_panel->addChild(board);
+    m_board = board;
+
+    showTodayStatus(PlayerCheckInManager::getInstance()->todayStatus);
+    initContent();
+    return true;
+}
+
+void DialogCheckIn::initPanel()
+{
     const engine::Size win = getContentSize();
     const float pw = PANEL_WIDTH, ph = PANEL_HEIGHT;
-
     engine::NineSliceSprite* panel =
         engine::NineSliceSprite::createWithSpriteFrameName("newcheckin_img_10.png", engine::Rect(50, 0, 10, 653));
     panel->setContentSize(engine::Size(pw, ph));
     panel->setPosition(win.width / 2, ph / 2 + 28);
     addChild(panel);
     m_panel = panel;
-
     engine::Sprite* corner = frame("newcheckin_img_8.png");
     corner->setPosition(pw - sizeOf(corner).width / 2, sizeOf(corner).height / 2);
     panel->addChild(corner);
+}
 
+void DialogCheckIn::initTitleStrip()
+{
+    const float pw = PANEL_WIDTH, ph = PANEL_HEIGHT;
     engine::NineSliceSprite* strip =
         engine::NineSliceSprite::createWithSpriteFrameName("newcheckin_img_7.png", engine::Rect(60, 0, 10, 140));
     strip->setContentSize(engine::Size(pw, STRIP_HEIGHT));
     strip->setPosition(pw / 2, ph - STRIP_HEIGHT / 2);
-    panel->addChild(strip);
+    m_panel->addChild(strip);
     for (float x : {112.0f, 393.0f, pw - 393, pw - 112}) {
         engine::Sprite* lamp = frame("newcheckin_img_4.png");
         lamp->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -102,11 +124,15 @@ bool DialogCheckIn::initItem()
     titleRight->setPosition(titleLeft->getPositionX() + sizeOf(titleLeft).width / 2 + 2 + sizeOf(titleRight).width / 2,
                             hs.height / 2);
     holder->addChild(titleRight);
+}
 
+float DialogCheckIn::initButtons()
+{
+    const float pw = PANEL_WIDTH, ph = PANEL_HEIGHT;
     engine::Menu* menu = engine::Menu::create();
     menu->setContentSize(engine::Size(pw, ph));
     menu->setPosition(0, 0);
-    panel->addChild(menu, 1);
+    m_panel->addChild(menu, 1);
     engine::MenuItem* closeButton =
         SceneUtil::scaleButton("newcheckin_img_5.png", [this](engine::Node* sender) { onClickClose(sender); });
     const engine::Size cs = sizeOf(closeButton);
@@ -121,18 +147,23 @@ bool DialogCheckIn::initItem()
     m_getButton = getButton;
     engine::Sprite* taken = frame("newcheckin_img_0.png");
     taken->setPosition(getButton->getPosition());
-    panel->addChild(taken);
+    m_panel->addChild(taken);
     m_taken = taken;
+    return 25 + gs.height;
+}
 
+float DialogCheckIn::initBanner()
+{
+    const float pw = PANEL_WIDTH, ph = PANEL_HEIGHT;
     const float stripBottom = ph - STRIP_HEIGHT;
     engine::Sprite* figure = frame("newcheckin_img_17.png");
     const engine::Size fs = sizeOf(figure);
     const float figureBottom = stripBottom - 183;
     figure->setPosition(fs.width / 2 + 23, figureBottom + fs.height / 2);
-    panel->addChild(figure);
+    m_panel->addChild(figure);
     engine::Sprite* side = frame("newcheckin_img_11.png");
     side->setPosition(pw - 38 - sizeOf(side).width / 2, figureBottom + sizeOf(side).height / 2);
-    panel->addChild(side);
+    m_panel->addChild(side);
 
     engine::NineSliceSprite* banner =
         engine::NineSliceSprite::createWithSpriteFrameName("newcheckin_img_12.png", engine::Rect(60, 70, 10, 10));
@@ -140,25 +171,14 @@ bool DialogCheckIn::initItem()
     banner->setContentSize(bs);
     const float figureRight = 23 + fs.width;
     banner->setPosition(figureRight - 10 + bs.width / 2, figureBottom + 37 + bs.height / 2);
-    panel->addChild(banner);
+    m_panel->addChild(banner);
     m_bannerOpen = frame("newcheckin_img_14.png");
     m_bannerOpen->setPosition(bs.width / 2, bs.height / 2);
     banner->addChild(m_bannerOpen);
     m_bannerTaken = frame("newcheckin_img_13.png");
     m_bannerTaken->setPosition(bs.width / 2, bs.height / 2);
     banner->addChild(m_bannerTaken);
-
-    const float boardBottom = 25 + gs.height + 15;
-    const float boardTop = figureBottom - 25;
-    engine::Node* board = engine::Node::create();
-    board->setContentSize(engine::Size(pw - 60, boardTop - boardBottom));
-    board->setPosition(30, boardBottom);
-    panel->addChild(board);
-    m_board = board;
-
-    showTodayStatus(PlayerCheckInManager::getInstance()->todayStatus);
-    initContent();
-    return true;
+    return figureBottom;
 }
 
 void DialogCheckIn::showTodayStatus(int status)
@@ -198,42 +218,52 @@ void DialogCheckIn::initContent()
         title->enableOutline(engine::Color4B(172, 60, 25, 255), 2);
         title->setPosition(cs.width / 2, cs.height - 33);
         card->addChild(title);
+        addAwards(card, *day);
+        addMarks(card, marksOf(day->dayindex, days->todayIndex, days->todayStatus));
+    }
+}
 
-        // Every award of a day stands at the same two places.
-        for (int j = 0; j < day->items.size(); ++j) {
-            const QuorGameObjItem* item = day->items.at(j);
-            const QuorGameObjArticle* article = GameArticleManager::getInstance()->getArticleById(item->getId());
-            if (!article) {
-                engine::log("DialogCheckIn: no article %d on day %d", item->getId(), day->dayindex);
-                continue;
-            }
-            engine::Sprite* picture = SceneUtil::frameSprite(article->icon + ".png");
-            const float width = picture->getContentSize().width;
-            if (width > ICON_WIDTH) picture->setScale(ICON_WIDTH / width);
-            picture->setPosition(cs.width / 2, 109);
-            card->addChild(picture);
-            std::snprintf(text, sizeof text, "%s+%d", article->name.c_str(), item->getCount());
-            engine::Label* count = SceneUtil::label(text, 26);
-            count->setPosition(cs.width / 2, 32);
-            card->addChild(count);
+void DialogCheckIn::addAwards(engine::Node* card, const QuorGameObjCheckinItem& day)
+{
+    // Every award of a day stands at the same two places.
+    const engine::Size cs = sizeOf(card);
+    char text[256];
+    for (int j = 0; j < day.items.size(); ++j) {
+        const QuorGameObjItem* item = day.items.at(j);
+        const QuorGameObjArticle* article = GameArticleManager::getInstance()->getArticleById(item->getId());
+        if (!article) {
+            engine::log("DialogCheckIn: no article %d on day %d", item->getId(), day.dayindex);
+            continue;
         }
+        engine::Sprite* picture = SceneUtil::frameSprite(article->icon + ".png");
+        const float width = picture->getContentSize().width;
+        if (width > ICON_WIDTH) picture->setScale(ICON_WIDTH / width);
+        picture->setPosition(cs.width / 2, 109);
+        card->addChild(picture);
+        std::snprintf(text, sizeof text, "%s+%d", article->name.c_str(), item->getCount());
+        engine::Label* count = SceneUtil::label(text, 26);
+        count->setPosition(cs.width / 2, 32);
+        card->addChild(count);
+    }
+}
 
-        const DayMarks marks = marksOf(day->dayindex, days->todayIndex, days->todayStatus);
-        if (marks.taken) {
-            engine::Sprite* veil = frame("newcheckin_img_18.png");
-            veil->setName(TAKEN_MARK);
-            veil->setPosition(cs.width / 2, cs.height / 2);
-            card->addChild(veil);
-            engine::Sprite* stamp = frame("checkin_img_4.png");
-            stamp->setPosition(sizeOf(veil).width / 2, sizeOf(veil).height / 2);
-            veil->addChild(stamp);
-        }
-        if (marks.today) {
-            engine::Sprite* today = frame("newcheckin_img_16.png");
-            today->setName(TODAY_MARK);
-            today->setPosition(cs.width / 2, cs.height / 2);
-            card->addChild(today);
-        }
+void DialogCheckIn::addMarks(engine::Node* card, const DayMarks& marks)
+{
+    const engine::Size cs = sizeOf(card);
+    if (marks.taken) {
+        engine::Sprite* veil = frame("newcheckin_img_18.png");
+        veil->setName(TAKEN_MARK);
+        veil->setPosition(cs.width / 2, cs.height / 2);
+        card->addChild(veil);
+        engine::Sprite* stamp = frame("checkin_img_4.png");
+        stamp->setPosition(sizeOf(veil).width / 2, sizeOf(veil).height / 2);
+        veil->addChild(stamp);
+    }
+    if (marks.today) {
+        engine::Sprite* today = frame("newcheckin_img_16.png");
+        today->setName(TODAY_MARK);
+        today->setPosition(cs.width / 2, cs.height / 2);
+        card->addChild(today);
     }
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 class Node;
 }
+struct QuorGameObjCheckinItem;
 namespace qv {
 class rsp_checkin;
 class rsp_mycheckin;
@@ -63,7 +64,16 @@ public:
     static constexpr const char* TODAY_MARK = "today";
 
 private:
+    // The building steps, in order: the panel, its title strip, the two buttons (returns the
+    // check-in button's top), the figure and the banner (returns the figure's bottom).
+    void initPanel();
+    void initTitleStrip();
+    float initButtons();
+    float initBanner();
     void showTodayStatus(int status);
+    // A day card's award pictures and counts, and its taken and today marks.
+    static void addAwards(engine::Node* card, const QuorGameObjCheckinItem& day);
+    static void addMarks(engine::Node* card, const DayMarks& marks);
     // The overlay goes, today's rewards show when `rewards`, the board follows the manager.
     void refresh(bool rewards);
 

@@ -18,6 +18,8 @@
 #include "dialog/reward/DialogShowAwards.h"
 #include "scene/SceneUtil.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -35,11 +37,14 @@ DialogSeasonAwards* DialogSeasonAwards::create()
 
 int DialogSeasonAwards::seasonStarTotal(int newGrade, int newStar)
 {
-    int total = newStar;
+    // The table's own rows bound the walk, whatever grade the notice names.
+    long long total = newStar;
     GameGradingManager* grades = GameGradingManager::getInstance();
-    for (int g = 1; g < newGrade; ++g)
-        if (const QuorGameObjGrading* grade = grades->getGradingById(g)) total += grade->star;
-    return total;
+    for (int i = 0; i < grades->getGradeCount(); ++i) {
+        const QuorGameObjGrading* grade = grades->getGradingByIndex(i);
+        if (grade && grade->grade >= 1 && grade->grade < newGrade && grade->star > 0) total += grade->star;
+    }
+    return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 
 bool DialogSeasonAwards::initItem()
@@ -174,10 +179,12 @@ void DialogSeasonAwards::drawStars(const QuorGameObjGrading& grade, int stars)
         m_bandArea->addChild(count);
         return;
     }
-    for (int i = 0; i < grade.star; ++i) {
+    // Slots 100 points apart: no more than the band's width holds, whatever the table says.
+    const int slots = std::clamp(grade.star, 0, static_cast<int>(band.width / 100));
+    for (int i = 0; i < slots; ++i) {
         engine::Sprite* slot = SceneUtil::frameSprite("fight_rlt_9.png");
         slot->setName(STAR_SLOT);
-        slot->setPosition(band.width / 2 - 50.0f * grade.star + 50 + 100 * i, band.height);
+        slot->setPosition(band.width / 2 - 50.0f * slots + 50 + 100 * i, band.height);
         m_bandArea->addChild(slot);
         if (i < stars) {
             engine::Sprite* star = SceneUtil::frameSprite("fight_rlt_8.png");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/EngineTestFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/TableViewCell.h"
@@ -216,6 +218,57 @@ TEST_F(TableViewTest, RemovingAllChildrenRecyclesTheCellsAndKeepsTheContainer)
     table->reloadData();
     EXPECT_EQ(visible(table), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(rows.made, 5);  // the same cells, reused
+}
+
+TEST_F(TableViewTest, InsertingOrRemovingOneCellAsksOnlyForNewlyShownRowsAndKeepsTheOthersCells)
+{
+    struct Case {
+        const char* what;
+        TableView::VerticalFillOrder order;
+        bool insert;
+        int idx;
+    };
+    using Order = TableView::VerticalFillOrder;
+    const Case cases[] = {
+        {"a row added above the first shown, filled from the top", Order::TopDown, true, 0},
+        {"a row added at the far end, filled from the top (every row moves up)", Order::TopDown, true, 50},
+        {"a row added among the shown ones, filled from the bottom", Order::BottomUp, true, 2},
+        {"a shown row taken away", Order::TopDown, false, 2},
+        {"a row taken away out of view, filled from the bottom", Order::BottomUp, false, 40},
+    };
+    for (const Case& c : cases) {
+        rows = Rows();
+        TableView* table = makeTable(c.order);
+        std::map<int, TableViewCell*> before;
+        for (int i : visible(table)) before[i] = table->cellAtIndex(i);
+        rows.asked = 0;
+        rows.count += c.insert ? 1 : -1;
+        if (c.insert)
+            table->insertCellAtIndex(c.idx);
+        else
+            table->removeCellAtIndex(c.idx);
+        EXPECT_EQ(table->getCellCount(), rows.count) << c.what;
+        EXPECT_EQ(table->getContainer()->getContentSize().height, 40.0f * rows.count) << c.what;
+        int fresh = 0;
+        for (int i : visible(table)) {
+            EXPECT_EQ(table->cellAtIndex(i)->getPosition(), table->offsetFromIndex(i)) << c.what << ", row " << i;
+            const int old = c.insert ? (i > c.idx ? i - 1 : (i == c.idx ? -1 : i)) : (i >= c.idx ? i + 1 : i);
+            auto kept = before.find(old);
+            if (kept == before.end()) {
+                ++fresh;
+            } else {
+                EXPECT_EQ(table->cellAtIndex(i), kept->second) << c.what << ": row " << i << " kept its cell";
+            }
+        }
+        EXPECT_EQ(rows.asked, fresh) << c.what << ": only rows that came into view are asked for";
+        EXPECT_LE(rows.asked, 1) << c.what;
+        EXPECT_EQ(table->getContainer()->getChildrenCount(), table->getUsedCellCount()) << c.what;
+        // The same rows a full reload shows.
+        const std::vector<int> shown = visible(table);
+        table->reloadData();
+        EXPECT_EQ(visible(table), shown) << c.what;
+        scene->removeAllChildren();
+    }
 }
 
 }  // namespace

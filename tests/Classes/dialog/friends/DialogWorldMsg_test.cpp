@@ -110,20 +110,48 @@ TEST_F(DialogWorldMsgTest, PostingBlankTextShowsTheHint)
     EXPECT_EQ(panel->getEditBox()->getText().size(), 100u);
 }
 
-TEST_F(DialogWorldMsgTest, LinesTheServiceDroppedStillAnswerTheirTaps)
+TEST_F(DialogWorldMsgTest, ThePanelKeepsTheServicesLinesAndTheirItemsAnswerTaps)
 {
     DialogWorldMsg* panel = open();
-    for (int i = 0; i < 102; ++i) pushWorld(kAnn + i, "line " + std::to_string(i), "P" + std::to_string(i));
-    ASSERT_EQ(panel->getItems().size(), 102u);
-    EXPECT_LE(PlayerChatManager::getInstance()->getWorldMsgCount(), PlayerChatManager::kMaxWorldLines + 1);
-    // The oldest player line's record is gone from the service; its item kept what a tap needs.
+    for (int i = 0; i < 150; ++i) pushWorld(kAnn + i, "line " + std::to_string(i), "P" + std::to_string(i));
+    ASSERT_EQ(panel->getItems().size(), DialogWorldMsg::MAX_LINES) << "the oldest lines went as new ones came";
+    EXPECT_EQ(static_cast<size_t>(PlayerChatManager::getInstance()->getWorldMsgCount()), DialogWorldMsg::MAX_LINES);
     engine::Node* oldest = panel->getItems()[0];
+    const int first = 150 - static_cast<int>(DialogWorldMsg::MAX_LINES);
+    EXPECT_EQ(DialogWorldMsg::lineOf(oldest)->fromuid, kAnn + first);
+    float total = 0;
+    for (engine::Node* item : panel->getItems()) total += item->getContentSize().height;
+    EXPECT_FLOAT_EQ(panel->getTotalHeight(), total);
+    EXPECT_EQ(panel->getTable()->getCellCount(), static_cast<int>(DialogWorldMsg::MAX_LINES));
+    EXPECT_LE(panel->getTable()->getContainer()->getChildrenCount(), 12u) << "cells for what shows";
+
+    // The oldest item kept, scrolled into view, answers with what it copied.
     panel->getTable()->setContentOffset(
         engine::Vec2(0, panel->getTable()->getViewSize().height - panel->getTotalHeight()));
     static_cast<engine::MenuItem*>(DialogWorldMsg::headButtonOf(oldest))->activate();
     auto* confirm = topDialog<DialogNewAddFriend>();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->getUserId(), kAnn);
+    EXPECT_EQ(confirm->getUserId(), kAnn + first);
+}
+
+TEST_F(DialogWorldMsgTest, OpeningOverALongHistoryShowsItsNewestLines)
+{
+    qv::rsp_chat_content history;
+    history.set_userid(kOwn);
+    for (int i = 0; i < 150; ++i) {
+        qv::obj_world_msg* line = history.add_msgs();
+        line->set_fromuid(kAnn + i);
+        line->set_msg("old " + std::to_string(i));
+        line->set_nick("P");
+        line->set_type(0);
+        line->set_time(1700000000);
+    }
+    PlayerChatManager::getInstance()->onRspChatContent(history);
+    ASSERT_GT(static_cast<size_t>(PlayerChatManager::getInstance()->getWorldMsgCount()), DialogWorldMsg::MAX_LINES);
+    DialogWorldMsg* panel = open();
+    ASSERT_EQ(panel->getItems().size(), DialogWorldMsg::MAX_LINES);
+    EXPECT_EQ(DialogWorldMsg::lineOf(panel->getItems().back())->fromuid, 0) << "the service's own last line";
+    EXPECT_FLOAT_EQ(panel->getTable()->getContentOffset().y, 0) << "the newest line in view";
 }
 
 TEST_F(DialogWorldMsgTest, PlayersMarkupShowsAsTypedTheServersIsApplied)

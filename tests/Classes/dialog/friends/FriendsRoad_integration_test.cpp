@@ -4,6 +4,7 @@
 
 #include "Widget/DialogCommon.h"
 #include "core/GameComm.h"
+#include "data/PlayerChatManager.h"
 #include "data/PlayerFriendManager.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/MaskedEditField.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "engine/ui/TextInput.h"
 #include "support/OffscreenView.h"
 #include "tests/peer/PeerFields.h"
@@ -239,6 +241,86 @@ TEST_F(FriendsRoadTest, AWorldLineArrivesIsAnsweredAndItsSenderAskedForFriendshi
     ASSERT_TRUE(runUntil([&] { return world->getItems().size() == before + 3; }, 5));
     tap(DialogWorldMsg::joinButtonOf(world->getItems().back()));
     ASSERT_TRUE(runUntil([&] { return sent("qv.req_apply_invite", "roomid", "42") == 1; }, 5));
+}
+
+TEST_F(FriendsRoadTest, AWorldChatHeadScrolledOutOfTheViewAnswersNoTap)
+{
+    ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
+    // Lines the chat service holds before the panel opens, so that their items are built at opening.
+    const int held = PlayerChatManager::getInstance()->getWorldMsgCount();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_world_chat",
+                              "msg { fromuid: 100003 msg: \"line " + std::to_string(i) +
+                                  "\" nick: \"Bold Hare\" iconid: 1001 grade: 1 type: 0 time: 1700000000 }"));
+    ASSERT_TRUE(runUntil([&] { return PlayerChatManager::getInstance()->getWorldMsgCount() == held + 10; }, 5));
+    auto* world = openPanel<DialogWorldMsg>(BTN_CHAT_STRIP);
+    ASSERT_NE(world, nullptr);
+    engine::TableView* table = world->getTable();
+    const float view = table->getViewSize().height;
+    ASSERT_GT(world->getTotalHeight(), view + 200) << "enough lines to scroll";
+
+    // The first player line scrolled up until its head is 10 points above the view, the rest of its
+    // item still showing under the title.
+    const size_t first = static_cast<size_t>(held);
+    engine::Node* item = world->getItems()[first];
+    engine::Node* head = DialogWorldMsg::headButtonOf(item);
+    ASSERT_NE(head, nullptr);
+    float above = 0;
+    for (size_t i = 0; i < first; ++i) above += world->getItems()[i]->getContentSize().height;
+    const float itemTop = world->getTotalHeight() - above;
+    const float headCentreBelowTop = item->getContentSize().height - head->getPositionY();
+    auto scrollTo = [&](float viewTopInContainer) {
+        table->setContentOffset(engine::Vec2(0, view - viewTopInContainer));
+        runFor(0.05);
+    };
+    scrollTo(itemTop - headCentreBelowTop - 10);
+    ASSERT_NE(item->getParent(), nullptr) << "the item still shows";
+    const engine::Vec2 headAt =
+        head->convertToWorldSpace(engine::Vec2(head->getContentSize().width / 2, head->getContentSize().height / 2));
+    const float viewTop = table->convertToWorldSpace(engine::Vec2(0, view)).y;
+    ASSERT_GT(headAt.y, viewTop) << "the head lies above the view";
+    tapAt(headAt);
+    EXPECT_EQ(dialog<DialogNewAddFriend>(), nullptr) << "a head out of view answers no tap";
+
+    // Scrolled back into view, the same head answers.
+    scrollTo(itemTop);
+    tap(head);
+    EXPECT_NE(dialog<DialogNewAddFriend>(), nullptr);
+}
+
+TEST_F(FriendsRoadTest, ANearbyPlayerAskedOnceHasNoAddButtonAfterTheListIsRedrawn)
+{
+    ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
+    auto* panel = openPanel<SceneDialogFriend>(BTN_FRIEND);
+    ASSERT_NE(panel, nullptr);
+    auto nearby = [&] {
+        tap(panel->getTab(SceneDialogFriend::TAB_NEARBY));
+        EXPECT_TRUE(
+            runUntil([&] { return panel->getNearbyTable() && panel->getNearbyTable()->getCellCount() == 2; }, 5));
+        return panel->getNearbyTable();
+    };
+    auto addButton = [&](engine::TableView* table) -> engine::Node* {
+        if (!table) return nullptr;
+        for (int i = 0; i < table->getCellCount(); ++i)
+            if (engine::TableViewCell* cell = table->cellAtIndex(i))
+                if (engine::Node* button = testsupport::ScreenCheck::byTag(qvpeer::kShyPlayer, cell)) return button;
+        return nullptr;
+    };
+    engine::Node* add = addButton(nearby());
+    ASSERT_NE(add, nullptr);
+    const engine::Vec2 at =
+        add->convertToWorldSpace(engine::Vec2(add->getContentSize().width / 2, add->getContentSize().height / 2));
+    tap(add);
+    ASSERT_TRUE(runUntil([&] { return sent("qv.req_opt_friend", "touserid", "100003") == 1; }, 5));
+
+    // The friends tab and back: the nearby list is asked for and drawn again.
+    tap(panel->getTab(SceneDialogFriend::TAB_FRIENDS));
+    engine::TableView* again = nearby();
+    engine::Node* back = addButton(again);
+    EXPECT_TRUE(back == nullptr || !back->isVisible()) << "no add button for a player already asked";
+    tapAt(at);
+    runFor(0.3);
+    EXPECT_EQ(sent("qv.req_opt_friend", "touserid", "100003"), 1u) << "one request only";
 }
 
 }  // namespace

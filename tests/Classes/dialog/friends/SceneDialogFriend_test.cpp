@@ -34,8 +34,8 @@ protected:
     static std::vector<int> order(SceneDialogFriend* panel)
     {
         std::vector<FriendRow*> rows = panel->getRows();
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](FriendRow* a, FriendRow* b) { return a->getPositionY() > b->getPositionY(); });
+        auto y = [](FriendRow* row) { return row->convertToWorldSpace(engine::Vec2(0, 0)).y; };
+        std::stable_sort(rows.begin(), rows.end(), [&](FriendRow* a, FriendRow* b) { return y(a) > y(b); });
         std::vector<int> ids;
         for (FriendRow* row : rows) ids.push_back(row->getUserId());
         return ids;
@@ -266,6 +266,45 @@ TEST_F(SceneDialogFriendTest, ButtonsAndTabsWaitForTheSlide)
     slideDone();
     settle();
     EXPECT_EQ(dialogLayer()->getChildByTag(TAG_DIALOG_FRIEND), nullptr);
+}
+
+TEST_F(SceneDialogFriendTest, AListOfThousandsOpensWithAScreenfulOfRowsAndScrollsToItsEnd)
+{
+    constexpr int kCount = 5000;
+    std::vector<Friend> many;
+    std::vector<std::string> nicks;
+    nicks.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) nicks.push_back("F" + std::to_string(i));
+    for (int i = 0; i < kCount; ++i)
+        many.push_back({200000 + i, 2, nicks[static_cast<size_t>(i)].c_str(), i % 2 == 0, false});
+    seedFriends(many);
+    SceneDialogFriend* panel = open();
+    ASSERT_EQ(panel->getListedCount(), static_cast<size_t>(kCount));
+    engine::TableView* list = panel->getListView();
+    const size_t onScreen = panel->getRows().size();
+    EXPECT_GE(onScreen, 4u);
+    EXPECT_LE(panel->getRowNodeCount(), onScreen + 1) << "rows for what shows, not for every friend";
+    EXPECT_EQ(order(panel).front(), 200000) << "online friends first";
+
+    // Scrolled through to the last row, a screenful at a time, as a finger would.
+    const float view = list->getViewSize().height;
+    for (float y = list->getContentOffset().y; y < 0; y += view / 3) list->setContentOffset(engine::Vec2(0, y));
+    list->setContentOffset(engine::Vec2(0, 0));
+    EXPECT_EQ(order(panel).back(), 200000 + kCount - 1) << "the last offline friend at the bottom";
+    EXPECT_LE(panel->getRowNodeCount(), onScreen + 2);
+    EXPECT_LE(list->getContainer()->getChildrenCount(), onScreen + 2);
+    FriendRow* last = panel->findRow(200000 + kCount - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getNick()->getString(), "F4999") << "a reused row shows its new friend";
+
+    // A reply about a friend scrolled away: the list goes back to the top, as after every reply, and
+    // the row that friend gets shows the new nick.
+    qv::obj_friend renamed = only(200000);
+    renamed.set_nick("First");
+    pushFriend(1, renamed);
+    list->setContentOffset(list->minContainerOffset());
+    ASSERT_NE(panel->findRow(200000), nullptr);
+    EXPECT_EQ(panel->findRow(200000)->getNick()->getString(), "First");
 }
 
 }  // namespace

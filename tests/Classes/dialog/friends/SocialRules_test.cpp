@@ -93,6 +93,7 @@ TEST(SocialRules, WorldChatKeepsTheNewestOrTheLinesBeingRead)
         {"growing past the view: every line was in view, the newest stays", 30, 50, 420, 400, 0},
         {"growing past the view by less than the line", 60, 50, 410, 400, 0},
         {"scrolled up by less than the line", -10, 50, 700, 400, -60},
+        {"reading the oldest line as it goes for the new one: the oldest kept", -300, 50, 690, 400, -290},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(worldOffsetAfterLine(c.oldY, c.item, c.total, c.view), c.y) << c.what;
     EXPECT_FLOAT_EQ(listOffsetFor(100, 400), 300);

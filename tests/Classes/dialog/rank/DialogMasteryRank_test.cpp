@@ -114,6 +114,9 @@ TEST_F(DialogMasteryRankTest, StarLinesByCount)
         {3, {640, 670, 700}, {}},
         {5, {610, 640, 670, 700, 730}, {}},
         {7, {610, 640, 670, 700, 730}, {655, 685}},
+        // Two full lines are all the row holds: a higher count shows them.
+        {12, {610, 640, 670, 700, 730}, {610, 640, 670, 700, 730}},
+        {200000, {610, 640, 670, 700, 730}, {610, 640, 670, 700, 730}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars);
@@ -132,6 +135,7 @@ TEST_F(DialogMasteryRankTest, StarLinesByCount)
         std::sort(lower.begin(), lower.end());
         EXPECT_EQ(upper, c.upper);
         EXPECT_EQ(lower, c.lower);
+        EXPECT_LE(node->getChildrenCount(), upper.size() + lower.size() + 8) << "no stars beyond those drawn";
     }
 }
 

@@ -116,4 +116,57 @@ graderank { graderank { rank: 0 userid: 20001 name: "Iron Owl" grade: 6 star: 12
     EXPECT_EQ(PlayerRankManager::getInstance()->getMyGrade(), nullptr);
 }
 
+TEST_F(RankRoadTest, ADragBegunOnASpriteCardScrollsTheGridAndPressesNothing)
+{
+    // Twelve sprites: three rows of cards, more than the grid shows at once.
+    std::string sprites = "updatetime: 1700000000\n";
+    for (int id = 1001; id <= 1012; ++id)
+        sprites += "spirites { spiriteid: " + std::to_string(id) + " name: \"S" + std::to_string(id) +
+                   "\" isopen: 1 view: 400 speed: 240 maxbulletcnt: 3 initbulletcnt: 3 }\n";
+    peer.setReply("qv.rsp_spirit", sprites);
+    ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
+    SceneDialogRank* rank = openRank();
+    ASSERT_NE(rank, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !rank->isAwaitingFirstReply(); }, 5));
+    tap(rank->getLeftTabs()->getTab(2));
+    ASSERT_EQ(rank->getCurrentTab(), SceneDialogRank::TAB_MASTERY);
+    runFor(0.1);
+    engine::TableView* grid = rank->getSpriteTable();
+    ASSERT_GT(grid->getContainer()->getContentSize().height, grid->getViewSize().height) << "a grid to scroll";
+    engine::Node* button = findTag(grid, SceneDialogRank::TAG_SHOW_RANK);
+    ASSERT_NE(button, nullptr);
+    const engine::Rect at = testsupport::ScreenCheck::windowRect(button);
+    const engine::Vec2 start(at.getMidX(), at.getMidY());
+    engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+    auto touch = [&](engine::EventTouch::EventCode code, const engine::Vec2& p) {
+        dispatcher->handleTouch(code, 0, p);
+        director()->step(1.0f / 60);
+    };
+
+    // Up by 120 points: the grid follows the finger.
+    const float before = grid->getContentOffset().y;
+    touch(engine::EventTouch::EventCode::Began, start);
+    for (float dy = 10; dy <= 120; dy += 10) touch(engine::EventTouch::EventCode::Moved, start + engine::Vec2(0, dy));
+    touch(engine::EventTouch::EventCode::Ended, start + engine::Vec2(0, 120));
+    EXPECT_GT(grid->getContentOffset().y, before + 60) << "the drag scrolled the grid";
+
+    // Away and back over the button before letting go: still a drag.
+    runFor(0.5);
+    button = findTag(grid, SceneDialogRank::TAG_SHOW_RANK);
+    ASSERT_NE(button, nullptr);
+    const engine::Rect again = testsupport::ScreenCheck::windowRect(button);
+    const engine::Vec2 centre(again.getMidX(), again.getMidY());
+    touch(engine::EventTouch::EventCode::Began, centre);
+    for (float dx = 10; dx <= 60; dx += 10) touch(engine::EventTouch::EventCode::Moved, centre + engine::Vec2(dx, 0));
+    for (float dx = 50; dx >= 0; dx -= 10) touch(engine::EventTouch::EventCode::Moved, centre + engine::Vec2(dx, 0));
+    touch(engine::EventTouch::EventCode::Ended, centre);
+    runFor(0.3);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(peer.requests("qv.req_spirite_rank").size(), 0u) << "no drag pressed the button";
+
+    // A plain tap still asks.
+    tap(button);
+    ASSERT_TRUE(runUntil([&] { return peer.requests("qv.req_spirite_rank").size() == 1; }, 5));
+}
+
 }  // namespace

@@ -2,12 +2,16 @@
 #include "tests/Classes/dialog/DialogTestFixture.h"
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 
+#include "data/GameGradingManager.h"
 #include "data/PlayerRankManager.h"
+#include "data/QuorGameObjGradeInfo.h"
 #include "dialog/TabStrip.h"
+#include "dialog/rank/RankRow.h"
 #include "dialog/rank/SceneDialogRank.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TableView.h"
+#include "msg_grade.pb.h"
 #include "msg_rank.pb.h"
 #include "scene/SceneUtil.h"
 
@@ -137,6 +141,52 @@ TEST_F(SceneDialogRankTest, OwnEntryOrTheNoEntryText)
     auto* text = dynamic_cast<engine::Label*>(row->getChildren()[0]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), SceneUtil::str(TEXT_RANK_NO_ENTRY));
+}
+
+TEST_F(SceneDialogRankTest, RankingRowStarsStopAtWhatTheRowHolds)
+{
+    qv::rsp_grade grades;
+    grades.set_userid(10001);
+    for (int g : {1, 2}) {
+        qv::obj_grade* row = grades.add_grades();
+        row->set_gradeindex(g);
+        row->set_name("grade " + std::to_string(g));
+        row->set_gradetype(g == 2 ? 5 : 1);
+        row->set_star(3);
+    }
+    GameGradingManager::getInstance()->onRspGrading(grades);
+    constexpr float kWidth = 1063;  // the rankings' header width
+    struct Case {
+        int grade, stars;
+        int drawn;
+        const char* count;  // the single star's count, or null
+    };
+    const Case cases[] = {{1, 0, 0, nullptr},
+                          {1, 7, 7, nullptr},
+                          {1, 12, RankRow::GRADE_ROW_STARS, nullptr},
+                          {1, 200000, RankRow::GRADE_ROW_STARS, nullptr},
+                          {2, 200000, 1, "200000x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        QuorGameObjGradeInfo entry;
+        entry.grade = c.grade;
+        entry.star = c.stars;
+        engine::Node* row = SceneDialogRank::createGradeItem(kWidth, &entry);
+        int drawn = 0;
+        std::string count;
+        for (engine::Node* child : row->getChildren()) {
+            if (child->getName() == RankRow::STAR_NAME) {
+                ++drawn;
+                EXPECT_LE(child->getPositionX() + 14, kWidth) << "inside the row";
+                EXPECT_GE(child->getPositionX() - 14, RankRow::COLUMN_X[4] + 60) << "clear of the grade's name";
+            }
+            if (auto* label = dynamic_cast<engine::Label*>(child))
+                if (!label->getString().empty() && label->getString().back() == 'x') count = label->getString();
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(count, c.count ? c.count : "");
+        EXPECT_LE(row->getChildrenCount(), static_cast<size_t>(RankRow::GRADE_ROW_STARS) + 10);
+    }
 }
 
 }  // namespace

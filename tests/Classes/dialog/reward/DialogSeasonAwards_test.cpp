@@ -10,6 +10,9 @@
 #include "msg_grade.pb.h"
 #include "msg_season.pb.h"
 
+#include <chrono>
+#include <climits>
+
 namespace {
 
 constexpr int kGold = 800001;
@@ -157,10 +160,46 @@ TEST_F(DialogSeasonAwardsTest, SeasonStarTotalCountsEveryGradeBelowTheNewOne)
     struct Case {
         int grade, stars, total;
     };
-    for (const Case& c : {Case{4, 1, 10}, Case{1, 2, 2}, Case{2, 0, 3}, Case{9, 0, 10}}) {
+    const Case cases[] = {
+        {4, 1, 10}, {1, 2, 2}, {2, 0, 3}, {9, 0, 10}, {INT_MAX, 2, 12}, {INT_MIN, 4, 4}, {INT_MAX, INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.grade);
         EXPECT_EQ(DialogSeasonAwards::seasonStarTotal(c.grade, c.stars), c.total);
     }
+}
+
+TEST_F(DialogSeasonAwardsTest, ANoticeWithTheLargestGradeOpensAtOnce)
+{
+    notice(INT_MAX, 3, INT_MAX, 1, false);
+    const auto start = std::chrono::steady_clock::now();
+    DialogSeasonAwards* season = open();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(season, nullptr);
+    EXPECT_LT(seconds, 2.0) << "the total walks the grade table, not every id up to the notice's grade";
+    EXPECT_EQ(named(season->getBandArea(), DialogSeasonAwards::STAR_SLOT), 0) << "a grade the table lacks";
+}
+
+TEST_F(DialogSeasonAwardsTest, AGradeWithMoreStarsThanTheBandHoldsDrawsWhatFits)
+{
+    qv::rsp_grade grades;
+    grades.set_userid(10001);
+    qv::obj_grade* row = grades.add_grades();
+    row->set_gradeindex(7);
+    row->set_name("grade 7");
+    row->set_gradetype(1);
+    row->set_star(200000);
+    GameGradingManager::getInstance()->onRspGrading(grades);
+    notice(7, 200000, 1, 0, false);
+    DialogSeasonAwards* season = open();
+    engine::Node* band = season->getBandArea();
+    const int room = static_cast<int>(band->getContentSize().width / 100);
+    EXPECT_EQ(named(band, DialogSeasonAwards::STAR_SLOT), room);
+    EXPECT_EQ(named(band, DialogSeasonAwards::STAR), room);
+    for (engine::Node* child : band->getChildren())
+        if (child->getName() == DialogSeasonAwards::STAR_SLOT) {
+            EXPECT_GE(child->getPositionX(), 0);
+            EXPECT_LE(child->getPositionX(), band->getContentSize().width);
+        }
 }
 
 }  // namespace
