@@ -3,6 +3,8 @@
 // frame, against the frame loop alone over an empty scene of the same window. CPU time per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSampleWorld.h"
+
 #include "core/GameComm.h"
 #include "core/GameManager.h"
 #include "data/GameFightManager.h"
@@ -37,12 +39,6 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kMe = 10001;
 
-testsupport::TempDir& folder()
-{
-    static testsupport::TempDir* dir = new testsupport::TempDir();
-    return *dir;
-}
-
 // With `drawn`, frames are also drawn into the program's offscreen view (the GL work of the software
 // rasteriser counts as CPU time too); false when there is no offscreen context.
 bool attachView(bool drawn)
@@ -59,16 +55,8 @@ bool attachView(bool drawn)
 // The sample resources, a player, the sprite rows and a battle start with `fighters` fighters.
 void prepare(int fighters)
 {
-    static bool resources = false;
-    if (!resources) {
-        resources = true;
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 folder().file("res") + " > /dev/null";
-        if (std::system(make.c_str()) != 0) std::abort();
-    }
-    testsupport::useVersionedWritablePath(folder().path());
-    engine::FileUtils::getInstance()->createDirectory(folder().path() + "/1203/data/", 0700);
-    engine::FileUtils::getInstance()->setResourceRoot(folder().file("res"));
+    benchworld::useSampleResources();
+    engine::FileUtils::getInstance()->createDirectory(benchworld::folder().path() + "/1203/data/", 0700);
     engine::Director::getInstance()->setFrameSize(engine::Size(1334, 750));
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/role_res.plist", "res/role_res.png");
     GameManager::getInstance()->getGameUser()->setUserId(kMe);

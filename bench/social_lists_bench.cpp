@@ -1,9 +1,12 @@
-// The world chat and the friends panel under load, headless over the sample resources: a world line
-// pushed and one frame stepped with the panel open (10,000 pushes; the panel keeps the service's
-// lines and adds one cell), against the same push followed by a whole-table reload; the friends panel
-// opened over 2,400 and 5,000 friends and one scrolled frame of it, against building one row per
-// friend, the cost of a list without reuse. Counters give the panel's node count at the end.
+// The world chat and the friends panel under load over the sample resources, drawn offscreen (the
+// driver rasterises on its own threads: CPU time is the client's work and its draw submission).
+// World chat: 10,000 lines pushed with the panel open, 100 a frame (the panel keeps the service's
+// lines and adds one cell per line), against the frame alone and against a whole-table reload per
+// line. Friends: the panel opened over 2,400 and 5,000 friends and one scrolled frame of it, against
+// building one row per friend, the cost of a list without reuse. Counters give node counts.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchSampleWorld.h"
 
 #include "core/GameManager.h"
 #include "data/GameUser.h"
@@ -16,16 +19,16 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/render/GLViewOffscreen.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
-#include "support/TempDir.h"
-#include "support/VersionedWritablePath.h"
+#include "support/OffscreenView.h"
 
 #include "msg_chat.pb.h"
 #include "msg_friend.pb.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -33,27 +36,20 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kMe = 10001;
 
-testsupport::TempDir& folder()
-{
-    static testsupport::TempDir* dir = new testsupport::TempDir();
-    return *dir;
-}
-
-// The sample resources and their lobby sheets, a player, a running scene of the sample window.
+// The sample resources and their lobby sheets, a player, a running scene of the sample window drawn
+// offscreen.
 engine::Scene* prepare()
 {
-    static bool resources = false;
-    if (!resources) {
-        resources = true;
-        const std::string make = std::string("python3 ") + QV_SOURCE_DIR + "/scripts/make_sample_resources " +
-                                 folder().file("res") + " > /dev/null";
-        if (std::system(make.c_str()) != 0) std::abort();
-    }
-    testsupport::useVersionedWritablePath(folder().path());
-    engine::FileUtils::getInstance()->setResourceRoot(folder().file("res"));
+    benchworld::useSampleResources();
     engine::Director::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(engine::Size(1334, 750));
+    // Frames are drawn into an offscreen view, so the sheets load and every frame submits its drawing.
+    if (engine::GLViewOffscreen* view = testsupport::sharedOffscreenView("social-bench", 1334, 750)) {
+        view->makeCurrent();
+        director->setView(view);
+        engine::Renderer::install();
+    }
     for (const char* sheet : {"res/comm_res", "res/comm1_res", "res/main_res", "res/icon_res"})
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(sheet) + ".plist",
                                                                          std::string(sheet) + ".png");
@@ -92,35 +88,56 @@ void pushLine(int i)
     PlayerChatManager::getInstance()->onRspWorldChat(rsp);
 }
 
-// Each iteration: one pushed line and one frame; `reload` adds the whole-table reload of old.
-void worldChat(benchmark::State& state, bool reload)
+enum class Push { None, Lines, LinesAndReload };
+constexpr int kLinesPerFrame = 100;
+
+// Each iteration: one frame with the panel open, after 100 pushed lines (10,000 over the run, a
+// flood of lines in under two seconds), each followed by a whole-table reload in the variant that
+// shows what a list without single-cell inserts pays; the reference is the frame alone.
+void worldChat(benchmark::State& state, Push push)
 {
     engine::Scene* scene = prepare();
     DialogWorldMsg* panel = DialogWorldMsg::create();
     scene->addChild(panel);
     engine::Director* director = engine::Director::getInstance();
-    int i = 0;
+    // A full panel to begin with, so that the reference draws the same screen.
+    for (size_t k = 0; k < DialogWorldMsg::MAX_LINES; ++k) pushLine(static_cast<int>(k));
+    director->step(kDt);
+    int pushed = 0;
+    size_t mostNodes = 0;
     for (auto _ : state) {
-        pushLine(i++);
-        if (reload) panel->getTable()->reloadData();
+        for (int k = 0; push != Push::None && k < kLinesPerFrame; ++k) {
+            pushLine(pushed++);
+            if (push == Push::LinesAndReload) panel->getTable()->reloadData();
+        }
         director->step(kDt);
+        state.PauseTiming();
+        mostNodes = std::max(mostNodes, nodeCount(panel));
+        state.ResumeTiming();
     }
+    state.counters["pushed"] = pushed;
     state.counters["lines"] = static_cast<double>(panel->getItems().size());
-    state.counters["nodes"] = static_cast<double>(nodeCount(panel));
+    state.counters["most_nodes"] = static_cast<double>(mostNodes);
     finish();
 }
 
-void BM_WorldChatLineAndFrame(benchmark::State& state)
+void BM_WorldChatFrameOnly(benchmark::State& state)
 {
-    worldChat(state, false);
+    worldChat(state, Push::None);
 }
-BENCHMARK(BM_WorldChatLineAndFrame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldChatFrameOnly)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-void BM_WorldChatLineAndFrameWithReload(benchmark::State& state)
+void BM_WorldChatLinesAndFrame(benchmark::State& state)
 {
-    worldChat(state, true);
+    worldChat(state, Push::Lines);
 }
-BENCHMARK(BM_WorldChatLineAndFrameWithReload)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldChatLinesAndFrame)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldChatLinesAndFrameWithReloads(benchmark::State& state)
+{
+    worldChat(state, Push::LinesAndReload);
+}
+BENCHMARK(BM_WorldChatLinesAndFrameWithReloads)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 // `count` friends, every other one online, as one list reply.
 void seedFriends(int count)
