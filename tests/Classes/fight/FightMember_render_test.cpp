@@ -86,7 +86,6 @@ TEST_F(FighterScreens, FightersInSeveralStates)
     FightMember* rival = map->getMemberByUid(kRival, false);
     FightMember* third = map->getMemberByUid(kThird, false);
     ASSERT_TRUE(me && rival && third);
-    me->setTranslucent(TRANSLUCENT_OPAQUE);
     stepFrames(20);
 
     // The own fighter at (700, 500) is at the window's centre; the map root sits at (-33, -125).

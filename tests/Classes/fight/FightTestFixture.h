@@ -30,6 +30,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "fight/FightMember.h"
 #include "fight/SceneFight.h"
 #include "support/TempDir.h"
 #include "support/VersionedWritablePath.h"
@@ -197,6 +198,23 @@ protected:
         for (int i = 0; i < 600 && layer && layer->getLoadingScreen(); ++i) director()->step(kDt);
         EXPECT_TRUE(layer && !layer->getLoadingScreen()) << "the loading screen never handed over";
         return layer;
+    }
+
+    // A fighter's animated body picture (the part a player sees), or null.
+    static engine::Node* bodyPicture(const engine::Node* fighter)
+    {
+        const engine::Node* holder = fighter ? fighter->getChildByTag(FightMember::TAG_BODY) : nullptr;
+        return holder ? holder->getChildByTag(FightMember::TAG_BODY_PICTURE) : nullptr;
+    }
+
+    // The opacity a node is drawn with: its own times that of every ancestor that cascades to it.
+    static int shownOpacity(const engine::Node* node)
+    {
+        if (!node) return -1;
+        float opacity = node->getOpacity() / 255.0f;
+        for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+            if (n->isCascadeOpacityEnabled()) opacity *= n->getOpacity() / 255.0f;
+        return static_cast<int>(opacity * 255.0f + 0.5f);
     }
 
     void touch(engine::EventTouch::EventCode code, int id, float x, float y)
