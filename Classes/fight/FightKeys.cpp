@@ -97,6 +97,21 @@ void FightKeys::onKey(engine::KeyCode code, bool pressed, engine::Event* event)
     if (event) event->stopPropagation();
 }
 
+void FightKeys::onExit()
+{
+    if (stickDown) {
+        stickDown = false;
+        touch(engine::EventTouch::EventCode::Cancelled, kStickTouchId, stickAt);
+    }
+    for (int i = 0; i < SKILL_KEYS; ++i) {
+        if (!skillDown[i]) continue;
+        skillDown[i] = false;
+        touch(engine::EventTouch::EventCode::Cancelled, kSkillTouchId + i, skillAt[i]);
+    }
+    heldDirections = 0;
+    engine::Node::onExit();
+}
+
 engine::Vec2 FightKeys::getSteering() const
 {
     engine::Vec2 v((heldDirections & RIGHT ? 1.0f : 0.0f) - (heldDirections & LEFT ? 1.0f : 0.0f),

@@ -31,6 +31,9 @@ public:
     bool init(SceneFight* scene);
 
     void onKey(engine::KeyCode code, bool pressed, engine::Event* event);
+    // Leaving the stage (the battle popped with a key still held) cancels the keys' touches, so that
+    // their ids are free for the next battle.
+    void onExit() override;
     // The direction the held keys steer to: a unit vector, or (0, 0) when none (or opposite ones) are held.
     engine::Vec2 getSteering() const;
 

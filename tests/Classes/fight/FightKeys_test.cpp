@@ -213,6 +213,20 @@ TEST_F(FightKeysTest, NothingACoverHidesFromAFingerCanBePressedByTheKeys)
     }
 }
 
+TEST_F(FightKeysTest, KeysStillHeldWhenTheBattleGoesLeaveNoTouchDownForTheNext)
+{
+    key(KeyCode::Digit1, true);
+    key(KeyCode::Right, true);
+    ASSERT_TRUE(layer->getConsole()->getFirstButton()->isHolding());
+    ASSERT_EQ(director()->getEventDispatcher()->activeTouchCount(), 2u);
+    director()->popScene();
+    stepFrames(2);
+    ASSERT_EQ(SceneFight::getLive(), nullptr);
+    EXPECT_EQ(director()->getEventDispatcher()->activeTouchCount(), 0u);
+    key(KeyCode::Digit1, false);
+    key(KeyCode::Right, false);
+}
+
 TEST_F(FightKeysOffTest, ABattleMadeWithTheKeysOffDoesNotListen)
 {
     for (engine::Node* child : layer->getChildren()) EXPECT_EQ(dynamic_cast<FightKeys*>(child), nullptr);
