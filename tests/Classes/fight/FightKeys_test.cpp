@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         FightTest::SetUp();
+        connectGame();  // the moves the keys make go out
         FightKeys::setEnabled(keysOn);
         loadConsoleSkills();
         startBattle();
