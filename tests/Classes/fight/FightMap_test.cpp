@@ -86,6 +86,18 @@ protected:
         member->mutable_objspirite()->set_pty(400);
     }
 
+    // Builds the battle with the skills above and starts the own controllable effect of skill 101
+    // (index 5, pointing at 90).
+    void buildWithControlledEffect()
+    {
+        loadSkills();
+        build();
+        qv::rsp_notify_trigger_effect start;
+        addTrigger(start, kMe, 101, 11, 0, 5);
+        fight()->onRspNotifyTriggerEffect(start);
+        ASSERT_EQ(handler()->getControlledSkill(), 101);
+    }
+
     SceneFight* layer = nullptr;
 };
 
@@ -206,12 +218,8 @@ TEST_F(FightMapTest, ABrokenEffectChainDropsTheRestOfThePush)
 TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChangesAreSent)
 {
     connectGame();
-    loadSkills();
-    build();
-    qv::rsp_notify_trigger_effect start;
-    addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(start);
-    ASSERT_EQ(handler()->getControlledSkill(), 101);
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_TRUE(map()->getMyself()->isImmobile);
     // The effect points at 90; a stick to the right turns it one way and stays there.
@@ -273,12 +281,8 @@ TEST_F(FightMapTest, RejoiningKeepsBuildingsAndBushesAndRebuildsTheFighters)
 
 TEST_F(FightMapTest, ASteeringTurnThatCouldNotGoOutIsSentOnceItCan)
 {
-    loadSkills();
-    build();
-    qv::rsp_notify_trigger_effect start;
-    addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(start);
-    ASSERT_EQ(handler()->getControlledSkill(), 101);
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
     handler()->onPlayerMove(kDt, 1, 0);  // no connection yet
     EXPECT_EQ(handler()->getSteering(), 0) << "a turn that did not go out is not the effect's side";
     connectGame();
@@ -290,12 +294,8 @@ TEST_F(FightMapTest, ARejoinWhileSteeringEndsTheSteeringAndTheStickWalksTheFight
 {
     using Code = engine::EventTouch::EventCode;
     connectGame();
-    loadSkills();
-    build();
-    qv::rsp_notify_trigger_effect start;
-    addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(start);
-    ASSERT_EQ(handler()->getControlledSkill(), 101);
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
     // A finger on the stick steers the effect (pointing at 90) instead of walking.
     touch(Code::Began, 1, 400, 420);
     touch(Code::Moved, 1, 500, 420);

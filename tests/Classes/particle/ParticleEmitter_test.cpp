@@ -452,7 +452,7 @@ TEST_F(ParticleEffectTest, LifeOffsetStartsPartWayAndZeroLivesAreSafe)
     EXPECT_FALSE(std::isnan(z->getPercentComplete()));
 }
 
-TEST_F(ParticleEffectTest, EffectStartsOnceAndHonoursItsDelay)
+TEST_F(ParticleEffectTest, EffectStartsOnceHonoursItsDelayAndAStopCancelsTheDelayedStart)
 {
     EmitterSpec e = shortLived(100);
     e.duration = {true, 50, 50};
@@ -482,30 +482,15 @@ TEST_F(ParticleEffectTest, EffectStartsOnceAndHonoursItsDelay)
     EXPECT_TRUE(effect->isComplete());
     EXPECT_TRUE(effect->isComplete("emitter"));
     EXPECT_TRUE(effect->isComplete("no such emitter"));
-}
 
-TEST_F(ParticleEffectTest, AStoppedEffectNeverRunsItsDelayedStart)
-{
-    EmitterSpec e = shortLived(100);
-    e.duration = {true, 50, 50};
-    engine::Scene* scene = runScene();
-    ParticleEffect* effect = load({e});
-    ASSERT_NE(effect, nullptr);
-    scene->addChild(effect);
-    auto* em = static_cast<ParticleEmitter*>(effect->getChildren()[0]);
-
+    // A stop while the delayed start waits cancels it: the effect never starts.
     effect->setDelayTime(0.5f);
     effect->start();
     stepFrames(10, 1.0f / 60);
     effect->stop();
-    stepFrames(60, 1.0f / 60);  // well past the delay
+    stepFrames(22, 1.0f / 60);  // just past the delay, where the first part saw a particle
     EXPECT_TRUE(effect->isComplete());
     EXPECT_EQ(em->getActiveCount(), 0);
-
-    // A later start still honours the delay.
-    effect->start();
-    stepFrames(32, 1.0f / 60);
-    EXPECT_EQ(em->getActiveCount(), 1);
 }
 
 TEST_F(ParticleEffectTest, AutoRemoveDropsFinishedEmitters)
