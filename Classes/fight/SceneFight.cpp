@@ -240,6 +240,9 @@ bool SceneFight::reinit()
 {
     if (guide) return false;
     if (FightMap* map = FightMap::getInstance()) map->reinit();
+    // What the battle before held on to (its effects, a press in progress) is gone with its data.
+    if (controller) controller->resetForRejoin();
+    if (console) console->resetForRejoin();
     return true;
 }
 

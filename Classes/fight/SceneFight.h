@@ -88,7 +88,9 @@ public:
     // Per frame: the battle clock, the controller (and map), the console, the tips.
     void update(float dt) override;
 
-    // After a reconnect into a running battle: rebuilds the map's fighters; false in the tutorial.
+    // After a reconnect into a running battle: rebuilds the map's fighters, ends any steering and the
+    // console's presses and charges (the ranking's rows keep copies and wait for the next push); false
+    // in the tutorial.
     bool reinit();
     void refreshMyScore(int score);
     void refreshScoreSpan();

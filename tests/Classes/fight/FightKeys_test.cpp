@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         FightTest::SetUp();
+        connectGame();  // the moves the keys make go out
         FightKeys::setEnabled(keysOn);
         loadConsoleSkills();
         startBattle();

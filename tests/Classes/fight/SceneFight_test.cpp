@@ -136,6 +136,7 @@ TEST_F(SceneFightTest, AMissingTileIsSkippedWithOneLineAndAnEmptyTipTableGivesAn
 
 TEST_F(SceneFightTest, LeftHalfTouchesReachTheJoystickAndRightHalfOnesNever)
 {
+    connectGame();
     startBattle();
     SceneFight* layer = enterAndLoad();
     WidgetJoystick* stick = layer->getJoystick();
