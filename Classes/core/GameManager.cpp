@@ -232,6 +232,16 @@ void GameManager::onHandler(SocketClient* client)
     }
 }
 
+void GameManager::setTimezoneDiff(int offset)
+{
+    constexpr int kDay = 24 * 3600;
+    if (offset < -kDay || offset > kDay) {
+        engine::log("GameManager: time-zone offset %d s is beyond a day; kept %d", offset, m_timezoneDiff);
+        return;
+    }
+    m_timezoneDiff = 28800 - offset;
+}
+
 bool GameManager::dispatch(google::protobuf::MessageLite* message)
 {
     return message && m_handlers.invoke(message->GetTypeName(), message);

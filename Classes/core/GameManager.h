@@ -89,8 +89,9 @@ public:
     // The server clock (see GameServerClock).
     void setServerTime(int seconds) { m_serverClock.setServerTime(seconds); }
     int getPreciseServerTime() const { return m_serverClock.getPreciseServerTime(); }
-    // Stores 28800 minus `offset`.
-    void setTimezoneDiff(int offset) { m_timezoneDiff = 28800 - offset; }
+    // Stores 28800 minus `offset`, the server's time-zone offset in seconds. An offset beyond a day is
+    // no time zone (and could overflow the difference): it is logged and the earlier difference stays.
+    void setTimezoneDiff(int offset);
     int getTimeZoneDiff() const { return m_timezoneDiff; }
 
     // A debugging dump: "%s, %d, buf=[...]" with the tag, the length and at most the frame header in

@@ -2,6 +2,7 @@
 #include "data/PlayerLocalDataManager.h"
 
 #include "data/GameRefTable.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 
@@ -55,7 +56,13 @@ void PlayerLocalDataManager::loadPropInfoDB()
 {
     m_props.clear();
     GameRefTable::load(kPropTable, [this](const SQLiteResult& row) {
-        m_props.emplace(row.getInt(0), static_cast<PROP_TYPE>(row.getInt(1)), GameRefTable::text(row, 2), row.getInt(3),
+        // The type picks the help's prop tab; a row of another type has no place and is left out.
+        const int type = row.getInt(1);
+        if (type < PROP_TYPE_1 || type > PROP_TYPE_3) {
+            engine::log("PlayerLocalDataManager: prop %d has unknown type %d; left out", row.getInt(0), type);
+            return;
+        }
+        m_props.emplace(row.getInt(0), static_cast<PROP_TYPE>(type), GameRefTable::text(row, 2), row.getInt(3),
                         GameRefTable::text(row, 4), GameRefTable::text(row, 5), row.getInt(6), row.getInt(7),
                         GameRefTable::text(row, 8));
     });

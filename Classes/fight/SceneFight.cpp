@@ -21,6 +21,7 @@
 #include "core/GameDelegate.h"
 #include "core/GameManager.h"
 #include "data/GameFightManager.h"
+#include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerChatManager.h"
 #include "data/PlayerGuideManager.h"
@@ -39,6 +40,7 @@
 #include "fight/FightUtil.h"
 
 #include "msg_fight.pb.h"
+#include "msg_presentgame.pb.h"
 
 namespace {
 
@@ -112,6 +114,8 @@ SceneFight::~SceneFight()
     }
     if (worldChatCallback && PlayerChatManager::hasInstance())
         PlayerChatManager::getInstance()->removeWorldDelegate(worldChatCallback);
+    if (restartCallback && GamePresenceManager::hasInstance())
+        GamePresenceManager::getInstance()->removeGotoBattlDelegate(restartCallback);
     // At shutdown the hub may already be gone; nothing is sent any more then.
     if (GameManager* hub = GameManager::peekInstance()) {
         GameUser* user = hub->getGameUser();
@@ -178,6 +182,11 @@ bool SceneFight::init(void*)
     fight->setReviseTimeDelegate(MakeDelegate(this, &SceneFight::onRspReviseTime));
     worldChatCallback = MakeDelegate(this, &SceneFight::onRspWorldChat);
     PlayerChatManager::getInstance()->appendWorldDelegate(worldChatCallback);
+    // A new battle start replaces every fighter record the map's fighters read (a rejoin, or a server
+    // that sends the start again): they are built anew before another frame reads the old ones.
+    auto* restart = MakeDelegate(this, &SceneFight::onRspGotoBattleAgain);
+    restartCallback = restart;
+    GamePresenceManager::getInstance()->appendGotoBattleDelegate(restart);
 
     if (guide) initGuideExit();
 
@@ -299,6 +308,12 @@ bool SceneFight::onRspReviseTime(const qv::rsp_revise_time& push)
 {
     if (controller) controller->onRspReviseTime(push);
     GameFightManager::getInstance()->battleTime = push.synchtime();
+    return true;
+}
+
+bool SceneFight::onRspGotoBattleAgain(const qv::rsp_goto_battle&)
+{
+    reinit();
     return true;
 }
 

@@ -15,6 +15,7 @@ class rsp_fight_rank;
 class rsp_fight_result;
 class rsp_revise_time;
 class rsp_fight_tip;
+class rsp_goto_battle;
 }  // namespace qv
 
 class FightConsole;
@@ -116,6 +117,8 @@ public:
     bool onRspFightTip(const qv::rsp_fight_tip& msg);
     bool onRspReviseTime(const qv::rsp_revise_time& msg);
     bool onRspWorldChat(void* line);
+    // A battle start while this battle runs: the fighters are rebuilt from the new records.
+    bool onRspGotoBattleAgain(const qv::rsp_goto_battle& start);
     bool onGuidePopcallback(void*);
     bool onClickSureToExitGame(void* result);
 
@@ -177,6 +180,7 @@ private:
     engine::Node* bulletNode = nullptr;
     engine::Node* killDeathNode = nullptr;
     GameDelegateBase* worldChatCallback = nullptr;  // held by PlayerChatManager
+    GameDelegateBase* restartCallback = nullptr;    // held by GamePresenceManager
     PublicMsgNode* ticker = nullptr;
     FightEnterLayer* loading = nullptr;  // child while loading
     int bulletSlots = -1;

@@ -172,6 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     EXPECT_EQ(t.hub->getPreciseServerTime(), 100) << "absent servertime";
                                     EXPECT_TRUE(t.user->getAnnouns().empty());
                                 }},
+                      LoginCase{"AnOffsetBeyondADayIsNoTimeZone", false, ACCOUNT_PASSWORD,
+                                [](qv::rsp_login& r) {
+                                    r.set_result(0);
+                                    r.mutable_logininf()->set_sessionkey("k");
+                                    r.mutable_logininf()->set_tztime(-2147483647 - 1);
+                                },
+                                [](GameUserLoginTest& t, int) {
+                                    EXPECT_EQ(t.hub->getTimeZoneDiff(), 0) << "the earlier difference stays";
+                                }},
                       LoginCase{"PlatformAccountKeepsItsNameButStoresThePassword", false, ACCOUNT_WECHAT,
                                 [](qv::rsp_login& r) {
                                     r.set_result(0);

@@ -80,6 +80,19 @@ TEST_F(PlayerLocalDataManagerTest, TablesLoadOnceEachAndLookupsFollowTableOrder)
     EXPECT_EQ(local->getEffectZorder(nullptr), 1);
 }
 
+TEST_F(PlayerLocalDataManagerTest, APropOfAnUnknownTypeIsLeftOutAndTheOthersLoad)
+{
+    exec("CREATE TABLE fPropInfo(fId INTEGER PRIMARY KEY, fProptype INTEGER, fName TEXT, fEffectid INTEGER, "
+         "fIcon TEXT, fDesc TEXT, fShowtype INTEGER, fShowVaule INTEGER, fDesc1 TEXT);"
+         "INSERT INTO fPropInfo VALUES(10, 2604, 'odd', 501, 'i1', 'd1', 1, 2, 'x'), "
+         "(11, 0, 'none', 502, 'i2', NULL, 0, 0, NULL), (12, 3, 'trap', 503, 'i3', 'd3', 0, 0, 'z');");
+    PlayerLocalDataManager* local = PlayerLocalDataManager::getInstance();
+    local->loadPropInfoDB();
+    ASSERT_EQ(local->getPropsCount(), 1);
+    EXPECT_EQ(local->getPropById(12)->name, "trap");
+    EXPECT_EQ(local->getPropById(10), nullptr);
+}
+
 TEST_F(PlayerLocalDataManagerTest, MissingFileGivesEmptyTablesAndTheDefaultOrder)
 {
     PlayerLocalDataManager* local = PlayerLocalDataManager::getInstance();

@@ -354,3 +354,43 @@ TEST_F(SceneFightTest, TheResultStopsTheBattleAndLeavingTakesEveryCallbackBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A second battle start while the battle runs (a server that sends it again, or a rejoin) replaces
+// every fighter record: the map's fighters are built anew from the new records, so no frame reads a
+// freed one (the sanitizer build catches that), and they stand where the new start puts them.
+TEST_F(SceneFightTest, ASecondBattleStartRebuildsTheFightersFromItsOwnRecords)
+{
+    startBattle();
+    SceneFight* battle = enterAndLoad();
+    ASSERT_NE(battle, nullptr);
+    FightMap* map = FightMap::getInstance();
+    ASSERT_NE(map, nullptr);
+    stepFrames(5);
+
+    qv::rsp_goto_battle again;
+    again.set_info(GameComm::makeFightInfo(41, 3, 1));
+    again.set_endtime(GameManager::getInstance()->getPreciseServerTime() + 120);
+    again.set_synchtime(0);
+    again.set_flog(0);
+    again.set_mapid(100);
+    addMember(again, kMe, 1001, 640, 480);
+    addMember(again, kRival, 1002, 1000, 420);
+    GamePresenceManager::getInstance()->onRspGotoBattle(again);
+    stepFrames(10);
+
+    ASSERT_EQ(SceneFight::getLive(), battle);
+    bool rivalFound = false;
+    for (const auto& member : map->getMembers()) {
+        ASSERT_NE(member->getRecord(), nullptr);
+        EXPECT_NE(member->getUserId(), kThird) << "a fighter of the old start stayed on the map";
+        if (member->getUserId() == kRival) {
+            rivalFound = true;
+            EXPECT_EQ(member->getRecord(), fight()->getMemberByUserId(kRival));
+        }
+    }
+    EXPECT_TRUE(rivalFound);
+}
+
+}  // namespace
