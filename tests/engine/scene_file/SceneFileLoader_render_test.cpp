@@ -10,6 +10,7 @@
 #include "engine/render/TestImages.h"
 #include "engine/scene_file/SceneFileWriter.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -64,6 +65,51 @@ TEST_F(SceneFileLoaderRenderTest, SpritesTakeTheirPictureAndTheDescribedSize)
     EXPECT_TRUE(rendertest::near(rendertest::readPixel(70, 100), {255, 0, 0, 255})) << rendertest::readPixel(70, 100);
     EXPECT_TRUE(rendertest::near(rendertest::readPixel(130, 95), {255, 0, 0, 255}));
     EXPECT_TRUE(rendertest::near(rendertest::readPixel(140, 100), {0, 0, 0, 255}));
+}
+
+TEST_F(SceneFileLoaderRenderTest, PicturesNamedOutsideTheResourceFoldersGiveEmptySprites)
+{
+    // A real picture outside the search folder, reachable by each name below were it not refused.
+    testsupport::TempDir outside;
+    ASSERT_TRUE(rendertest::writePng(outside.file("red.png"), rendertest::solid(32, 16, 255, 0, 0, 255), 32, 16));
+    const std::string sibling = outside.path().substr(outside.path().rfind('/') + 1);
+    const std::string names[] = {
+        outside.file("red.png"),         // absolute
+        "../" + sibling + "/red.png",    // up out of the search folder
+        "..\\" + sibling + "\\red.png",  // the same with backslashes
+    };
+    SceneFileNode map;
+    map.width = 320;
+    map.height = 240;
+    int tag = 30001;
+    for (const std::string& name : names) {
+        SceneFileNode sprite;
+        sprite.tag = tag++;
+        sprite.spriteFile = name;
+        sprite.x = 100;
+        sprite.y = 100;
+        sprite.width = 64;
+        sprite.height = 32;
+        map.children.push_back(sprite);
+    }
+    ASSERT_TRUE(engine::SceneFileWriter::writeFile(dir.file("escape.csb"), map));
+
+    testsupport::LogCapture log;
+    engine::Node* root = engine::SceneFileLoader::createNode("escape.csb");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(log.count("unsafe resource name refused (scene file picture)"), 3);
+    EXPECT_EQ(log.lines().size(), 3u) << "one line per refused name";
+    for (int t = 30001; t < tag; ++t) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(root->getChildByTag(t));
+        ASSERT_TRUE(sprite) << t;
+        EXPECT_EQ(sprite->getTexture(), nullptr) << t;
+        EXPECT_EQ(sprite->getContentSize(), Size(64, 32)) << "the described rectangle stays";
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(root);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Director::getInstance()->step(0.016f);
+    EXPECT_TRUE(rendertest::near(rendertest::readPixel(100, 100), {0, 0, 0, 255})) << rendertest::readPixel(100, 100);
 }
 
 }  // namespace
