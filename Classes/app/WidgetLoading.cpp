@@ -247,7 +247,8 @@ void WidgetLoading::createServerdown()
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return;
     box->delegate = MakeDelegate(this, &WidgetLoading::onServerOver);
-    box->setGlobalZOrder(50000);
+    // Above the bar by its local order: a global order would put the box's own touch listener ahead of
+    // its button, which could then never be pressed.
     addChild(box, 50000, TAG_SERVER_DOWN);
 }
 

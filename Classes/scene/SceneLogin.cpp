@@ -135,7 +135,7 @@ bool SceneLogin::init(bool accountChoice)
                 DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_LOGIN_FAILED),
                                      engine::Size(500, 350), engine::Node::create())) {
             box->delegate = MakeDelegate(this, &SceneLogin::onServerOver);
-            box->setGlobalZOrder(50000);
+            // A local order only: a global one would let the box's own listener swallow its button's touch.
             addChild(box, 50000);
         }
     }

@@ -91,12 +91,12 @@ protected:
         for (engine::Node* child : box->getPanel()->getChildren())
             if ((menu = dynamic_cast<engine::Menu*>(child))) break;
         ASSERT_NE(menu, nullptr);
-        // The hidden close button, then cancel, then OK.
+        // The hidden close button, then cancel (when there is one), then OK.
         std::vector<engine::Node*> buttons;
         for (engine::Node* item : menu->getChildren())
             if (item->isVisible()) buttons.push_back(item);
-        ASSERT_EQ(buttons.size(), 2u);
-        tap(ok ? buttons[1] : buttons[0]);
+        ASSERT_FALSE(buttons.empty());
+        tap(ok ? buttons.back() : buttons.front());
     }
 
     // A tap (touch 0) on the middle of a menu item.
@@ -163,6 +163,10 @@ TEST_F(FailuresTest, AHallEntryAnswerThatNeverComesEndsAtTheServerDownBox)
     EXPECT_EQ(log.count("hall entry: no answer for 20 seconds"), 1);
     EXPECT_FALSE(waitingBlocks());
     EXPECT_TRUE(peer.requests("qv.req_hall").empty());
+    // Its button quits, pressed as the player presses it.
+    press(box, true);
+    director()->step(0);
+    EXPECT_TRUE(director()->isEnded());
 }
 
 TEST_F(FailuresTest, ARefusedRegistrationUnblocksTheLoginSceneAndMayBeTriedAgain)
