@@ -9,6 +9,7 @@
 #include "Widget/DialogCommonResult.h"
 #include "Widget/DialogWaiting.h"
 #include "core/GameDelegate.h"
+#include "core/GameDelegateBase.h"
 #include "core/GameManager.h"
 #include "data/GameUser.h"
 #include "dialog/LobbyIds.h"
@@ -28,25 +29,33 @@ const char* text(int id, const char* fallback)
     return found && *found ? found : fallback;
 }
 
-DialogCommon* twoButtonBox(const char* content, const char* okCaption)
+// A box with cancel and OK on `layer` under `tag`, unless one is there; its choice goes to `delegate`.
+void addTwoButtonBox(engine::Node* layer, int tag, const char* content, const char* okCaption,
+                     GameDelegateBase* delegate)
 {
+    if (layer->getChildByTag(tag)) {
+        delete delegate;
+        return;
+    }
     engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(TEXT_CANCEL), 28, kCancelColour);
     engine::Label* ok = SceneUtil::buttonLabel(okCaption, 28, kOkColour);
     DialogCommon* box = DialogCommon::create("comm_img_1.png", cancel, "comm_img_2.png", ok, content,
                                              engine::Size(600, 380), engine::Node::create());
-    return box;
+    if (!box) {
+        delete delegate;
+        return;
+    }
+    box->delegate = delegate;
+    layer->addChild(box, 50000, tag);
 }
 
 }  // namespace
 
 void SceneLogin::showAccountNotKept()
 {
-    if (getChildByTag(TAG_ACCOUNT_NOT_KEPT)) return;
-    DialogCommon* box = twoButtonBox(text(TEXT_ACCOUNT_NOT_KEPT, "This account could not be kept on this device."),
-                                     text(TEXT_ACCOUNT_RETRY, "Retry"));
-    if (!box) return;
-    box->delegate = MakeDelegate(this, &SceneLogin::onAccountNotKeptBox);
-    addChild(box, 50000, TAG_ACCOUNT_NOT_KEPT);
+    addTwoButtonBox(this, TAG_ACCOUNT_NOT_KEPT,
+                    text(TEXT_ACCOUNT_NOT_KEPT, "This account could not be kept on this device."),
+                    text(TEXT_ACCOUNT_RETRY, "Retry"), MakeDelegate(this, &SceneLogin::onAccountNotKeptBox));
 }
 
 bool SceneLogin::onAccountNotKeptBox(void* result)
@@ -63,14 +72,10 @@ bool SceneLogin::onAccountNotKeptBox(void* result)
 
 void SceneLogin::askToReplaceAccount()
 {
-    if (getChildByTag(TAG_ACCOUNT_UNREADABLE)) return;
-    DialogCommon* box =
-        twoButtonBox(text(TEXT_ACCOUNT_UNREADABLE, "The account on this device could not be read. Make a new guest "
-                                                   "account instead?"),
-                     SceneUtil::str(TEXT_OK));
-    if (!box) return;
-    box->delegate = MakeDelegate(this, &SceneLogin::onReplaceAccountBox);
-    addChild(box, 50000, TAG_ACCOUNT_UNREADABLE);
+    addTwoButtonBox(this, TAG_ACCOUNT_UNREADABLE,
+                    text(TEXT_ACCOUNT_UNREADABLE,
+                         "The account on this device could not be read. Make a new guest account instead?"),
+                    SceneUtil::str(TEXT_OK), MakeDelegate(this, &SceneLogin::onReplaceAccountBox));
 }
 
 bool SceneLogin::onReplaceAccountBox(void* result)

@@ -20,27 +20,26 @@ using engine::Vec2;
 
 using SceneFileLoaderRenderTest = rendertest::FileRenderTest;
 
+SceneFileNode spriteNode(int tag, const std::string& file, float x, float y, float width, float height)
+{
+    SceneFileNode sprite;
+    sprite.tag = tag;
+    sprite.spriteFile = file;
+    sprite.x = x;
+    sprite.y = y;
+    sprite.width = width;
+    sprite.height = height;
+    return sprite;
+}
+
 TEST_F(SceneFileLoaderRenderTest, SpritesTakeTheirPictureAndTheDescribedSize)
 {
     ASSERT_TRUE(rendertest::writePng(dir.file("red.png"), rendertest::solid(32, 16, 255, 0, 0, 255), 32, 16));
     SceneFileNode map;
     map.width = 320;
     map.height = 240;
-    SceneFileNode stretched;
-    stretched.tag = 20001;
-    stretched.spriteFile = "red.png";
-    stretched.x = 100;
-    stretched.y = 100;
-    stretched.width = 64;  // twice the picture's width, its own height
-    map.children.push_back(stretched);
-    SceneFileNode missing;
-    missing.tag = 20002;
-    missing.spriteFile = "gone.png";
-    missing.x = 200;
-    missing.y = 50;
-    missing.width = 10;
-    missing.height = 20;
-    map.children.push_back(missing);
+    map.children.push_back(spriteNode(20001, "red.png", 100, 100, 64, 0));  // twice the picture's width
+    map.children.push_back(spriteNode(20002, "gone.png", 200, 50, 10, 20));
     ASSERT_TRUE(engine::SceneFileWriter::writeFile(dir.file("map.csb"), map));
 
     testsupport::LogCapture log;
@@ -82,16 +81,7 @@ TEST_F(SceneFileLoaderRenderTest, PicturesNamedOutsideTheResourceFoldersGiveEmpt
     map.width = 320;
     map.height = 240;
     int tag = 30001;
-    for (const std::string& name : names) {
-        SceneFileNode sprite;
-        sprite.tag = tag++;
-        sprite.spriteFile = name;
-        sprite.x = 100;
-        sprite.y = 100;
-        sprite.width = 64;
-        sprite.height = 32;
-        map.children.push_back(sprite);
-    }
+    for (const std::string& name : names) map.children.push_back(spriteNode(tag++, name, 100, 100, 64, 32));
     ASSERT_TRUE(engine::SceneFileWriter::writeFile(dir.file("escape.csb"), map));
 
     testsupport::LogCapture log;
