@@ -20,6 +20,7 @@
 #include "support/LogCapture.h"
 #include "tests/Classes/Widget/MainLayerScene.h"
 #include "tests/peer/Peer.h"
+#include "tests/peer/PeerHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,22 @@ protected:
         return login ? static_cast<WidgetLoading*>(login->getChildByName(SceneLogin::LOADING_NAME)) : nullptr;
     }
     static bool waitingBlocks() { return DialogWaiting::getInstance(nullptr, false)->getParent() != nullptr; }
+
+    // A new start of the program over the same folders and credential file: nothing of the run before
+    // stays in memory.
+    void restart(const std::string& credentials)
+    {
+        app.reset();
+        resetShared();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir.path() + "/");
+        files->setResourceRoot(dir.file("res"));
+        engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
+        director()->setFrameSize(engine::Size(1334, 750));
+        host::CredentialStore::setShared(std::make_shared<host::FileCredentialStore>(credentials));
+        GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
+        GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
+    }
 
     // Taps a box's OK (true) or cancel button as the player does.
     static void press(engine::Node* boxNode, bool ok)
@@ -218,6 +235,7 @@ TEST_F(FailuresTest, AnAccountTheDeviceCannotKeepIsToldKeptForTheSessionAndSaved
         << "the player is not told";
     ASSERT_TRUE(full && full->ok());
     full->lift();
+    peer.setHandler("qv.req_register", qvpeer::answerWith("qv.rsp_register"));
     GameUser* user = GameManager::getInstance()->getGameUser();
     EXPECT_FALSE(user->isAccountKept());
     EXPECT_EQ(user->getUserName(), "guest10001") << "kept in memory for the session";
@@ -228,6 +246,14 @@ TEST_F(FailuresTest, AnAccountTheDeviceCannotKeepIsToldKeptForTheSessionAndSaved
     EXPECT_TRUE(user->isAccountKept());
     EXPECT_EQ(host::FileCredentialStore(credentials).read("PassWord").value_or(""), "p4ss-10001");
     ASSERT_EQ(peer.requests("qv.req_register").size(), 1u);
+
+    // The next start logs in with that account: no second guest.
+    restart(credentials);
+    ASSERT_TRUE(launch(kNewPlayerLoginWithoutNotice));
+    ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached again";
+    EXPECT_EQ(peer.requests("qv.req_register").size(), 1u);
+    EXPECT_EQ(peer.requests("qv.req_login").size(), 2u);
+    EXPECT_EQ(GameManager::getInstance()->getGameUser()->getUserName(), "guest10001");
 }
 
 TEST_F(FailuresTest, AStoredNameWithoutItsPasswordIsNotReplacedByANewGuestUnasked)
