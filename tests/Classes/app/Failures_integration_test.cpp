@@ -212,7 +212,7 @@ TEST_F(FailuresTest, ARefusedRegistrationUnblocksTheLoginSceneAndMayBeTriedAgain
     EXPECT_EQ(peer.requests("qv.req_register").size(), 2u);
 }
 
-TEST_F(FailuresTest, AnAccountTheDeviceCannotKeepIsToldKeptForTheSessionAndSavedByTheNextSave)
+TEST_F(FailuresTest, AnAccountTheDeviceCannotKeepIsToldKeptForTheSessionAndSavedOnRetry)
 {
     const std::string credentials = dir.file("credentials");
     host::CredentialStore::setShared(std::make_shared<host::FileCredentialStore>(credentials));
@@ -241,7 +241,10 @@ TEST_F(FailuresTest, AnAccountTheDeviceCannotKeepIsToldKeptForTheSessionAndSaved
     EXPECT_EQ(user->getUserName(), "guest10001") << "kept in memory for the session";
     EXPECT_EQ(user->getPassWord(), "p4ss-10001");
 
-    // The session goes on with it; the login reply's password is the next save, and it succeeds.
+    // Room again: the player's retry keeps it, and the session goes on with it.
+    press(box, true);
+    EXPECT_TRUE(user->isAccountKept());
+    EXPECT_EQ(loginLayer()->getChildByTag(SceneLogin::TAG_ACCOUNT_NOT_KEPT), nullptr);
     ASSERT_TRUE(runUntil([&] { return sceneTag() == SceneMain::TAG_SCENE; }, 60)) << "lobby not reached";
     EXPECT_TRUE(user->isAccountKept());
     EXPECT_EQ(host::FileCredentialStore(credentials).read("PassWord").value_or(""), "p4ss-10001");
