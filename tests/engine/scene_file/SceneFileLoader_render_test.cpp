@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFileNodes.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/RenderTestView.h"
 #include "engine/render/Sprite.h"
@@ -22,13 +23,8 @@ using SceneFileLoaderRenderTest = rendertest::FileRenderTest;
 
 SceneFileNode spriteNode(int tag, const std::string& file, float x, float y, float width, float height)
 {
-    SceneFileNode sprite;
-    sprite.tag = tag;
+    SceneFileNode sprite = scenefiletest::node(tag, x, y, width, height);
     sprite.spriteFile = file;
-    sprite.x = x;
-    sprite.y = y;
-    sprite.width = width;
-    sprite.height = height;
     return sprite;
 }
 
