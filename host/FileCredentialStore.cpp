@@ -89,6 +89,9 @@ std::string FileCredentialStore::defaultPath()
 void FileCredentialStore::loadOnce()
 {
     if (m_loaded) return;
+    // A write cut short by a crash left part of the secrets in its temporary file.
+    if (::unlink((m_path + ".tmp").c_str()) == 0)
+        engine::log("credential store: removed the stale temporary file of %s", m_path.c_str());
     int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {

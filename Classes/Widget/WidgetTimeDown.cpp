@@ -17,7 +17,7 @@ WidgetTimeDown* WidgetTimeDown::create()
     return engine::createAutoreleased<WidgetTimeDown>();
 }
 
-WidgetTimeDown::WidgetTimeDown() : exitTime(engine::clock().wallSeconds()) {}
+WidgetTimeDown::WidgetTimeDown() : exitTime(engine::clock().monotonicSeconds()) {}
 
 bool WidgetTimeDown::init()
 {
@@ -147,10 +147,11 @@ void WidgetTimeDown::onEnter()
 {
     engine::Node::onEnter();
     scheduleUpdate();
-    if (!label || exitTime <= 0) return;
-    int64_t away = engine::clock().wallSeconds() - exitTime;
+    if (!label || exitTime < 0) return;
+    // Elapsed time, so that a date changed meanwhile neither skips nor freezes the count.
+    int64_t away = static_cast<int64_t>(engine::clock().monotonicSeconds() - exitTime);
     if (away < 0) away = 0;
-    exitTime = 0;
+    exitTime = -1.0;
     if (isStepFormat()) {
         long long moved = static_cast<long long>(fromValue) + (countDown ? -away : away);
         bool passed = countDown ? moved <= toValue : moved >= toValue;
@@ -179,6 +180,6 @@ void WidgetTimeDown::onEnter()
 void WidgetTimeDown::onExit()
 {
     unscheduleUpdate();
-    exitTime = engine::clock().wallSeconds();
+    exitTime = engine::clock().monotonicSeconds();
     engine::Node::onExit();
 }

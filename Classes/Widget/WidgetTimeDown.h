@@ -81,5 +81,5 @@ private:
     int tickSeconds = 0;
     float elapsedMs = 0.0f;
     bool countDown = true;
-    int64_t exitTime = 0;  // wall-clock seconds; 0 once caught up
+    double exitTime = -1.0;  // monotonic seconds when it left the stage; negative once caught up
 };

@@ -66,8 +66,35 @@ float WidgetLoading::getBarPercentage() const
     return bar ? bar->getPercentage() : 0.0f;
 }
 
-void WidgetLoading::update(float)
+int WidgetLoading::progressMark() const
 {
+    return (m_connected ? 1 : 0) + (m_inHall ? 2 : 0) + 4 * m_step;
+}
+
+bool WidgetLoading::keepWaiting(float dt)
+{
+    if (m_givenUp) return false;
+    const int mark = progressMark();
+    if (mark != m_seenProgress) {
+        m_seenProgress = mark;
+        m_waited = 0.0f;
+        return true;
+    }
+    // The bar's own animation is not a wait for the server.
+    if (m_animating && !m_hallRequested) return true;
+    m_waited += dt;
+    if (m_waited < WAIT_LIMIT) return true;
+    m_givenUp = true;
+    engine::log("hall entry: no answer for %.0f seconds (step %d); giving up", WAIT_LIMIT, m_step);
+    DialogWaiting::hide();
+    createServerdown();
+    return false;
+}
+
+void WidgetLoading::update(float dt)
+{
+    if (!m_firstFrame && !keepWaiting(dt)) return;
+    if (m_hallRequested) return;
     if (m_firstFrame) {
         m_firstFrame = false;
         DialogWaiting* waiting = DialogWaiting::getInstance(nullptr, true);
@@ -152,14 +179,18 @@ bool WidgetLoading::onRspPresenceHall(const qv::rsp_presence_hall& rsp)
 void WidgetLoading::onProgressCallback()
 {
     m_animating = false;
-    if (getBarPercentage() >= 100.0f) {
-        unscheduleUpdate();
+    if (getBarPercentage() >= 100.0f && !m_hallRequested) {
+        // The update goes on only to time the hall reply.
+        m_hallRequested = true;
+        m_waited = 0.0f;
         GameFlowLinks::requestHall(MakeDelegate(this, &WidgetLoading::onRspHall));
     }
 }
 
 bool WidgetLoading::onRspHall(const qv::rsp_hall&)
 {
+    if (m_givenUp) return true;
+    unscheduleUpdate();
     GameUpdateTime::getInstance()->write();
     GameFlowLinks::preloadParticles(true);
     if (engine::Scene* lobby = SceneMain::createScene()) engine::Director::getInstance()->replaceScene(lobby);
@@ -216,7 +247,8 @@ void WidgetLoading::createServerdown()
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return;
     box->delegate = MakeDelegate(this, &WidgetLoading::onServerOver);
-    box->setGlobalZOrder(50000);
+    // Above the bar by its local order: a global order would put the box's own touch listener ahead of
+    // its button, which could then never be pressed.
     addChild(box, 50000, TAG_SERVER_DOWN);
 }
 

@@ -20,6 +20,9 @@ public:
     // The quit box shown when the login reply names no server to enter.
     static constexpr int TAG_SERVER_DOWN = 10003;
     static constexpr int STEP_COUNT = 20;
+    // Seconds of engine time the widget waits for any one answer (the connection, the hall entry, a
+    // load, the hall reply) before it gives up with the server-down box.
+    static constexpr float WAIT_LIMIT = 20.0f;
 
     WidgetLoading() = default;
     // Deletes the progress delegate and takes back the connection and hall callbacks.
@@ -45,6 +48,7 @@ public:
     bool isConnected() const { return m_connected; }
     bool isInHall() const { return m_inHall; }
     float getBarPercentage() const;
+    bool hasGivenUp() const { return m_givenUp; }
 
 private:
     bool m_firstFrame = true;
@@ -56,5 +60,14 @@ private:
     int m_shownPercent = -1;
     int m_maxPercent = 100;
     bool m_animating = false;
+    bool m_hallRequested = false;
+    bool m_givenUp = false;
+    // Engine time since the last answer moved the entry on.
+    float m_waited = 0.0f;
+    // What m_waited last saw: any change is progress.
+    int m_seenProgress = 0;
+    int progressMark() const;
+    // False once the wait limit has passed, after showing the server-down box.
+    bool keepWaiting(float dt);
     GameDelegateBase* m_progressDelegate = nullptr;
 };

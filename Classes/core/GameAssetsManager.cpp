@@ -371,7 +371,9 @@ int GameAssetsManager::downLoad()
     if (failed) {
         // A file that can't be a part of the package (too long, or the server refuses to go on
         // from it) is dropped, so the next attempt starts from zero.
-        if (transfer.tooLong || (m_totalSize > 0 && finalSize > m_totalSize) || transfer.status == 416)
+        // An empty file (opened for this attempt, refused before any byte) holds nothing to resume.
+        if (transfer.tooLong || (m_totalSize > 0 && finalSize > m_totalSize) || transfer.status == 416 ||
+            finalSize == 0)
             remove(path.c_str());
         sendErrorMessage(NETWORK);
         return 0;

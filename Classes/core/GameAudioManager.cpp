@@ -144,7 +144,7 @@ int GameAudioManager::playEffect(const char* path, bool loop)
     if (!GameResourceName::check(path, "sound")) return -1;
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return -1;
     const int handle = engine::AudioEngine::getInstance()->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
-    if (handle > 0) playing.push_back({engine::clock().wallSeconds(), handle});
+    if (handle > 0) playing.push_back({engine::clock().monotonicSeconds(), handle});
     return handle;
 }
 
@@ -169,7 +169,8 @@ void GameAudioManager::setVolume(float volume)
 void GameAudioManager::update(float)
 {
     if (playing.empty()) return;
-    const int64_t now = engine::clock().wallSeconds();
+    // A date set back or forward must not stretch or cut an effect: elapsed time only.
+    const double now = engine::clock().monotonicSeconds();
     auto expired = [this, now](const PlayingEffect& e) {
         if (now - e.startSeconds < EFFECT_SECONDS) return false;
         stopEffect(e.handle);

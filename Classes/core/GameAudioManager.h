@@ -48,7 +48,7 @@ public:
     // Music and effects volume.
     void setVolume(float volume);
 
-    // Per frame: stops the effects started 8 or more wall-clock seconds ago.
+    // Per frame: stops the effects started 8 or more seconds ago (monotonic clock).
     void update(float dt);
 
     // Effects still waiting for their expiry.
@@ -62,7 +62,7 @@ private:
     void joinPreload();
 
     struct PlayingEffect {
-        int64_t startSeconds;
+        double startSeconds;  // monotonic
         int handle;
     };
 

@@ -80,6 +80,8 @@ void GameComm::saveSQLToWriteFile(const char* name, std::string destPath)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string source = files->fullPathForFilename(name ? name : "");
+    // A copy cut short by the death of its process left its temporary file behind.
+    files->removeStaleTemporaries(destPath);
     if (source.empty() || !files->isFileExist(source) || files->isFileExist(destPath)) return;
     std::string contents;
     if (!files->readFile(source, &contents)) return;

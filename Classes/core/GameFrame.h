@@ -39,6 +39,20 @@ struct GameFrame {
         const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
         return static_cast<uint16_t>(u[0] | (u[1] << 8));
     }
+    // The payload's true length, or -1 when the header contradicts itself. The 16-bit field holds a
+    // payload of up to 65,535 bytes whole; of a longer one, which servers still send, it carries only
+    // the low 16 bits. The total length fixes the payload to within the padding (0 to 7 bytes), and the
+    // one length in that range with the field's low 16 bits is the true one.
+    static int payloadLength(const char* frame)
+    {
+        const int64_t room = static_cast<int32_t>(read32(frame + kTotalLength)) - int64_t(kHeaderSize);
+        const int field = read16(frame + kPayloadLength);
+        if (room < 0) return -1;
+        if (room <= 0xFFFF) return field <= room ? field : -1;
+        const int64_t gap = (room - field) & 0xFFFF;
+        return gap < 8 ? static_cast<int>(room - gap) : -1;
+    }
+
     static void write32(char* p, uint32_t v)
     {
         for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);

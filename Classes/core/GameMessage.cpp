@@ -30,7 +30,7 @@ int GameMessage::takeFrame(SocketBuffer* readBuffer, const GameMessagePool* pool
     m_id = id;
     m_prototype = pool ? pool->prototypeById(id) : nullptr;
     if (m_prototype) {
-        const int payloadLength = GameFrame::read16(frame + GameFrame::kPayloadLength);
+        const int payloadLength = GameFrame::payloadLength(frame);
         const char* payload = frame + GameFrame::kHeaderSize;
         m_payload.assign(payload, payload + payloadLength);
     }

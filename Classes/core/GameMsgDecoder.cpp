@@ -25,12 +25,11 @@ int GameMsgDecoder::decode(SocketBuffer* readBuffer)
     }
     const char* frame = readBuffer->data();
     const int32_t total = static_cast<int32_t>(GameFrame::read32(frame + GameFrame::kTotalLength));
-    const int payloadLength = GameFrame::read16(frame + GameFrame::kPayloadLength);
-    if (total < GameFrame::kHeaderSize || total > GameFrame::kMaxFrameSize ||
-        GameFrame::kHeaderSize + payloadLength > total) {
+    const int payloadLength = GameFrame::payloadLength(frame);
+    if (total < GameFrame::kHeaderSize || total > GameFrame::kMaxFrameSize || payloadLength < 0) {
         endOfRun();
         engine::log("GameMsgDecoder: broken frame (length %d, payload %d); dropping %d bytes and closing", total,
-                    payloadLength, buffered);
+                    GameFrame::read16(frame + GameFrame::kPayloadLength), buffered);
         return DECODE_ERROR;
     }
     if (total > buffered) {

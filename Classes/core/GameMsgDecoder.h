@@ -16,7 +16,7 @@ public:
 
     // DECODE_NEED_MORE until a whole frame is buffered; DECODE_FRAME after removing one frame;
     // DECODE_ERROR (logged) for a total length outside 33..4 MiB or a payload length that does not
-    // fit the total: the connection then drops its bytes and closes.
+    // agree with it (GameFrame::payloadLength): the connection then drops its bytes and closes.
     int decode(SocketBuffer* readBuffer) override;
     int bufferLimit() const override;
     // Main thread: the message's parsed content is kept for the next frame of its type, and the

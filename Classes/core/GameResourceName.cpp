@@ -1,42 +1,14 @@
-// Checking of outside names before they become resource paths.
+// Checking of outside names before they become resource paths: the engine's one check.
 #include "core/GameResourceName.h"
 
-#include "engine/Log.h"
+#include "engine/platform/ResourceName.h"
 
 bool GameResourceName::isSafe(const std::string& name)
 {
-    if (name.empty() || name[0] == '/') return false;
-    size_t start = 0;
-    for (size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size()) {
-            const unsigned char c = static_cast<unsigned char>(name[i]);
-            if (c < 0x20 || c == 0x7f || c == '\\') return false;
-            if (c != '/') continue;
-        }
-        if (name.compare(start, i - start, "..") == 0 && i - start == 2) return false;
-        start = i + 1;
-    }
-    return true;
+    return engine::isSafeResourceName(name);
 }
 
 bool GameResourceName::check(const std::string& name, const char* what)
 {
-    if (isSafe(name)) return true;
-    std::string shown;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) {
-            static const char hex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += hex[c >> 4];
-            shown += hex[c & 15];
-        } else {
-            shown += static_cast<char>(c);
-        }
-        if (shown.size() > 200) {
-            shown += "...";
-            break;
-        }
-    }
-    engine::log("unsafe resource name refused (%s): %s", what ? what : "", shown.c_str());
-    return false;
+    return engine::checkResourceName(name, what);
 }

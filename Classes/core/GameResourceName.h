@@ -1,5 +1,6 @@
 // The one check for names that arrive from outside (server tables, pushes, resource files) before they
-// become resource paths: a name that fails plays or draws nothing.
+// become resource paths: a name that fails plays or draws nothing. The engine's loaders use the same
+// check (engine/platform/ResourceName.h).
 #pragma once
 
 #include <string>

@@ -32,6 +32,8 @@ GameUpdateTime* GameUpdateTime::getInstance()
 {
     if (!s_instance) {
         s_instance = new GameUpdateTime();
+        // A process that died mid-write left its temporary file behind.
+        engine::FileUtils::getInstance()->removeStaleTemporaries(filePath());
         s_instance->load(engine::FileUtils::getInstance()->isFileExist(filePath()));
     }
     return s_instance;

@@ -50,6 +50,8 @@ GameVersion* GameVersion::getInstance()
 {
     if (!s_instance) {
         s_instance = new GameVersion();
+        // A process that died mid-write left its temporary file behind.
+        engine::FileUtils::getInstance()->removeStaleTemporaries(dataFolder() + "version.dat");
         s_instance->load(engine::FileUtils::getInstance()->isFileExist(dataFolder() + "version.dat"));
         s_instance->loadServer();
     }

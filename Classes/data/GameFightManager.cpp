@@ -15,6 +15,7 @@
 #include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -359,19 +360,39 @@ bool GameFightManager::onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& mess
     return true;
 }
 
+int GameFightManager::seatCount() const
+{
+    int seats = 0;
+    if (GameHallManager::hasInstance()) {
+        for (const auto& group : GameHallManager::getInstance()->getModelInfos()) {
+            for (const auto& mode : group->models) seats = std::max(seats, mode->maxplayer);
+        }
+    }
+    if (seats <= 0) seats = kDefaultSeats;
+    return std::max(seats, getMemberCount());
+}
+
 bool GameFightManager::onRspFightScene(const qv::rsp_fight_scene& msg)
 {
     if (msg.has_endtime()) endTime = msg.endtime();
     if (msg.has_synchtime()) battleTime = msg.synchtime();
+    // A push of more fighters than the map has seats would slow every frame of the battle.
+    const int seats = seatCount();
+    int cut = 0;
     for (const qv::obj_fightuser& entry : msg.members()) {
         if (entry.opt() == 2) continue;
         QuorGameObjFightUser* member = getMemberByUserId(entry.userid());
         if (!member) {
+            if (getMemberCount() >= seats) {
+                ++cut;
+                continue;
+            }
             m_members.push_back(std::make_unique<QuorGameObjFightUser>());
             member = m_members.back().get();
         }
         member->setSceneData(entry);
     }
+    if (cut > 0) engine::log("battle: %d fighters of a scene push left out; the map has %d seats", cut, seats);
     const AliveToken alive = aliveToken();
     m_fightScene.invoke(msg);
     // The screens saw the leaving members once; now they go.

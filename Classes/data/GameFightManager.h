@@ -125,7 +125,12 @@ public:
     bool onRspNotifyMove(const qv::rsp_notify_move& message);
     bool onRspNotifySkill(const qv::rsp_notify_skill& message);
     bool onRspNotifyMoveSkill(const qv::rsp_norify_moveskill& message);
+    // Fighters beyond seatCount() that the push would add are left out, with one log line.
     bool onRspFightScene(const qv::rsp_fight_scene& message);
+    // The seats of a battle: the most players any of the hall's modes takes, or kDefaultSeats while
+    // the hall named none; never below the fighters already in the battle.
+    int seatCount() const;
+    static constexpr int kDefaultSeats = 64;
     bool onRspReviseTime(const qv::rsp_revise_time& message);
     bool onRspNotifyTriggerEffect(const qv::rsp_notify_trigger_effect& message);
     bool onRspFightResult(const qv::rsp_fight_result& message);

@@ -160,7 +160,8 @@ void GameUser::saveUserName()
 bool GameUser::savePassWord()
 {
     const char* key = isTestServer ? kPassWordTest : kPassWord;
-    if (!host::CredentialStore::shared()->store(key, current().password)) {
+    m_accountKept = host::CredentialStore::shared()->store(key, current().password);
+    if (!m_accountKept) {
         engine::log("GameUser: could not keep \"%s\" in protected storage", key);
         return false;
     }
@@ -171,6 +172,12 @@ bool GameUser::savePassWord()
         settings.flush();
     }
     return true;
+}
+
+bool GameUser::saveAccount()
+{
+    saveUserName();
+    return savePassWord();
 }
 
 bool GameUser::getLoginKey(char*)

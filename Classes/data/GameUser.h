@@ -53,8 +53,10 @@ public:
     virtual int login(GameDelegateFor<const qv::rsp_login&>* callback, const char* name, const char* password,
                       int loginSdk, int realSdk);
     // Asks the login server for a guest account (req_register, cipher mode 1) with the callback rule of
-    // login; the reply's account becomes the current pair of the chosen server and is stored. The
-    // "qv.rsp_register" handler is removed once its reply has been handled. Returns the send result.
+    // login; an accepted reply's account becomes the current pair of the chosen server and is stored
+    // before the callback hears it (isAccountKept() then tells whether the store took it); a refused one
+    // reaches the callback too, changing nothing. The "qv.rsp_register" handler is removed once its
+    // reply has been handled. Returns the send result.
     virtual int regNewUser(GameDelegateFor<const qv::rsp_register&>* callback);
 
     // Deletes the login or register callback when its receiver is `receiver`; a screen that handed one
@@ -101,6 +103,14 @@ public:
     // Stores the current password of the chosen server in the credential storage; false (with a log line
     // naming only the key) when it could not be kept.
     bool savePassWord();
+    // False since a password could not be kept: the account then lives in memory for this session
+    // only, until a later save succeeds.
+    bool isAccountKept() const { return m_accountKept; }
+    // Stores the current pair of the chosen server again (the player's retry); isAccountKept().
+    bool saveAccount();
+    // A stored account name whose password this device does not have (it could not be kept, or the
+    // storage lost it): the account must not be replaced by a new guest without the player's word.
+    bool hasUnreadableAccount() const { return !current().name.empty() && current().password.empty(); }
 
     int getUserId() const { return userId; }
     void setUserId(int id) { userId = id; }
@@ -178,6 +188,7 @@ private:
     Account m_localAccount;
     Account m_localTestAccount;
     std::string m_accountType;
+    bool m_accountKept = true;
     char m_sessionKey[8] = {};
     std::vector<QuorGameObjEnterServer> m_enterServers;
     std::vector<QuorGameObjAnnoun> m_announs;

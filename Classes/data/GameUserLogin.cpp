@@ -165,11 +165,12 @@ bool GameUser::onRspRegister(const qv::rsp_register& reply)
     if (reply.result()) {
         if (reply.has_username()) setUserName(reply.username());
         if (reply.has_pwd()) setPassWord(reply.pwd());
-        m_registerCallback.invoke(reply);
-        saveUserName();
-        savePassWord();
+        // Stored first, so that the callback knows whether this device keeps the account.
+        saveAccount();
         engine::StoredSettings::getInstance()->flush();
     }
+    // A refusal reaches the caller too: it is waiting for an answer.
+    m_registerCallback.invoke(reply);
     if (reply.has_tip()) showTip(reply.tip());
     return true;
 }

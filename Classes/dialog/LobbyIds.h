@@ -91,6 +91,9 @@ constexpr int TEXT_ACCOUNT_PASSWORD_EMPTY = 79;
 constexpr int TEXT_ACCOUNT_REGISTERED = 81;
 constexpr int TEXT_REGISTER_REFUSED = 82;  // the account box and the login scene
 constexpr int TEXT_ACCOUNT_LOGIN_REFUSED = 84;
+constexpr int TEXT_ACCOUNT_NOT_KEPT = 420;    // the login scene: the account could not be kept here
+constexpr int TEXT_ACCOUNT_RETRY = 421;       // its retry button
+constexpr int TEXT_ACCOUNT_UNREADABLE = 422;  // the login scene: replace an unreadable account?
 
 // --- Texts of the reward screens (table 0) ------------------------------------------------------
 constexpr int TEXT_CHECKIN_DAY_BEFORE = 246;  // "%s%d%s": before and after the day's number

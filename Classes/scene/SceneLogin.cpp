@@ -135,7 +135,7 @@ bool SceneLogin::init(bool accountChoice)
                 DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_LOGIN_FAILED),
                                      engine::Size(500, 350), engine::Node::create())) {
             box->delegate = MakeDelegate(this, &SceneLogin::onServerOver);
-            box->setGlobalZOrder(50000);
+            // A local order only: a global one would let the box's own listener swallow its button's touch.
             addChild(box, 50000);
         }
     }
@@ -401,11 +401,15 @@ bool SceneLogin::onConnectLoginBack(void* event)
     if (param->event == GAME_CONNECT_SUCCESS) {
         m_loginConnected = true;
         GameUser* u = user();
-        if (m_platformLogin || (!u->getUserName().empty() && !u->getPassWord().empty()))
+        if (m_platformLogin || (!u->getUserName().empty() && !u->getPassWord().empty())) {
             GameFlowLinks::login(MakeDelegate(this, &SceneLogin::onRspLogin), u->getUserName(), u->getPassWord(),
                                  m_loginSdkIndex, m_realSdkIndex);
-        else
-            GameFlowLinks::registerUser(MakeDelegate(this, &SceneLogin::onRspRegister));
+        } else if (u->hasUnreadableAccount()) {
+            DialogWaiting::hide();
+            askToReplaceAccount();
+        } else {
+            registerGuest();
+        }
         return true;
     }
     m_loginConnected = false;
@@ -415,12 +419,21 @@ bool SceneLogin::onConnectLoginBack(void* event)
     return true;
 }
 
+void SceneLogin::registerGuest()
+{
+    GameFlowLinks::registerUser(MakeDelegate(this, &SceneLogin::onRspRegister));
+}
+
 bool SceneLogin::onRspRegister(const qv::rsp_register& rsp)
 {
     if (rsp.result()) {
         engine::log("Register success");
+        // The account goes on in memory for this session; the player hears that the device lost it.
+        if (!user()->isAccountKept()) showAccountNotKept();
         onLogin();
     } else {
+        // The player may try again with the account button.
+        DialogWaiting::hide();
         SceneUtil::toast(SceneUtil::str(TEXT_REGISTER_REFUSED));
     }
     return true;

@@ -61,6 +61,16 @@ public:
     bool onConnectLoginBack(void* event);
     bool onRspRegister(const qv::rsp_register& reply);
 
+    // The account could not be kept on this device: a box whose OK saves it again (the box again
+    // while that fails) and whose cancel goes on; the account lives in memory for the session anyway.
+    static constexpr int TAG_ACCOUNT_NOT_KEPT = 10801;
+    void showAccountNotKept();
+    bool onAccountNotKeptBox(void* result);
+    // A stored account name without its password: a new guest replaces it only on the player's OK.
+    static constexpr int TAG_ACCOUNT_UNREADABLE = 10802;
+    void askToReplaceAccount();
+    bool onReplaceAccountBox(void* result);
+
     // The platform-login answer (on the main thread); `context` is the layer, which may be gone.
     static void login3rdBack(int result, const char* message, void* context);
     static void LoginOutCallBack(int result, void* context);
@@ -83,6 +93,7 @@ public:
 
 private:
     void addLoadingWidget();
+    void registerGuest();
     void connectLogin(bool testServer);
     engine::Menu* newLoginMenu();
 

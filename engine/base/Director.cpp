@@ -174,9 +174,12 @@ void Director::mainLoop()
 {
     if (!m_animating || m_ended) return;
     double now = clock().monotonicSeconds();
-    float dt = m_lastFrameTime < 0.0 ? 0.0f : static_cast<float>(now - m_lastFrameTime);
+    double dt = m_lastFrameTime < 0.0 ? 0.0 : now - m_lastFrameTime;
     m_lastFrameTime = now;
-    step(dt);
+    // A leap of the clock (a suspend, a stop in a debugger) is one ordinary long frame, not hours of
+    // game time run as a single step.
+    dt = std::min(dt, static_cast<double>(kMaxFrameSeconds));
+    step(static_cast<float>(dt));
 }
 
 void Director::pause()

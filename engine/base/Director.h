@@ -46,6 +46,9 @@ public:
     size_t getSceneStackSize() const { return m_scenes.size(); }
 
     // --- Frame loop ------------------------------------------------------------------------------
+    // The longest frame mainLoop runs; a longer gap between two frames is cut to it.
+    static constexpr float kMaxFrameSeconds = 0.25f;
+
     // Runs one frame of `dt` seconds.
     void step(float dt);
     // Runs one frame timed by the monotonic clock; does nothing while the animation is stopped.

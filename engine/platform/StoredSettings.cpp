@@ -22,6 +22,8 @@ void StoredSettings::destroyInstance()
 
 StoredSettings::StoredSettings() : m_path(FileUtils::getInstance()->getWritablePath() + "settings.plist")
 {
+    // A process that died mid-write left its temporary file behind.
+    FileUtils::getInstance()->removeStaleTemporaries(m_path);
     if (FileUtils::getInstance()->isFileExist(m_path)) m_values = Plist::readDictionary(m_path);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/ResourceName.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteSheetFrame.h"
 #include "engine/render/Texture2D.h"
@@ -166,6 +167,8 @@ bool SpriteFrameCache::addFramesFromSheet(const std::string& plist, const std::s
         std::string name = textureFile;
         if (name.empty()) {
             std::string named = field(meta, "textureFileName").asString();
+            // Sheets arrive in update packages: their picture stays beside them.
+            if (!named.empty() && !checkResourceName(named, "sheet picture")) return false;
             name = named.empty() ? withPngExtension(plist) : folderOf(plist) + named;
         }
         texture = TextureCache::getInstance()->addImage(name);

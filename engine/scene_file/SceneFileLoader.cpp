@@ -3,17 +3,26 @@
 #include "engine/Log.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourceName.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene_file/SceneFileReader.h"
 
 namespace engine {
 namespace {
 
-// A sprite of the file or frame; a missing picture gives an empty sprite (the sprite logs it).
+// A sprite of the file or frame; a missing picture gives an empty sprite (the sprite logs it). Scene
+// files arrive in update packages, so a picture name that would leave the resource folders gives an
+// empty sprite too.
 Node* makeSprite(const SceneFileNode& d)
 {
-    Sprite* sprite =
-        d.spriteFile.empty() ? Sprite::createWithSpriteFrameName(d.spriteFrame) : Sprite::create(d.spriteFile);
+    Sprite* sprite = nullptr;
+    if (d.spriteFile.empty()) {
+        sprite = Sprite::createWithSpriteFrameName(d.spriteFrame);
+    } else if (checkResourceName(d.spriteFile, "scene file picture")) {
+        sprite = Sprite::create(d.spriteFile);
+    } else {
+        sprite = Sprite::create();
+    }
     if (!sprite) return nullptr;
     if (d.width > 0 || d.height > 0) {
         const Size& picture = sprite->getContentSize();

@@ -201,8 +201,27 @@ TEST_F(DirectorTest, MainLoopTimesFramesWithTheMonotonicClock)
     director()->startAnimation();
     director()->mainLoop();
     EXPECT_EQ(director()->getDeltaTime(), 0.0f);
-    clock.advance(0.5);
+    clock.advance(0.1);
     director()->mainLoop();
-    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.5f);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.1f);
+    engine::setClock(nullptr);
+}
+
+TEST_F(DirectorTest, AnHourBetweenTwoFramesRunsAsOneCappedStep)
+{
+    engine::ManualClock clock(100.0);
+    engine::setClock(&clock);
+    std::vector<float> steps;
+    int target = 0;
+    director()->getScheduler()->scheduleUpdate(&target, 0, false, [&](float dt) { steps.push_back(dt); });
+    director()->mainLoop();
+    clock.advance(3600.0);  // a suspend
+    director()->mainLoop();
+    clock.advance(0.016);
+    director()->mainLoop();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[1], engine::Director::kMaxFrameSeconds);
+    EXPECT_FLOAT_EQ(steps[2], 0.016f);
+    director()->getScheduler()->unscheduleUpdate(&target);
     engine::setClock(nullptr);
 }

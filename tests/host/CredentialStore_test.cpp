@@ -103,7 +103,8 @@ TEST(FileCredentialStore, CrashMidWriteLeavesThePreviousFile)
     EXPECT_EQ(modeOf(path), 0600u);
     host::FileCredentialStore after(path);
     EXPECT_EQ(after.read("PassWord").value_or("?"), "first");
-    // The stale temporary file does not stop the next write.
+    EXPECT_NE(::access((path + ".tmp").c_str(), F_OK), 0) << "half the secrets stay on disk";
+    // The next write goes through.
     EXPECT_TRUE(after.store("PassWord", "third"));
     EXPECT_EQ(host::FileCredentialStore(path).read("PassWord").value_or("?"), "third");
 }

@@ -220,6 +220,15 @@ void DialogRestart::createServerdown()
     m_serverDown = box;
 }
 
+void DialogRestart::removeChild(engine::Node* child, bool cleanup)
+{
+    const bool box = child && child == m_serverDown;
+    ModalLayer::removeChild(child, cleanup);
+    if (!box) return;
+    m_serverDown = nullptr;
+    createServerdown();
+}
+
 bool DialogRestart::onServerOver(void*)
 {
     GameComm::exitApp();

@@ -41,8 +41,10 @@ public:
     bool onRspReconnect(const qv::rsp_re_connect* reply);
     bool onRspChoseRoom(const qv::rsp_chose_room& reply);
     bool onRspGotoBattle(const qv::rsp_goto_battle& reply);
-    // Replaces everything on the overlay by the quit box.
+    // Replaces everything on the overlay by the quit box. The box closes itself on the back key; the
+    // overlay then shows it again, so that the modal overlay never stands empty.
     void createServerdown();
+    void removeChild(engine::Node* child, bool cleanup = true) override;
     bool onServerOver(void*);
 
     // A second road back that logs in again before reconnecting (nothing in the lobby starts it):

@@ -429,7 +429,7 @@ void SceneDialogTeam::onMenuCallback(engine::Node* sender)
 
 void SceneDialogTeam::shout()
 {
-    const int64_t now = engine::clock().wallSeconds();
+    const double now = engine::clock().monotonicSeconds();
     if (!TeamRoomLayout::mayShout(now, m_lastShoutTime)) {
         SceneUtil::toast(SceneUtil::str(TEXT_SHOUT_TOO_SOON));
         return;

@@ -112,7 +112,8 @@ public:
     engine::Node* getButton(int tag) const;
     engine::Label* getRoomTitle() const { return m_roomTitle; }
     engine::Node* getTitleImage() const { return m_titleImage; }
-    int64_t getLastShoutTime() const { return m_lastShoutTime; }
+    // Monotonic seconds of the last shout; negative before the first.
+    double getLastShoutTime() const { return m_lastShoutTime; }
 
     SceneDialogTeam();
 
@@ -142,7 +143,7 @@ private:
     engine::TableView* m_tableView = nullptr;
     std::vector<Row> m_onlineFriends;
     std::vector<Row> m_nearPlayers;
-    int64_t m_lastShoutTime = 0;
+    double m_lastShoutTime = -1.0;
     float m_titleBarHeight = 0;
     std::array<int, 5> m_seatUsers{};
     engine::Node* m_buttonMenu = nullptr;

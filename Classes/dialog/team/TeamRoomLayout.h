@@ -25,10 +25,11 @@ struct ModeLook {
 // The title picture and help text of mode `modeId` ("team_img_4.png" and 379 for an unknown mode).
 ModeLook modeLook(int modeId);
 
-// True when a shout at wall-clock second `now` is allowed after the last one at `last` (0: none yet).
-inline bool mayShout(int64_t now, int64_t last)
+// True when a shout at monotonic second `now` is allowed after the last one at `last` (negative: none
+// yet). Elapsed time, so that a date set back does not lock the button.
+inline bool mayShout(double now, double last)
 {
-    return now - last >= kShoutSeconds;
+    return last < 0 || now - last >= kShoutSeconds;
 }
 // The world-chat line that offers room `roomId`: the room id inside the offer markup, then the
 // shown text (`offerText` and `modeName`).

@@ -18,6 +18,7 @@
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "fight/FightMap.h"
@@ -245,6 +246,20 @@ TEST_F(ReconnectTest, ARefusedHallEntryEndsAtTheQuitBox)
         << "no quit box";
     EXPECT_EQ(countDialogs<DialogRestart>(), 1);
     EXPECT_EQ(reconnectOverlay()->getSpinner(), nullptr);
+
+    // The back key closes the box; the overlay, which takes every touch, shows it again.
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        DialogCommon* before = reconnectOverlay()->getServerDownBox();
+        director()->getEventDispatcher()->handleKey(engine::KeyCode::Back, true);
+        director()->getEventDispatcher()->handleKey(engine::KeyCode::Back, false);
+        runFor(0.1);
+        ASSERT_NE(reconnectOverlay(), nullptr);
+        DialogCommon* again = reconnectOverlay()->getServerDownBox();
+        ASSERT_NE(again, nullptr) << "nothing left to press";
+        EXPECT_NE(again, before);
+        EXPECT_EQ(again->getParent(), reconnectOverlay());
+    }
 }
 
 TEST_F(ReconnectTest, ABattleHeldAtLoginIsRejoinedThroughTheRejoinOverlay)

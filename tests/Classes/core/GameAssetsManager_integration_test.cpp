@@ -173,6 +173,27 @@ TEST_F(GameAssetsDownloadTest, RefusesWhatIsNotThePackage)
     }
 }
 
+TEST_F(GameAssetsDownloadTest, ARefusalBeforeAnyByteLeavesNoEmptyPackageBehind)
+{
+    // Without a local file the attempt creates one; a refusal must not leave it empty on disk. A
+    // part that did arrive is kept for the next attempt to resume (above).
+    const HttpFaultReply replies[] = {
+        HttpFaultReply::make(404, "Not Found", "<html>gone</html>"),
+        HttpFaultReply::make(503, "Service Unavailable", ""),
+        HttpFaultReply::make(200, "OK", ""),
+    };
+    for (const HttpFaultReply& reply : replies) {
+        delegate = RecordingDelegate();
+        HttpFaultPeer peer({reply});
+        ASSERT_TRUE(peer.ok());
+        auto manager = makeManager(peer.url("res.zip"), "res.zip", 1000);
+        manager->update();
+        ASSERT_TRUE(runFrames(*manager));
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 2"}));
+        EXPECT_FALSE(fileExists(storage() + "res.zip"));
+    }
+}
+
 TEST_F(GameAssetsDownloadTest, PlainHttpIsRefusedUnlessTheHostAllowsIt)
 {
     const std::string package = packageBytes(1000);

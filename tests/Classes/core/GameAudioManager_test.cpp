@@ -125,22 +125,30 @@ TEST_F(GameAudioManagerTest, NoRunningSceneRefuses)
     EXPECT_EQ(audio->playEffect(0, false), -1);
 }
 
-TEST_F(GameAudioManagerTest, EffectsExpireEightSecondsAfterTheirStartSecond)
+TEST_F(GameAudioManagerTest, EffectsExpireEightSecondsAfterTheyStartWhateverTheWallClockSays)
 {
     GameAudioManager* audio = loaded();
     scene(9100021);
-    const int handle = audio->playEffect(0, true);
-    ASSERT_GT(handle, 0);
-    clock.advance(1.0);  // 00:00:01.9
+    const int looped = audio->playEffect(0, true);
+    ASSERT_GT(looped, 0);
+    clock.advance(1.0);
     EXPECT_GT(audio->playEffect(2, false), 0);
     EXPECT_EQ(audio->playingCount(), 2u);
-    clock.setWallMilliseconds(1767225600900 + 7000);  // 00:00:07.9
+    // The date set back an hour, then forward a day: neither ends nor stretches an effect.
+    clock.setWallMilliseconds(1767225600900 - 3600 * 1000);
     stepFrames(1, 0.016f);
     EXPECT_EQ(audio->playingCount(), 2u);
-    clock.setWallMilliseconds(1767225600900 + 7100);  // 00:00:08.0: the first one started in second 0
+    clock.setWallMilliseconds(1767225600900 + 86400 * 1000);
+    stepFrames(1, 0.016f);
+    EXPECT_EQ(audio->playingCount(), 2u);
+    EXPECT_TRUE(backend->isEffectPlaying(looped));
+    clock.advance(6.9);  // 7.9 s after the looped one started
+    stepFrames(1, 0.016f);
+    EXPECT_EQ(audio->playingCount(), 2u);
+    clock.advance(0.2);
     stepFrames(1, 0.016f);
     EXPECT_EQ(audio->playingCount(), 1u);
-    EXPECT_FALSE(backend->isEffectPlaying(handle));
+    EXPECT_FALSE(backend->isEffectPlaying(looped));
 
     audio->stopEffect(-1);
     EXPECT_EQ(audio->playingCount(), 1u);

@@ -148,3 +148,28 @@ TEST(GameFrameWriter, TypeWithoutIdIsSentWithIdFFFFAndBadModesAreRefused)
     EXPECT_EQ(log.count("GameFrameWriter"), 4);
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("xxxx"), std::string::npos);
 }
+
+// Servers read a request's 16-bit length field whole: a longer request is never sent cut.
+TEST(GameFrameWriter, RequestsOverTheSixteenBitLengthAreRefused)
+{
+    // Three small fields of 2 bytes each, then an imsi of n characters: 1 + 3 (its length) + n bytes.
+    for (size_t size : {size_t(65535), size_t(65536)}) {
+        SCOPED_TRACE(size);
+        qv::req_register request;
+        request.set_apkver(1);
+        request.set_platid(1);
+        request.set_imei("");
+        request.set_imsi(std::string(size - 10, 'x'));
+        ASSERT_EQ(request.ByteSizeLong(), size);
+        std::vector<char> frame;
+        testsupport::LogCapture log;
+        const bool written = GameFrameWriter::write(request, 1, exampleFields(), kSessionKey, frame);
+        EXPECT_EQ(written, size <= 65535);
+        EXPECT_EQ(log.count("do not fit a frame"), size <= 65535 ? 0 : 1);
+        if (written) {
+            EXPECT_EQ(GameFrame::read16(frame.data() + GameFrame::kPayloadLength), 65535);
+        } else {
+            EXPECT_TRUE(frame.empty());
+        }
+    }
+}

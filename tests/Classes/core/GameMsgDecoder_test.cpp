@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/ManualClock.h"
 #include "net/SocketBuffer.h"
+#include "proto/QuorProtoMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +126,12 @@ TEST_F(GameMsgDecoderTest, BrokenLengthsCloseTheStream)
         EXPECT_EQ(log.count("GameMsgDecoder: broken frame"), 1);
         EXPECT_TRUE(drain().empty());
     }
-    // The largest frame allowed is only waited for.
+    // The largest frame allowed is only waited for (its length field holds the low 16 bits).
     buffer.clear();
     std::string big = tipFrame("x");
     GameFrame::write32(&big[0], GameFrame::kMaxFrameSize);
+    GameFrame::write16(&big[GameFrame::kPayloadLength],
+                       static_cast<uint16_t>((GameFrame::kMaxFrameSize - GameFrame::kHeaderSize) & 0xFFFF));
     EXPECT_EQ(feed(big), (std::vector<int>{MORE}));
 }
 
@@ -230,6 +233,81 @@ TEST_F(GameMsgDecoderTest, AReusedMessageKeepsNothingOfTheFrameBefore)
     ASSERT_EQ(last->getMsgCount(), 1);
     EXPECT_EQ(last->getMsg(0)->SerializeAsString(), one.SerializeAsString());
     decoder.recycleMsg(last);
+}
+
+// A server's frame around a payload of any size: the payload-length field holds only the low 16 bits.
+std::string longServerFrame(const google::protobuf::MessageLite& msg)
+{
+    const std::string payload = msg.SerializeAsString();
+    const size_t padded = (payload.size() + 7) / 8 * 8;
+    std::string frame(GameFrame::kHeaderSize, '\0');
+    GameFrame::write32(&frame[GameFrame::kTotalLength], static_cast<uint32_t>(GameFrame::kHeaderSize + padded));
+    GameFrame::write16(&frame[GameFrame::kConstantField], GameFrame::kConstant);
+    GameFrame::write32(&frame[GameFrame::kServerTime], 1000);
+    GameFrame::write16(&frame[GameFrame::kMessageId],
+                       static_cast<uint16_t>(QuorProtoMgr::getProtoIndex(msg.GetTypeName().c_str())));
+    GameFrame::write16(&frame[GameFrame::kPayloadLength], static_cast<uint16_t>(payload.size() & 0xFFFF));
+    frame += payload;
+    frame.resize(GameFrame::kHeaderSize + padded, '\0');
+    return frame;
+}
+
+// A tip whose serialised size is exactly `size` bytes (at least 2): a tag, the length's varint, the text.
+qv::rsp_commtip tipOfSize(size_t size)
+{
+    for (size_t varint = 1; varint <= 4; ++varint) {
+        const size_t text = size - 1 - varint;
+        if (varint == (text < 128 ? 1u : text < 16384 ? 2u : text < 2097152 ? 3u : 4u)) {
+            qv::rsp_commtip tip;
+            tip.set_tip(std::string(text, 't'));
+            return tip;
+        }
+    }
+    ADD_FAILURE() << "no tip of " << size << " bytes";
+    return qv::rsp_commtip();
+}
+
+TEST_F(GameMsgDecoderTest, PayloadsOfAnySizeUpToTheFrameBoundArriveWhole)
+{
+    // The largest payload of the largest frame the transport takes.
+    const size_t bound = (GameFrame::kMaxFrameSize - GameFrame::kHeaderSize) / 8 * 8;
+    for (size_t size : {size_t(0), size_t(65535), size_t(65536), size_t(65537), size_t(300000), bound}) {
+        SCOPED_TRACE(size);
+        buffer.clear();
+        std::unique_ptr<google::protobuf::MessageLite> sent;
+        if (size == 0) {
+            sent = std::make_unique<qv::rsp_heart>();
+        } else {
+            sent = std::make_unique<qv::rsp_commtip>(tipOfSize(size));
+        }
+        ASSERT_EQ(sent->ByteSizeLong(), size);
+        // Split in two reads, as a long reply arrives.
+        const std::string frame = longServerFrame(*sent);
+        EXPECT_EQ(feed(frame.substr(0, frame.size() / 2)), (std::vector<int>{MORE}));
+        EXPECT_EQ(feed(frame.substr(frame.size() / 2)), (std::vector<int>{F}));
+        EXPECT_EQ(buffer.length(), 0);
+        std::unique_ptr<GameMessage> got(static_cast<GameMessage*>(decoder.popMsg()));
+        ASSERT_TRUE(got);
+        ASSERT_EQ(got->getMsgCount(), 1);
+        EXPECT_EQ(got->getMsg(0)->SerializeAsString(), sent->SerializeAsString());
+    }
+}
+
+TEST_F(GameMsgDecoderTest, ALongPayloadWhoseLowBitsDisagreeWithTheTotalClosesTheStream)
+{
+    // 65,537 bytes pad to 65,544: only 65,537 to 65,544 fit the total, and of those only 65,537 has
+    // the field's low bits; a field that names no length in that range is a broken header.
+    const std::string good = longServerFrame(tipOfSize(65537));
+    for (int field : {65537 + 8, 65537 - 8, 100, 0}) {
+        SCOPED_TRACE(field);
+        buffer.clear();
+        std::string frame = good;
+        GameFrame::write16(&frame[GameFrame::kPayloadLength], static_cast<uint16_t>(field & 0xFFFF));
+        testsupport::LogCapture log;
+        EXPECT_EQ(feed(frame), (std::vector<int>{ERR}));
+        EXPECT_EQ(log.count("GameMsgDecoder: broken frame"), 1);
+        EXPECT_TRUE(drain().empty());
+    }
 }
 
 TEST(GameServerClock, AdvancesWithTheMonotonicClockOnly)

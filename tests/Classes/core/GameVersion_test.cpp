@@ -1,5 +1,7 @@
 #include "core/GameVersion.h"
 
+#include "core/GameUpdateTime.h"
+
 #include <gtest/gtest.h>
 
 #include "VersionFilesFixture.h"
@@ -118,4 +120,23 @@ TEST_F(GameVersionTest, WriteCreatesTheDataFolderAndAFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(GameVersion::getInstance()->write());
     EXPECT_EQ(log.count("GameVersion: could not write"), 1);
     EXPECT_EQ(contents("version.dat"), before);
+}
+
+// Files written through a temporary sweep the temporaries a process that died mid-write left.
+TEST_F(GameVersionTest, StaleTemporariesOfTheVersionAndUpdateTimeFilesAreSweptAtStart)
+{
+    const std::string names[] = {"version.dat", "updatetime.dat"};
+    for (const std::string& name : names) {
+        put(name + ".tmp999999999.0", "half a write");  // a process that no longer runs
+        put(name + ".tmp1.3", "being written");         // a process that still runs keeps its own
+    }
+    GameVersion::getInstance();
+    GameUpdateTime::getInstance();
+    auto* files = engine::FileUtils::getInstance();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files->isFileExist(m_data + name + ".tmp999999999.0"));
+        EXPECT_TRUE(files->isFileExist(m_data + name + ".tmp1.3"));
+    }
+    GameUpdateTime::removeSelf();
 }

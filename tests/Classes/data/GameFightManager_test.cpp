@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/BattleRelayFixture.h"
+#include "data/GameHallManager.h"
+#include "msg_quorhall.pb.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -203,6 +206,51 @@ TEST_F(GameFightManagerTest, SceneUpdateMergesThenDropsLeaversAfterTheCallback)
     gone.mutable_members(0)->mutable_objspirite()->set_spiriteid(1);
     fight()->onRspFightScene(gone);
     EXPECT_EQ(fight()->getMemberCount(), 2);
+}
+
+TEST_F(GameFightManagerTest, AScenePushBeyondTheSeatsIsCutWithOneLogLine)
+{
+    qv::rsp_goto_battle start;
+    start.set_info(GameComm::makeFightInfo(41, 1, 0));
+    addMember(start, kUserId, 0);
+    fight()->initData(start);
+    auto push = [&](int fighters) {
+        qv::rsp_fight_scene scene;
+        for (int i = 0; i < fighters; ++i) {
+            qv::obj_fightuser* member = scene.add_members();
+            member->set_userid(i == 0 ? kUserId : 50000 + i);
+            member->set_opt(1);
+        }
+        testsupport::LogCapture log;
+        fight()->onRspFightScene(scene);
+        return log.lines();
+    };
+
+    // No modes known yet: the stated cap.
+    std::vector<std::string> lines = push(1000);
+    EXPECT_EQ(fight()->getMemberCount(), GameFightManager::kDefaultSeats);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("936 fighters of a scene push left out"), std::string::npos) << lines[0];
+
+    // With the hall's modes, the largest of them; fighters already in the battle stay and are updated.
+    fight()->clearData();
+    fight()->initData(start);
+    qv::rsp_hall hall;
+    qv::obj_modelinfo* group = hall.add_model();
+    group->set_modeltype(1);
+    for (int seats : {8, 10}) {
+        qv::obj_model* mode = group->add_obj();
+        mode->set_modelid(40 + seats);
+        mode->set_maxplayer(seats);
+    }
+    GameHallManager::getInstance()->onRspHall(hall);
+    EXPECT_EQ(fight()->seatCount(), 10);
+    EXPECT_EQ(push(5).size(), 0u);
+    EXPECT_EQ(fight()->getMemberCount(), 5);
+    EXPECT_EQ(push(1000).size(), 1u);
+    EXPECT_EQ(fight()->getMemberCount(), 10);
+    ASSERT_NE(fight()->getMemberByUserId(50004), nullptr) << "an earlier fighter keeps its seat";
+    EXPECT_EQ(fight()->getMemberByUserId(50010), nullptr);
 }
 
 TEST_F(GameFightManagerTest, SceneCallbackMayDestroyTheManager)

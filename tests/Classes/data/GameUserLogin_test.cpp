@@ -4,15 +4,18 @@
 #include "core/GameManager.h"
 #include "data/QuorGameObjUser.h"
 #include "host/DesktopHost.h"
+#include "host/FileCredentialStore.h"
 
 #include <gtest/gtest.h>
 
 #include "Classes/data/LoginFixture.h"
+#include "support/LogCapture.h"
 
 #include "msg_quorhall.pb.h"
 #include "msg_quorregister.pb.h"
 #include "obj_user.pb.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,7 +286,7 @@ TEST_F(LoginTest, RegistrationStoresTheNewAccountAndRemovesItsHandler)
     EXPECT_EQ(settings()->getStringForKey("UserName"), "guest7");
 }
 
-TEST_F(LoginTest, RefusedRegistrationOnlyShowsItsTip)
+TEST_F(LoginTest, RefusedRegistrationReachesTheCallerAndStoresNothing)
 {
     Calls calls;
     user->regNewUser(calls.make());
@@ -293,11 +296,45 @@ TEST_F(LoginTest, RefusedRegistrationOnlyShowsItsTip)
     reply.set_tip("Too many accounts");
     user->onRspRegister(reply);
 
-    EXPECT_TRUE(calls.args.empty());
+    EXPECT_EQ(calls.args.size(), 1u) << "the caller is waiting for an answer";
     EXPECT_EQ(user->getUserName(), "");
     EXPECT_EQ(settings()->getStringForKey("UserName"), "");
     EXPECT_EQ(secret("PassWord"), "<none>");
     EXPECT_EQ(toasts(), std::vector<std::string>{"Too many accounts"});
+}
+
+TEST_F(LoginTest, AnAccountTheStoreCannotKeepLivesForTheSessionAndTheNextSaveRetries)
+{
+    // The store's folder cannot be made: a plain file stands where it would be.
+    const std::string blocker = dir.file("blocker");
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeFileAtomic(blocker, "x"));
+    auto store = std::make_shared<host::FileCredentialStore>(blocker + "/credentials");
+    host::CredentialStore::setShared(store);
+    Calls calls;
+    bool keptWhenCalled = true;
+    calls.then = [&](void*) { keptWhenCalled = user->isAccountKept(); };
+    user->regNewUser(calls.make());
+    qv::rsp_register reply;
+    reply.set_result(true);
+    reply.set_username("guest7");
+    reply.set_pwd("secret7");
+    testsupport::LogCapture log;
+    user->onRspRegister(reply);
+
+    ASSERT_EQ(calls.args.size(), 1u);
+    EXPECT_FALSE(keptWhenCalled) << "the caller hears that the device could not keep it";
+    EXPECT_EQ(log.count("could not keep \"PassWord\""), 1);
+    EXPECT_EQ(user->getUserName(), "guest7");
+    EXPECT_EQ(user->getPassWord(), "secret7");
+    EXPECT_EQ(settings()->getStringForKey("UserName"), "guest7");
+    EXPECT_FALSE(settings()->hasKey("PassWord")) << "never in the clear instead";
+    EXPECT_FALSE(user->hasUnreadableAccount()) << "the session still has the password";
+
+    // Room again: the next save keeps it.
+    ASSERT_EQ(std::remove(blocker.c_str()), 0);
+    EXPECT_TRUE(user->saveAccount());
+    EXPECT_TRUE(user->isAccountKept());
+    EXPECT_EQ(host::FileCredentialStore(blocker + "/credentials").read("PassWord").value_or(""), "secret7");
 }
 
 TEST_F(LoginTest, NicknameRepliesUpdateTheProfileAndReachEveryListenerInOrder)

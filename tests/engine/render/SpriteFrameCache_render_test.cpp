@@ -170,3 +170,33 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndSayWhy)
     }
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
 }
+
+TEST_F(SpriteFrameCacheTest, ASheetNamingAPictureOutsideTheResourceFoldersReadsNothing)
+{
+    // A real picture outside the search folder, reachable by each name below were it not refused.
+    testsupport::TempDir outside;
+    ASSERT_TRUE(rendertest::writePng(outside.file("pic.png"), rendertest::solid(2, 2, 255, 0, 0, 255), 2, 2));
+    const std::string sibling = outside.path().substr(outside.path().rfind('/') + 1);
+    const std::string names[] = {
+        outside.file("pic.png"),             // absolute
+        "../../" + sibling + "/pic.png",     // up from res/, out of the search folder
+        "..\\..\\" + sibling + "\\pic.png",  // the same with backslashes
+    };
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    const std::string frames = frame2("a.png", "{{0,0},{1,1}}", false, "{0,0}", "{1,1}");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fu->writeFileAtomic(
+            m_dir.file("res/escape.plist"),
+            plist(frames,
+                  "<key>format</key><integer>2</integer><key>textureFileName</key><string>" + name + "</string>")));
+        const size_t textures = engine::TextureCache::getInstance()->getTextureCount();
+        testsupport::LogCapture log;
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/escape.plist");
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count("unsafe resource name refused (sheet picture)"), 1);
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("res/escape.plist"));
+        EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("a.png"), nullptr);
+        EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), textures);
+    }
+}

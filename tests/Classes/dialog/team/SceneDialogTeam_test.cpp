@@ -120,7 +120,7 @@ TEST(TeamRoomLayout, SeatPlacesForEveryTeamSize)
 
 TEST(TeamRoomLayout, ShoutLimitAndText)
 {
-    EXPECT_TRUE(TeamRoomLayout::mayShout(1700000000, 0)) << "the first shout";
+    EXPECT_TRUE(TeamRoomLayout::mayShout(0, -1)) << "the first shout";
     EXPECT_FALSE(TeamRoomLayout::mayShout(1000 + 15, 1000));
     EXPECT_TRUE(TeamRoomLayout::mayShout(1000 + 16, 1000));
     EXPECT_EQ(TeamRoomLayout::shoutText(88, "Join:", "Teams"), "<reseaon>roomid=88</reseaon>Join: Teams ");
@@ -208,12 +208,12 @@ TEST_F(SceneDialogTeamTest, ShoutIsRefusedWithinSixteenSeconds)
         bool sent;
     };
     const Step steps[] = {{0, "text 91", true}, {15, "text 364", false}, {1, "text 91", true}, {10, "text 364", false}};
-    int64_t last = 0;
+    double last = -1;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.after);
         clock.advance(step.after);
         room->onMenuCallback(shout);
-        if (step.sent) last = clock.wallSeconds();
+        if (step.sent) last = clock.monotonicSeconds();
         EXPECT_EQ(room->getLastShoutTime(), last);
         ASSERT_FALSE(toasts().empty());
         EXPECT_EQ(toasts().back(), step.toast);
