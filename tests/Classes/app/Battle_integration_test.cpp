@@ -93,7 +93,7 @@ protected:
     template <class Pred> bool stepUntil(Pred done, float seconds, float dt = 0.05f)
     {
         for (float t = 0; t < seconds; t += dt) {
-            director()->step(dt);
+            testClock.step(dt);
             if (done()) return true;
         }
         return false;
@@ -122,7 +122,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_EQ(entries, 2 + 4 + 1) << "map 101 is 2 x 2 tiles; the own skill's bolt";
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         ++frames;
         if (layer->getLoadingScreen()) {
             EXPECT_LE(loading->getLoadedCount() - lastLoaded, 1) << "more than one entry in a frame";

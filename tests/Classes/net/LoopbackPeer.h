@@ -5,9 +5,12 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,7 +64,25 @@ public:
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }
-        return true;
+        return delivered();
+    }
+
+    // Waits until the client's side has acknowledged every byte sent, so that they are in its socket
+    // before the test steps another frame. A wall-time wait: the kernel may hand loopback traffic to
+    // a thread of its own, which a loaded machine delays; 10 s is far past what that costs.
+    // False at once when the client has gone (the bytes go nowhere).
+    bool delivered(int timeoutMs = 10000) const
+    {
+        for (int waited = 0; waited < timeoutMs * 10; ++waited) {
+            tcp_info info{};
+            socklen_t size = sizeof(info);
+            if (::getsockopt(m_conn, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return false;
+            if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT) return false;
+            int unacknowledged = 0;
+            if (::ioctl(m_conn, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return true;
+            ::usleep(100);
+        }
+        return false;
     }
 
     // Reads until `count` bytes arrived, the peer closed, or `timeoutMs` passed.
