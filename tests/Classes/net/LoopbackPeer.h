@@ -1,5 +1,6 @@
 // An in-process TCP peer on 127.0.0.1 for transport tests and benchmarks: one listener on a free port,
-// one accepted connection at a time, blocking calls with time-outs.
+// one accepted connection at a time, blocking calls with time-outs. The time-outs are wall time (the
+// client's network thread has to be scheduled), 10 s by default: far past what a loaded machine costs.
 #pragma once
 
 #include <arpa/inet.h>
@@ -47,7 +48,7 @@ public:
     bool listening() const { return m_listener >= 0; }
 
     // Waits for the next connection and makes it the current one.
-    bool accept(int timeoutMs = 3000)
+    bool accept(int timeoutMs = 10000)
     {
         if (!waitFor(m_listener, POLLIN, timeoutMs)) return false;
         closeConnection();
@@ -86,7 +87,7 @@ public:
     }
 
     // Reads until `count` bytes arrived, the peer closed, or `timeoutMs` passed.
-    std::string receive(size_t count, int timeoutMs = 3000)
+    std::string receive(size_t count, int timeoutMs = 10000)
     {
         std::string out;
         char chunk[4096];
