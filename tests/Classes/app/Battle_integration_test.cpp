@@ -14,6 +14,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "fight/DialogFightResult.h"
 #include "fight/FightBlood.h"
 #include "fight/FightConsole.h"
@@ -313,6 +314,9 @@ TEST_F(BattleTest, APromotionADemotionAndAnUnchangedGradeEachShowTheirResultPage
         ASSERT_NE(layer, nullptr);
         DialogFightResult* result = nullptr;
         ASSERT_TRUE(runUntil([&] { return (result = resultOf(layer)) != nullptr; }, 10)) << "no result";
+        // Every result, not only the first: the lobby drops the sheet's unused frames in between.
+        EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("fight_rlt_6.png"), nullptr)
+            << "the result pages lost their pictures";
         EXPECT_EQ(result->getPage(), DialogFightResult::GRADE_PAGE);
         auto* gradeName = dynamic_cast<engine::Label*>(result->getChildByTag(DialogFightResult::TAG_GRADE_NAME));
         ASSERT_NE(gradeName, nullptr);
