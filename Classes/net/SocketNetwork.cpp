@@ -37,6 +37,11 @@ SocketNetwork* SocketNetwork::sharedNetwork()
     return g_shared;
 }
 
+SocketNetwork* SocketNetwork::peekSharedNetwork()
+{
+    return g_shared;
+}
+
 void SocketNetwork::destroySharedNetwork()
 {
     delete g_shared;
@@ -128,6 +133,24 @@ int SocketNetwork::pendingJobs()
 {
     MutualExclusion::Guard guard(m_jobLock);
     return static_cast<int>(m_jobs.size());
+}
+
+bool SocketNetwork::idle()
+{
+    // The thread serves under this lock, so input it has read is decoded and posted.
+    MutualExclusion::Guard guard(m_clientLock);
+    for (SocketClient* client : m_clients) {
+        if (client->m_fd < 0) continue;
+        const int state = client->getState();
+        if (state == SocketClient::STATE_CONNECTING) {
+            if (SocketSystem::isReady(client->m_fd, POLLOUT)) return false;
+            continue;
+        }
+        if (state != SocketClient::STATE_CONNECTED) continue;
+        if (client->pendingSendBytes() > 0 || SocketSystem::unacknowledgedBytes(client->m_fd) > 0) return false;
+        if (SocketSystem::isReady(client->m_fd, POLLIN)) return false;
+    }
+    return true;
 }
 
 void SocketNetwork::update(float)

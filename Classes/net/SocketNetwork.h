@@ -55,6 +55,13 @@ public:
     MutualExclusion& clientListLock() { return m_clientLock; }
     // Jobs waiting for the next update().
     int pendingJobs();
+    // True when the network thread has nothing to do and nothing is on its way: no completed connect
+    // it has yet to see, no bytes queued or unacknowledged by the far side, no input it has yet to read
+    // (what it read is posted by then). A connect the far side has not answered is not work. Tests
+    // that step frames wait on it between frames. Any thread but the network thread.
+    bool idle();
+    // The shared transport, or null when none was made.
+    static SocketNetwork* peekSharedNetwork();
 
 private:
     void threadMain();

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +30,19 @@ int SocketSystem::readableBytes(int fd)
     int count = 0;
     if (ioctl(fd, FIONREAD, &count) != 0) return -1;
     return count;
+}
+
+int SocketSystem::unacknowledgedBytes(int fd)
+{
+    int count = 0;
+    if (ioctl(fd, SIOCOUTQ, &count) != 0) return -1;
+    return count;
+}
+
+bool SocketSystem::isReady(int fd, short events)
+{
+    pollfd one{fd, events, 0};
+    return ::poll(&one, 1, 0) > 0 && one.revents != 0;
 }
 
 int SocketSystem::setNonBlocking(int fd)

@@ -13,6 +13,10 @@ public:
     static int closeSocket(int fd);
     // Bytes waiting to be read, or -1.
     static int readableBytes(int fd);
+    // Bytes sent and not yet acknowledged by the far side (still on their way), or -1.
+    static int unacknowledgedBytes(int fd);
+    // True when poll() reports any of `events`, an error or a hang-up on `fd` at once.
+    static bool isReady(int fd, short events);
     // 0 when `fd` was switched to non-blocking mode.
     static int setNonBlocking(int fd);
     // Never raises SIGPIPE: a peer that went away gives -1 with EPIPE.

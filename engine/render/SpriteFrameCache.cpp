@@ -130,14 +130,19 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeUnusedSpriteFrames()
 {
+    bool removed = false;
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
             it = m_frames.erase(it);
+            removed = true;
         } else {
             ++it;
         }
     }
+    // A sheet that lost frames is no longer whole: the next add of any sheet reads it again (frames
+    // still held are replaced by equal ones), or its screen would show nothing.
+    if (removed) m_loadedSheets.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames()

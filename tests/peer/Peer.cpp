@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -152,7 +154,7 @@ bool Peer::start(std::string* error)
     m_script.setVar("login_port", std::to_string(m_ports[0]));
     m_script.setVar("game_port", std::to_string(m_ports[1]));
     m_script.setVar("update_port", std::to_string(m_ports[2]));
-    m_started = std::chrono::steady_clock::now();
+    m_started = m_clock.now();
     m_running = true;
     m_thread = std::thread([this] { loop(); });
     logLine(std::string("qvpeer: login ") + m_options.host + ":" + std::to_string(m_ports[0]) + " game " +
@@ -262,8 +264,7 @@ std::unique_ptr<google::protobuf::Message> Peer::scripted(const std::string& typ
 void Peer::after(const std::string& key, int ms, std::function<void(Peer&)> action)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_timedActions[key] = {std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms)),
-                           std::move(action)};
+    m_timedActions[key] = {m_clock.now() + std::chrono::milliseconds(std::max(0, ms)), std::move(action)};
     wake();
 }
 
@@ -278,14 +279,13 @@ int Peer::dueIn(const std::string& key) const
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto found = m_timedActions.find(key);
     if (found == m_timedActions.end()) return -1;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(found->second.due - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(found->second.due - m_clock.now());
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
 int Peer::msToNextAction(int fallback) const
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock.now();
     long long next = fallback;
     for (const auto& entry : m_timedActions) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.second.due - now).count();
@@ -296,7 +296,7 @@ int Peer::msToNextAction(int fallback) const
 
 void Peer::runDueActions()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock.now();
     std::vector<std::string> due;
     for (const auto& entry : m_timedActions)
         if (entry.second.due <= now) due.push_back(entry.first);
@@ -309,6 +309,47 @@ void Peer::runDueActions()
         logLine("qvpeer timed " + key);
         action(*this);
     }
+}
+
+void Peer::runDueWork()
+{
+    sendDueBattleSteps();
+    runDueActions();
+}
+
+void Peer::useTestClock()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clock.useSteps();
+}
+
+void Peer::advanceClock(double seconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clock.advance(std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9)));
+    runDueWork();
+    for (auto& conn : m_connections) {
+        if (!conn->closing) flush(*conn);
+    }
+    wake();
+}
+
+bool Peer::settled() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_running) return true;
+    std::vector<pollfd> fds;
+    for (int fd : m_listeners) {
+        if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    }
+    for (const auto& conn : m_connections) {
+        if (conn->closing || !conn->out.empty()) return false;
+        // Sent but not yet acknowledged: still on its way into the client's socket.
+        int unacknowledged = 0;
+        if (::ioctl(conn->fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0) return false;
+        fds.push_back({conn->fd, POLLIN, 0});
+    }
+    return ::poll(fds.data(), fds.size(), 0) == 0;
 }
 
 bool Peer::setBattleScript(const std::string& script, std::string* error)
@@ -341,7 +382,7 @@ void Peer::playBattle(int userId)
     m_script.setVar("endtime", std::to_string(serverTimeNow() + std::atoi(seconds.c_str())));
     m_battleRunning = true;
     m_battleNext = 0;
-    m_battleStart = std::chrono::steady_clock::now();
+    m_battleStart = m_clock.now();
     logLine("qvpeer battle started for user " + std::to_string(userId) + ": " + std::to_string(m_battle.size()) +
             " steps");
     wake();
@@ -362,13 +403,12 @@ bool Peer::battleDone() const
 int Peer::msToNextBattleStep(int fallback) const
 {
     if (!m_timed.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_timed.front().due -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_timed.front().due - m_clock.now());
         fallback = static_cast<int>(std::max<long long>(0, std::min<long long>(fallback, left.count())));
     }
     if (!m_battleRunning || m_battleNext >= m_battle.size()) return fallback;
     const auto due = m_battleStart + std::chrono::milliseconds(m_battle[m_battleNext].atMs);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - m_clock.now());
     return static_cast<int>(std::max<long long>(0, std::min<long long>(fallback, left.count())));
 }
 
@@ -377,7 +417,7 @@ void Peer::sendDueBattleSteps()
     sendDuePushes();
     while (m_battleRunning && m_battleNext < m_battle.size()) {
         const PeerBattleStep& step = m_battle[m_battleNext];
-        if (std::chrono::steady_clock::now() < m_battleStart + std::chrono::milliseconds(step.atMs)) return;
+        if (m_clock.now() < m_battleStart + std::chrono::milliseconds(step.atMs)) return;
         ++m_battleNext;
         std::string text, error;
         if (!step.text.empty() && !m_script.expand(step.text, &text, &error)) {
@@ -461,7 +501,7 @@ void Peer::addProblem(const std::string& problem)
 
 int Peer::serverTimeNow() const
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_started);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(m_clock.now() - m_started);
     return m_options.serverTime + static_cast<int>(elapsed.count());
 }
 
@@ -491,8 +531,7 @@ void Peer::loop()
         if (!m_running) break;
 
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        sendDueBattleSteps();
-        runDueActions();
+        runDueWork();
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (::read(m_wake[0], drain, sizeof(drain)) > 0) {}

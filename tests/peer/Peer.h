@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/peer/PeerBattle.h"
+#include "tests/peer/PeerClock.h"
 #include "tests/peer/PeerFrame.h"
 #include "tests/peer/PeerSchema.h"
 #include "tests/peer/PeerScript.h"
@@ -84,7 +85,7 @@ public:
         int updatePort = 0;
         std::string dataDir = QVPEER_DATA_DIR;
         std::string descriptors = QVPEER_DESCRIPTORS;
-        // The server time of the first reply; it then follows the peer's monotonic clock.
+        // The server time of the first reply; it then follows the peer's clock.
         int serverTime = 1700000000;
         // Where each log line goes besides logLines(); none by default.
         std::function<void(const std::string&)> logSink;
@@ -132,6 +133,15 @@ public:
     int dueIn(const std::string& key) const;
     // Closes every open connection of `role`.
     void dropConnections(Role role);
+
+    // Scripted time (timed actions, battle steps, skill answers, the server time) follows the test's
+    // clock from now on: it moves only by advanceClock(), as the client's stepped frames do.
+    void useTestClock();
+    // Moves the test clock on by `seconds` and sends what fell due, on the caller's thread.
+    void advanceClock(double seconds);
+    // True when nothing is in flight at the peer: no connection waiting to be accepted, no request
+    // bytes unread or unanswered, no answer bytes queued or unacknowledged by the client's side.
+    bool settled() const;
 
     // The battle (see PeerBattle.h). A final sprite pick starts it unless auto-play is off; the steps
     // go to the newest game connection at their times. Replacing the script (text, not a file name)
@@ -190,6 +200,8 @@ private:
     void logLine(const std::string& line);
     void addProblem(const std::string& problem);
     int serverTimeNow() const;
+    // Sends the battle steps, skill answers and timed actions that are due.
+    void runDueWork();
     std::unique_ptr<google::protobuf::Message> buildReply(const std::string& typeName, std::string* error) const;
 
     Options m_options;
@@ -208,14 +220,15 @@ private:
     std::vector<FrameRecord> m_records;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_log;
-    std::chrono::steady_clock::time_point m_started;
+    PeerClock m_clock;
+    PeerClock::TimePoint m_started;
 
     void sendDueBattleSteps();
     // Milliseconds until the next battle step is due (`fallback` when none is pending).
     int msToNextBattleStep(int fallback) const;
 
     struct TimedAction {
-        std::chrono::steady_clock::time_point due;
+        PeerClock::TimePoint due;
         std::function<void(Peer&)> action;
     };
     // Runs the timed actions that are due, each once.
@@ -224,7 +237,7 @@ private:
     std::map<std::string, TimedAction> m_timedActions;
     // A push due at a time of its own (the steps of skill answers).
     struct TimedPush {
-        std::chrono::steady_clock::time_point due;
+        PeerClock::TimePoint due;
         std::string typeName;
         std::string text;
     };
@@ -237,7 +250,7 @@ private:
     bool m_battleAutoPlay = true;
     bool m_battleRunning = false;
     size_t m_battleNext = 0;
-    std::chrono::steady_clock::time_point m_battleStart;
+    PeerClock::TimePoint m_battleStart;
 
     std::atomic<bool> m_running{false};
     std::thread m_thread;

@@ -65,7 +65,7 @@ void Peer::answerSkill(const google::protobuf::Message& request)
         return;
     }
     const std::string index = std::to_string(kFirstEffectIndex + m_skillsAnswered++);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock.now();
     for (const PeerBattleStep& step : m_skillAnswer) {
         std::string text = step.text;
         replaceAll(&text, "${skillid}", skill);
@@ -90,7 +90,7 @@ int Peer::skillsAnswered() const
 
 void Peer::sendDuePushes()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock.now();
     size_t due = 0;
     while (due < m_timed.size() && m_timed[due].due <= now) ++due;
     if (due == 0) return;

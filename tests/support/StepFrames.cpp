@@ -1,22 +1,15 @@
-// Frame stepping with a deadline for tests.
+// Frame stepping with a deadline in test time.
 #include "support/StepFrames.h"
 
-#include "engine/base/Director.h"
-
-#include <chrono>
-#include <thread>
+#include "support/TestClock.h"
 
 namespace testsupport {
 
 bool stepFramesUntil(const std::function<bool()>& done, int timeoutMs, float dt)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        engine::Director::getInstance()->step(dt);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    if (TestClock* clock = TestClock::current()) return clock->runUntil(done, timeoutMs / 1000.0, dt);
+    TestClock plain;
+    return plain.runUntil(done, timeoutMs / 1000.0, dt);
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // A clean application world per test: a fresh director (1334 x 750 frame), a private writable and
-// resource folder, the desktop host's answers, a silent audio backend, and every singleton the flow
-// touches reset before and after.
+// resource folder, the desktop host's answers, a silent audio backend, the test's own clock (the
+// engine's time moves only with the stepped frames), and every singleton the flow touches reset
+// before and after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Director.h"
+#include "engine/base/ManualClock.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
@@ -30,7 +32,9 @@
 #include "host/MemoryCredentialStore.h"
 #include "net/SocketNetwork.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
+#include <chrono>
 #include <memory>
 
 class AppTest : public ::testing::Test {
@@ -38,6 +42,8 @@ protected:
     void SetUp() override
     {
         resetShared();
+        engine::setClock(&appClock);
+        testClock.follow([this](double seconds) { appClock.advance(seconds); });
         host.install();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir.path() + "/");
@@ -45,7 +51,11 @@ protected:
         engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
         director()->setFrameSize(engine::Size(1334, 750));
     }
-    void TearDown() override { resetShared(); }
+    void TearDown() override
+    {
+        resetShared();
+        engine::setClock(nullptr);
+    }
 
     static void resetShared()
     {
@@ -89,11 +99,35 @@ protected:
         return layer;
     }
 
-    void stepFrames(int count, float dt = 1.0f / 60)
+    void stepFrames(int count, float dt = testsupport::kFrameStep)
     {
-        for (int i = 0; i < count; ++i) director()->step(dt);
+        for (int i = 0; i < count; ++i) testClock.step(dt);
+    }
+
+    // Steps the frame loop on the test clock, 60 frames a second, until `done` holds or `seconds`
+    // of test time have passed; whether `done` held.
+    template <class Pred> bool runUntil(Pred done, double seconds)
+    {
+        return testClock.runUntil([&] { return static_cast<bool>(done()); }, seconds);
+    }
+    void runFor(double seconds)
+    {
+        runUntil([] { return false; }, seconds);
+    }
+
+    // Puts a started loopback peer's script on the test clock, and makes every frame wait until the
+    // peer has answered what reached it and its answers have reached the client.
+    template <class LoopbackPeer> void keepTimeWith(LoopbackPeer& peer) { testsupport::keepTimeWith(testClock, peer); }
+
+    static int64_t systemWallMilliseconds()
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     }
 
     testsupport::TempDir dir;
+    // Today's date, moving only with the frames.
+    engine::ManualClock appClock{1000.0, systemWallMilliseconds()};
+    testsupport::TestClock testClock;
     host::DesktopHost host;
 };

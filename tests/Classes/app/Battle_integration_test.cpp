@@ -14,6 +14,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "fight/DialogFightResult.h"
 #include "fight/FightBlood.h"
 #include "fight/FightConsole.h"
@@ -94,7 +95,7 @@ protected:
     template <class Pred> bool stepUntil(Pred done, float seconds, float dt = 0.05f)
     {
         for (float t = 0; t < seconds; t += dt) {
-            director()->step(dt);
+            testClock.step(dt);
             if (done()) return true;
         }
         return false;
@@ -123,7 +124,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     EXPECT_EQ(entries, 2 + 4 + 1) << "map 101 is 2 x 2 tiles; the own skill's bolt";
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         ++frames;
         if (layer->getLoadingScreen()) {
             EXPECT_LE(loading->getLoadedCount() - lastLoaded, 1) << "more than one entry in a frame";
@@ -350,6 +351,9 @@ TEST_F(BattleTest, APromotionADemotionAndAnUnchangedGradeEachShowTheirResultPage
         ASSERT_NE(layer, nullptr);
         DialogFightResult* result = nullptr;
         ASSERT_TRUE(runUntil([&] { return (result = resultOf(layer)) != nullptr; }, 10)) << "no result";
+        // Every result, not only the first: the lobby drops the sheet's unused frames in between.
+        EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("fight_rlt_6.png"), nullptr)
+            << "the result pages lost their pictures";
         EXPECT_EQ(result->getPage(), DialogFightResult::GRADE_PAGE);
         auto* gradeName = dynamic_cast<engine::Label*>(result->getChildByTag(DialogFightResult::TAG_GRADE_NAME));
         ASSERT_NE(gradeName, nullptr);

@@ -85,7 +85,7 @@ protected:
     void expectNonEmptyScreenshot(const std::string& name)
     {
         if (!view) return;
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         std::string path = dir.file(name);
         ASSERT_TRUE(view->saveFrameToPNG(path));
         engine::Image image;

@@ -182,10 +182,10 @@ TEST_F(LobbyButtonsTest, ATapOnTheChatStripPressesItADragOfItsLinesDoesNot)
         SCOPED_TRACE(c.name);
         log.clear();
         dispatcher->handleTouch(engine::EventTouch::EventCode::Began, 0, centre);
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         for (int i = 1; i <= 4; ++i) {
             dispatcher->handleTouch(engine::EventTouch::EventCode::Moved, 0, centre + c.move * (i / 4.0f));
-            director()->step(1.0f / 60);
+            testClock.step(1.0f / 60);
         }
         dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre + c.move);
         runFor(0.1);
@@ -228,7 +228,7 @@ TEST_F(LobbyButtonsTest, ALockedModeButtonShowsItsDisabledPictureUntilALevelUpUn
     engine::Vec2 world = button->convertToWorldSpace(inside);
     const std::string sheet = dir.file("res/res/main_res.png");
     auto drawn = [&] {
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         return pixelAt(static_cast<int>(world.x), static_cast<int>(world.y));
     };
     auto same = [](const engine::Color4B& a, const engine::Color4B& b) {

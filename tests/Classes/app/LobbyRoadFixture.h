@@ -17,11 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 // The peer's login reply without its announcement, so that hall entry starts at once; a new player.
 inline const char* const kNewPlayerLoginWithoutNotice = R"(result: 0
@@ -60,6 +58,7 @@ protected:
         AppTest::SetUp();
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        keepTimeWith(peer);
         GameFlowLinks::setLoginPortOverride(peer.port(qvpeer::Role::Login));
         GameFlowLinks::setUpdatePortOverride(peer.port(qvpeer::Role::Update));
     }
@@ -132,23 +131,6 @@ protected:
     {
         engine::Scene* scene = director()->getRunningScene();
         return scene ? scene->getTag() : -1;
-    }
-
-    // Steps the frame loop at 60 frames a second of wall time (the peer answers in real time)
-    // until `done` holds or `seconds` have passed.
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void runFor(double seconds)
-    {
-        runUntil([] { return false; }, seconds);
     }
 
     qvpeer::Peer peer;

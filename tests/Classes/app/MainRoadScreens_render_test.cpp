@@ -25,9 +25,6 @@
 #include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 using testsupport::kAny;
@@ -54,6 +51,7 @@ protected:
         ASSERT_TRUE(screen.attach()) << "no offscreen GL context";
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        keepTimeWith(peer);
         GameFlowLinks::setServerAddresses("127.0.0.1", "127.0.0.1");
         GameFlowLinks::setLoginPortOverride(peer.port(qvpeer::Role::Login));
         GameFlowLinks::setUpdatePortOverride(peer.port(qvpeer::Role::Update));
@@ -69,18 +67,6 @@ protected:
     {
         app = std::make_unique<GameApplication>();
         ASSERT_TRUE(app->applicationDidFinishLaunching());
-    }
-
-    // Frames of 1/60 s, with a short real pause for the network, until `done` or `seconds` passed.
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     template <class T> static T* childOfRoot()

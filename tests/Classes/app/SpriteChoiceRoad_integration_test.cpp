@@ -291,7 +291,7 @@ TEST_F(SpriteChoiceRoadTest, TutorialPickAndEnterLeadIntoTheOfflineBattle)
     ASSERT_NE(choice, nullptr);
     choice->retain();
     held.push_back(choice);
-    director()->step(1.0f / 60);
+    testClock.step(1.0f / 60);
     ASSERT_NE(choice->getGuideMask(), nullptr);
     tap(choice->getFirstItem());
     ASSERT_NE(choice->getGuideMask(), nullptr) << "the enter button's mask";

@@ -19,11 +19,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -36,6 +34,13 @@ protected:
         AppTest::SetUp();
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        keepTimeWith(peer);
+        // A frame also waits for a download under way: its worker posts its notices before it stops.
+        testClock.settleOn([] {
+            DialogUpdate* update = runningUpdateDialog();
+            GameAssetsManager* assets = update ? update->getAssetManager() : nullptr;
+            return !assets || !assets->isRunning();
+        });
         GameFlowLinks::setLoginPortOverride(peer.port(Role::Login));
         GameFlowLinks::setUpdatePortOverride(peer.port(Role::Update));
         ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(dir.file("www")));
@@ -55,15 +60,13 @@ protected:
         GameAssetsManager::setDefaultCaFile("");
     }
 
-    template <class Pred> bool runUntil(Pred done, double seconds)
+    static DialogUpdate* runningUpdateDialog()
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        engine::Node* login = SceneUtil::runningRootLayer();
+        if (!login) return nullptr;
+        for (engine::Node* child : login->getChildren())
+            if (auto* update = dynamic_cast<DialogUpdate*>(child)) return update;
+        return nullptr;
     }
 
     SceneLogin* runLogin()
@@ -175,12 +178,7 @@ TEST_F(UpdateFlowTest, TransferErrorsRetryAfterTheBackOffThenOfferToTryAgainOrQu
         30))
         << "the first transfer error was not retried";
     // Frame time, not wall time, runs the waits: 1 s before the first retry, then 2 s.
-    auto frames = [&](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            director()->step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
+    auto frames = [&](float seconds) { stepFrames(static_cast<int>(seconds * 60)); };
     frames(0.9f);
     EXPECT_EQ(update->getRetryCount(), 1) << "retried before its second";
     ASSERT_TRUE(runUntil([&] { return update->getRetryCount() == 2; }, 10));

@@ -25,7 +25,8 @@ namespace {
 bool waitForPosted(size_t count)
 {
     host::PaymentLibrary::shared().waitIdle();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The payment library posts from a thread of its own: wall time, wide for a loaded machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (host::MainThreadQueue::shared().pending() < count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

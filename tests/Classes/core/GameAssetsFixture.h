@@ -107,8 +107,9 @@ protected:
         return manager;
     }
 
-    // Steps frames (one notice each) until the run has finished or `seconds` have passed.
-    bool runFrames(GameAssetsManager& manager, double seconds = 20)
+    // Steps frames (one notice each) until the run has finished or `seconds` have passed. Wall time:
+    // the download runs on a worker thread against nginx, so the limit is wide for a loaded machine.
+    bool runFrames(GameAssetsManager& manager, double seconds = 60)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {

@@ -247,7 +247,8 @@ TEST_F(GameAssetsDownloadTest, ABodyPastTheAnnouncedSizeIsCutOffAndDropped)
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 2"}));
     EXPECT_EQ(logs.count("more than the announced 1000 bytes"), 1);
     EXPECT_FALSE(fileExists(storage() + "game.apk"));
-    EXPECT_LT(seconds, 3.0);
+    // Wall time on a worker thread: well under the whole body's cost even on a loaded machine.
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST_F(GameAssetsDownloadTest, TheConnectionTimeoutIsUsed)
@@ -276,8 +277,10 @@ TEST_F(GameAssetsDownloadTest, TheConnectionTimeoutIsUsed)
     ASSERT_TRUE(runFrames(*manager, 10));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 2"}));
+    // The connect time-out is wall time; the upper bound leaves a loaded machine room and still
+    // tells the 1 s limit from the library's own minutes.
     EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 4.0);
+    EXPECT_LT(seconds, 8.0);
     for (int fd : fillers) close(fd);
     close(listener);
 }

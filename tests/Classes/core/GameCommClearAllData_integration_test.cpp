@@ -51,14 +51,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 #include "tests/peer/Peer.h"
 
 using google::protobuf::FieldDescriptor;
@@ -135,6 +134,7 @@ protected:
 
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        testsupport::keepTimeWith(testClock, peer);
         hub = GameManager::getInstance();
         hub->init();
         hub->getGameUser()->setUserId(kOwnUserId);
@@ -171,13 +171,7 @@ protected:
 
     bool stepUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            engine::Director::getInstance()->step(0.016f);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testClock.runUntil(done, timeoutMs / 1000.0, 0.016f);
     }
 
     // Every type the client can receive, but the marker.
@@ -284,6 +278,7 @@ protected:
 
     testsupport::TempDir dir;
     engine::ManualClock clock{1000.0, 1700000000000};
+    testsupport::TestClock testClock;
     qvpeer::Peer peer;
     GameManager* hub = nullptr;
     bool connected = false;

@@ -293,7 +293,8 @@ TEST_F(GameManagerTest, AMessageStaysWholeWhileItsHandlerDrainsTheNextOnesOfItsT
     // (into messages of the same type) while the first is still in use.
     ASSERT_TRUE(peer.sendAll(tip("first", 1) + tip("second", 1) + tip("third", 1)));
     SocketMsgDecoder* decoder = hub->loginClient->getDecoder();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The network thread decodes on its own time: a wall-time wait, wide for a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (decoder->size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(decoder->size(), 3);

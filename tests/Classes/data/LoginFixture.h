@@ -27,6 +27,7 @@
 #include "Classes/Widget/MainLayerScene.h"
 #include "Classes/core/CallRecorder.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -74,6 +75,8 @@ protected:
 
     testsupport::TempDir dir;
     engine::ManualClock clock{1000.0, 1700000000000};
+    // What stepFramesUntil() steps; a test with a loopback peer keeps its time with keepTimeWith().
+    testsupport::TestClock testClock;
     engine::Layer* mainLayer = nullptr;
     GameManager* hub = nullptr;
     GameUser* user = nullptr;

@@ -36,6 +36,7 @@ protected:
         LoginTest::SetUp();
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        testsupport::keepTimeWith(testClock, peer);
     }
     void TearDown() override
     {
@@ -46,7 +47,7 @@ protected:
         peer.stop();
     }
 
-    // Steps frames of `dt` until `done`, giving the network thread and the peer real time in between.
+    // Steps frames of `dt` until `done`, each settled with the network thread and the peer.
     bool stepUntil(const std::function<bool()>& done, float dt = 0.016f, int timeoutMs = 5000)
     {
         return testsupport::stepFramesUntil(done, timeoutMs, dt);

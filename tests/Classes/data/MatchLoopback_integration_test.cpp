@@ -44,6 +44,7 @@ protected:
         LoginTest::SetUp();
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        testsupport::keepTimeWith(testClock, peer);
         enterHall();
     }
     void TearDown() override

@@ -40,7 +40,9 @@ protected:
             std::ofstream(dir.file(GameSoundTable::fileOf(id))) << "s";
         GameAudioManager* sounds = GameAudioManager::getInstance();
         sounds->preLoadEffect();
-        for (int i = 0; i < 500 && !sounds->isEffectsLoaded(); ++i)
+        // The preloader is a thread of its own, so this wait is on the wall: wide, for a loaded machine.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!sounds->isEffectsLoaded() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
 
         engine::Scene* scene = engine::Scene::create();

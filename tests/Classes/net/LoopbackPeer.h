@@ -1,13 +1,17 @@
 // An in-process TCP peer on 127.0.0.1 for transport tests and benchmarks: one listener on a free port,
-// one accepted connection at a time, blocking calls with time-outs.
+// one accepted connection at a time, blocking calls with time-outs. The time-outs are wall time (the
+// client's network thread has to be scheduled), 10 s by default: far past what a loaded machine costs.
 #pragma once
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,7 +48,7 @@ public:
     bool listening() const { return m_listener >= 0; }
 
     // Waits for the next connection and makes it the current one.
-    bool accept(int timeoutMs = 3000)
+    bool accept(int timeoutMs = 10000)
     {
         if (!waitFor(m_listener, POLLIN, timeoutMs)) return false;
         closeConnection();
@@ -61,11 +65,29 @@ public:
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }
-        return true;
+        return delivered();
+    }
+
+    // Waits until the client's side has acknowledged every byte sent, so that they are in its socket
+    // before the test steps another frame. A wall-time wait: the kernel may hand loopback traffic to
+    // a thread of its own, which a loaded machine delays; 10 s is far past what that costs.
+    // False at once when the client has gone (the bytes go nowhere).
+    bool delivered(int timeoutMs = 10000) const
+    {
+        for (int waited = 0; waited < timeoutMs * 10; ++waited) {
+            tcp_info info{};
+            socklen_t size = sizeof(info);
+            if (::getsockopt(m_conn, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return false;
+            if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT) return false;
+            int unacknowledged = 0;
+            if (::ioctl(m_conn, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return true;
+            ::usleep(100);
+        }
+        return false;
     }
 
     // Reads until `count` bytes arrived, the peer closed, or `timeoutMs` passed.
-    std::string receive(size_t count, int timeoutMs = 3000)
+    std::string receive(size_t count, int timeoutMs = 10000)
     {
         std::string out;
         char chunk[4096];

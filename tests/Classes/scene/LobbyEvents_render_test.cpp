@@ -38,10 +38,8 @@
 #include "tests/Classes/dialog/upstar/UpstarSeed.h"
 #include "tests/peer/Peer.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -107,6 +105,7 @@ public:
     {
         std::string error;
         ASSERT_TRUE(peer.start(&error)) << error;
+        keepTimeWith(peer);
         GameUser* user = GameManager::getInstance()->getGameUser();
         QuorGameObjEnterServer server;
         server.entersrvid = 12;
@@ -116,17 +115,6 @@ public:
         user->clearEnterServers();
         user->addEnterServer(server);
         user->selectedServerId = 12;
-    }
-
-    template <class Pred> bool runUntil(Pred done, double seconds)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            director()->step(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
     }
 
     int count(const std::function<bool(engine::Node*)>& is) const

@@ -57,14 +57,8 @@ protected:
         return nullptr;
     }
 
-    // Steps frames of `dt` with a short real pause, so that the network thread's events arrive.
-    void stepReal(int count, float dt)
-    {
-        for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            director()->step(dt);
-        }
-    }
+    // Steps frames of `dt`, each after the network thread's events (a refused connect) have come.
+    void stepReal(int count, float dt) { stepFrames(count, dt); }
 };
 
 TEST_F(LoginFlowTest, WelcomePageHandsOverToTheLoginSceneAfterTwoSeconds)

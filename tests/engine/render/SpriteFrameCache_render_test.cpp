@@ -143,6 +143,27 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetDropsItsFramesButNotSpritesShowingThe
     EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetThatLostUnusedFramesIsReadAgainWhenAddedAgain)
+{
+    // As a screen does each time it opens after the lobby dropped the unused frames of the last one.
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("res/sheet.plist");
+    engine::SpriteFrame* held = cache->getSpriteFrameByName("red.png");
+    ASSERT_NE(held, nullptr);
+    held->retain();
+    engine::Director::getInstance()->step(0);  // the frame drains the autorelease pool
+    cache->removeUnusedSpriteFrames();
+    EXPECT_EQ(cache->getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("red.png"), held) << "a frame in use stays";
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("res/sheet.plist"));
+    cache->addSpriteFramesWithFile("res/sheet.plist");
+    EXPECT_NE(cache->getSpriteFrameByName("turned.png"), nullptr) << "the sheet was not read again";
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("res/sheet.plist"));
+    ASSERT_NE(cache->getSpriteFrameByName("red.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("red.png")->getTexture(), held->getTexture());
+    held->release();
+}
+
 TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndSayWhy)
 {
     engine::FileUtils* fu = engine::FileUtils::getInstance();

@@ -48,7 +48,7 @@ protected:
     {
         engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
         dispatcher->handleTouch(engine::EventTouch::EventCode::Began, 0, at);
-        director()->step(1.0f / 60);
+        testClock.step(1.0f / 60);
         dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, at);
         runFor(0.05);
     }

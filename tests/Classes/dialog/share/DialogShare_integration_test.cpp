@@ -50,7 +50,7 @@ TEST_F(ShareRoadTest, ATargetPressClosesThePickerASecondLaterAndSendsNothing)
     dispatcher->handleTouch(engine::EventTouch::EventCode::Ended, 0, centre);
 
     // 58 frames of 1/60 s: not yet a second.
-    for (int frame = 0; frame < 58; ++frame) director()->step(1.0f / 60);
+    for (int frame = 0; frame < 58; ++frame) testClock.step(1.0f / 60);
     EXPECT_EQ(share->getParent(), lobby->getDialogLayer());
     ASSERT_TRUE(runUntil([&] { return lobby->getDialogLayer()->getChildrenCount() == 0; }, 5));
     runUntil([] { return false; }, 0.5);
