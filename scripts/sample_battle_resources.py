@@ -5,11 +5,6 @@ import json
 import struct
 import zlib
 
-BATTLE_TEXTS = {
-    12: "Leave the tutorial?", 181: "Attack", 182: "Defence", 183: "Health", 184: "Speed", 185: "Vision",
-    186: "Bullets", 187: "Reload", 189: "Crit", 190: "Dodge", 191: "Regen", 194: "Gold", 195: "Exp",
-    57: "Not enough bullets", 210: "Score", 259: "Loading", 268: "Exit", 375: "No bullets", 377: "Reviving",
-}
 
 # The result dialog's frames.
 RESULT_FRAMES = ["fight_rlt_%d.png" % n for n in (0, 1, 2, 3, 4, 6, 8, 9)] + \
@@ -117,10 +112,9 @@ def map_scene(map_id, width, height):
     return {"format": "scene-file", "version": 1, "root": {"size": [width, height], "children": children}}
 
 
-def write_battle(write, png, encode_png, fill_panel, colour, sheet, texts, sheets, sizes):
-    """Adds the battle's texts, sheets and frame sizes to the tables the caller writes, and writes the
+def write_battle(write, png, encode_png, fill_panel, colour, sheet, sheets, sizes):
+    """Adds the battle's sheets and frame sizes to the tables the caller writes, and writes the
     battle's own pictures and maps through the caller's helpers."""
-    texts.update(BATTLE_TEXTS)
     sizes.update(BATTLE_SIZES)
     sheets.update(BATTLE_SHEETS)
     sheets["res/role_res"] = list(sheets.get("res/role_res", [])) + ROLE_FRAMES
