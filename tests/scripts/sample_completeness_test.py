@@ -110,7 +110,7 @@ def peer_values(field, files=None):
 
 def data_pictures():
     """Pictures the screens load by the peer's data: the sprites' portraits, heads and fighter sheets,
-    their skills' icons, the articles', tasks', chests' and top-up offers' pictures."""
+    their skills' icons, and every picture a record names (articles, grades, tasks, chests, offers)."""
     wanted = {}
     sprites = peer_values("spiriteid", {"rsp_spirit.txt"})
     for s in sprites:
@@ -119,10 +119,10 @@ def data_pictures():
     for field in ("activeskill1", "activeskill2"):
         for k in peer_values(field, {"rsp_spirit.txt"}):
             wanted["skill%s.png" % k] = wanted["fskill%s.png" % k] = "skill %s (rsp_spirit.txt)" % k
-    for file, field in (("rsp_articles.txt", "icon"), ("rsp_my_task.txt", "icon"), ("rsp_charge_list.txt", "img")):
-        for icon in peer_values(field, {file}):
-            if icon:
-                wanted[icon + ".png"] = "%s %s" % (file, field)
+    for field in ("icon", "img"):
+        for icon in peer_values(field):
+            if icon and not icon.isdigit():
+                wanted[icon + ".png"] = "a picture named by the peer's data (%s)" % field
     return wanted
 
 

@@ -119,7 +119,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     FightEnterLayer* loading = layer->getLoadingScreen();
     ASSERT_NE(loading, nullptr);
     const int entries = static_cast<int>(loading->getResourceList().size() + loading->getParticleList().size());
-    EXPECT_EQ(entries, 2 + 4 + 1) << "map 101 is 2 x 2 tiles; the own skill's bolt";
+    EXPECT_EQ(entries, 2 + 4 + 4) << "map 101 is 2 x 2 tiles; the bolts of the two skills of both sprites";
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
         director()->step(1.0f / 60);

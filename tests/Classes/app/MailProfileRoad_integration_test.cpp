@@ -182,7 +182,7 @@ TEST_F(MailProfileRoadTest, TakeAllThenDeleteAll)
     tap(box->getTakeAllButton());
     ASSERT_TRUE(waitForMailReplies(1));
     EXPECT_EQ(own()->gold, 1300) << "the pushed balance";
-    EXPECT_EQ(held(kStone), 5);
+    EXPECT_EQ(held(kStone), 6 + 5) << "the peer's player holds six";
     EXPECT_EQ(held(kRenameCard), 1);
     PlayerMailManager* mails = PlayerMailManager::getInstance();
     ASSERT_EQ(mails->getMailCount(), 4);

@@ -11,6 +11,7 @@
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjSevenItem.h"
+#include "data/QuorGameObjUser.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/reward/DialogCDKey.h"
