@@ -298,9 +298,9 @@ TEST_F(BattleTest, APromotionADemotionAndAnUnchangedGradeEachShowTheirResultPage
         int rows;
     };
     const Case cases[] = {
-        {"", "Silver", "Gold", false, 2},
-        {"demotion", "Gold", "Silver", false, 2},
-        {"unchanged", "Gold", "Gold", true, 2},
+        {"", "Silver", "Gold", false, 5},
+        {"demotion", "Gold", "Silver", false, 5},
+        {"unchanged", "Gold", "Gold", true, 5},
     };
     std::string error;
     ASSERT_TRUE(peer.setBattleScript("@ 300 qv.rsp_fight_result\n", &error)) << error;
