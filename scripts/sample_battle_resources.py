@@ -5,11 +5,6 @@ import json
 import struct
 import zlib
 
-BATTLE_TEXTS = {
-    12: "Leave the tutorial?", 181: "Attack", 182: "Defence", 183: "Health", 184: "Speed", 185: "Vision",
-    186: "Bullets", 187: "Reload", 189: "Crit", 190: "Dodge", 191: "Regen", 194: "Gold", 195: "Exp",
-    57: "Not enough bullets", 210: "Score", 259: "Loading", 268: "Exit", 375: "No bullets", 377: "Reviving",
-}
 
 # The result dialog's frames.
 RESULT_FRAMES = ["fight_rlt_%d.png" % n for n in (0, 1, 2, 3, 4, 6, 8, 9)] + \
@@ -28,7 +23,9 @@ BATTLE_SHEETS = {
                       "fight_arr1.png", "fight_rank1.png", "fight_rank2.png", "fight_rank3.png", "teamSign0.png",
                       "teamSign1.png", "teamSign2.png", "teamSign3.png"],
     "res/fight_rlt_res": RESULT_FRAMES,
-    "res/skill_res": ["skill_btn_bg.png", "skill_btn_cd.png", "fskill101.png", "fskill102.png", "fskill103.png"],
+    "res/skill_res": ["skill_btn_bg.png", "skill_btn_cd.png", "fskill101.png", "fskill102.png", "fskill103.png"] +
+    # The buttons' icons of the sample sprites' two skills (the peer's sprite table).
+    ["fskill%d.png" % ((fighter - 1000) * 100000 + 101 + k) for fighter in range(1001, 1006) for k in range(2)],
     "effect/nightComeEff": ["nightComeEff0.png"],
     "effect/dayComeEff": ["dayComeEff0.png"],
 }
@@ -55,6 +52,7 @@ BATTLE_SIZES = {
     "fight_water.png": (48, 48), "fskill101.png": (80, 80), "fskill102.png": (80, 80), "fskill103.png": (80, 80), "role1002.png": (96, 96), "role1003.png": (96, 96), "role1004.png": (96, 96),
     "role1005.png": (96, 96),
 }
+BATTLE_SIZES.update({name: (80, 80) for name in BATTLE_SHEETS["res/skill_res"] if name.startswith("fskill")})
 ROLE_FRAMES = ["role1002.png", "role1003.png", "role1004.png", "role1005.png"]
 BATTLE_FILES = {
     "other/change_probg.png": (600, 40), "other/change_pro.png": (590, 30), "other/fight_bulletbg.png": (44, 44),
@@ -117,10 +115,9 @@ def map_scene(map_id, width, height):
     return {"format": "scene-file", "version": 1, "root": {"size": [width, height], "children": children}}
 
 
-def write_battle(write, png, encode_png, fill_panel, colour, sheet, texts, sheets, sizes):
-    """Adds the battle's texts, sheets and frame sizes to the tables the caller writes, and writes the
+def write_battle(write, png, encode_png, fill_panel, colour, sheet, sheets, sizes):
+    """Adds the battle's sheets and frame sizes to the tables the caller writes, and writes the
     battle's own pictures and maps through the caller's helpers."""
-    texts.update(BATTLE_TEXTS)
     sizes.update(BATTLE_SIZES)
     sheets.update(BATTLE_SHEETS)
     sheets["res/role_res"] = list(sheets.get("res/role_res", [])) + ROLE_FRAMES

@@ -10,7 +10,7 @@ FRAME_SIZES = {"fight_blood_shu.png": (2, 10), "fight_protecteff.png": (110, 110
                "fight_glory2.png": (20, 20), "fight_glory3.png": (20, 20), "teamSign1.png": (20, 20),
                "teamSign2.png": (20, 20), "teamSign3.png": (20, 20)}
 FILES = {"role/shadow.png": (60, 20), "role/arrow.png": (24, 24)}
-EXTRA_FIGHTERS = {1002: (220, 90, 160), 1004: (200, 200, 90)}
+EXTRA_FIGHTERS = {1002: (220, 90, 160), 1004: (200, 200, 90), 1005: (130, 90, 200)}
 # Effect name -> (look, colour).
 EFFECTS = {
     "siwang": ("burst", (200, 200, 200)), "role_1006_move1": ("trail", (120, 120, 255)),

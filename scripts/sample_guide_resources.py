@@ -1,16 +1,8 @@
-"""Placeholder resources of the tutorial battle for make_sample_resources: its texts, the four picture
+"""Placeholder resources of the tutorial battle for make_sample_resources: the four picture
 pop-ups, the marker and the guide line's dot, the particles of its props and water drops, and the icon of
 its skill."""
 import sample_fighters
 
-# Short enough for one line of the 350-point bubbles (and for the hints beside the window's edge).
-GUIDE_TEXTS = {
-    269: "Walk to the marker", 270: "This is you", 271: "Drag on the left to walk",
-    272: "Walk over the prop", 273: "Speed prop", 399: "One more prop", 400: "Vision prop",
-    278: "Collect the drops", 279: "Drops give points", 274: "Defeat your rival",
-    275: "Tap to shoot", 276: "Second skill", 277: "Your rival",
-    280: "Well done: you finished the tutorial. Now for a real battle!", 398: "Tap anywhere to go on",
-}
 GUIDE_PICTURES = {
     0: ("PROPS LIE ON THE MAP", (70, 110, 160)), 1: ("NIGHT HIDES WHO IS FAR", (50, 50, 110)),
     2: ("WATER DROPS GIVE POINTS", (40, 120, 150)), 3: ("AIM AND SHOOT", (150, 80, 60)),
@@ -24,10 +16,9 @@ GUIDE_SKILL_ICON = "fskill1100101.png"
 GUIDE_SKILL_CARD = "skill1100101.png"
 
 
-def write_guide(write, png, colour, texts, sheets, sizes):
+def write_guide(write, png, colour, sheets, sizes):
     """Adds the tutorial's texts and skill icon to the tables the caller writes, and writes its pictures
     and particles through the caller's helpers."""
-    texts.update(GUIDE_TEXTS)
     sheets["res/skill_res"] = list(sheets.get("res/skill_res", [])) + [GUIDE_SKILL_ICON]
     sizes[GUIDE_SKILL_ICON] = (80, 80)
     sheets["res/icon_res"] = list(sheets.get("res/icon_res", [])) + [GUIDE_SKILL_CARD]

@@ -1,19 +1,9 @@
-"""Placeholder resources of the help for make_sample_resources: its texts, its frames on the top-up
+"""Placeholder resources of the help for make_sample_resources: its frames on the top-up
 sheet it loads, its three page pictures, the props' icons and the props' table in "data/localdata.db"
 (which the login copies to the writable folder). Not the game's art."""
 import os
 import sqlite3
 
-# 159 and 160 are also the team room's texts; the table has one text per id.
-HELP_TEXTS = {
-    317: "Help", 319: "Drops",
-    324: "Gold, diamonds", 325: "Battle modes", 326: "Your sprite",
-    327: "Start a match", 328: "Tasks, rankings", 329: "Friends, chat",
-    330: "Drag here to walk", 331: "Tap a skill", 332: "Fog hides who is far",
-    333: "Props lie on the map", 334: "Walk over a prop to take it: its power lasts a few seconds",
-    335: "Water drops give points", 336: "The team with most points wins",
-    339: "Tap here to go back",
-}
 HELP_FRAMES = ["help_arrow.png", "help_page0.png", "help_page1.png"]
 HELP_SIZES = {"help_arrow.png": (60, 100), "help_page0.png": (40, 40), "help_page1.png": (40, 40)}
 HELP_PAGES = {"other/help_desc%d.png" % n: (960, 580) for n in range(3)}
@@ -32,9 +22,8 @@ PROPS = [
 PROP_ICONS = ["%s.png" % p[4] for p in PROPS]
 
 
-def write_help(texts, sheets, sizes, files):
-    """Adds the help's texts, frames, icons and pictures to the tables the caller writes."""
-    texts.update(HELP_TEXTS)
+def write_help(sheets, sizes, files):
+    """Adds the help's frames, icons and pictures to the tables the caller writes."""
     sheets["res/charge_res"] = list(sheets.get("res/charge_res", [])) + HELP_FRAMES
     sizes.update(HELP_SIZES)
     sheets["res/icon_res"] = list(sheets.get("res/icon_res", [])) + PROP_ICONS

@@ -1,14 +1,6 @@
-"""Placeholder texts and panels of the mailbox, the mail reader, the profile and its head and name
+"""Placeholder panels of the mailbox, the mail reader, the profile and its head and name
 choices for make_sample_resources. Not the game's art."""
 
-TEXTS = {
-    46: "Enter a name", 95: "From", 96: "Title", 97: "Message", 98: "Items", 101: "Change account? You go back to the login screen.",
-    120: "Player", 121: "Matches", 122: "Season boxes", 125: "Games", 126: "Team games", 127: "Sprites",
-    128: "Wins", 129: "Team wins", 130: "Account", 131: "Nickname", 132: "Head", 133: "Choose your nickname",
-    134: "Type a name", 136: "Pick a head you own", 137: "This head is locked", 250: "Delete", 251: "Take",
-    253: "Nothing to take", 256: "Rename cards:", 257: " is needed to rename", 340: "Team grade",
-    341: "Grade", 342: "Season box", 343: "Team box", 403: "A name has no spaces",
-}
 FRAMES = {
     "res/comm_res": ["comm_img_4.png", "comm_img_6.png", "comm_img_7.png", "comm_img_8.png", "comm_img_9.png",
                      "comm_img_11.png", "comm_img_18.png", "comm_img_19.png", "comm_img_35.png"],
@@ -36,10 +28,8 @@ CAPS = {"comm_img_35.png": 20, "comm_img_4.png": 50, "comm_img_7.png": 135, "com
 FILES = {"other/dicen.png": (64, 60)}
 
 
-def extend(texts, sheets, sizes, caps, files):
-    """Adds the texts, frames and files to make_sample_resources' tables before they are written."""
-    for key, text in TEXTS.items():
-        texts.setdefault(key, text)
+def extend(sheets, sizes, caps, files):
+    """Adds the frames and files to make_sample_resources' tables before they are written."""
     for base, frames in FRAMES.items():
         sheets[base] = list(sheets.get(base, [])) + [f for f in frames if f not in sheets.get(base, [])]
     sizes.update(SIZES)

@@ -1,11 +1,6 @@
 """Placeholder resources of the rankings, the tasks and the help for make_sample_resources: their
 frames in the lobby's common sheets (the left tabs also in the common sheet, at the shop's size), their sizes and their texts."""
 
-RANK_TEXTS = {
-    13: "Grade", 203: "Place", 207: "Grade ranking", 235: "Not ranked", 236: "Avatar", 237: "Name",
-    238: "Stars", 254: "Ranking", 281: "Star ranking", 340: "Fog ranking", 141: "Stars", 255: "Sprite",
-    404: "Activity", 405: "Done: ", 406: "Not in this version",
-}
 RANK_FRAMES = ["rank_img_0.png", "comm_img_28.png", "comm_img_29.png", "comm_img_48.png", "comm_img_49.png",
                "comm_img_43.png", "comm_img_52.png", "comm_img_10.png", "fight_rlt_r1.png", "fight_rlt_r2.png",
                "fight_rlt_r3.png", "head1002.png"]
@@ -36,9 +31,8 @@ TASK_SIZES = {
 DIGIT_STRIPS = {"other/task_num_0.png": (255, 220, 120), "other/task_num_1.png": (120, 220, 255)}
 
 
-def write_rank(texts, sheets, sizes, files):
-    """Adds the screens' texts, frames and sizes to the tables the caller writes."""
-    texts.update(RANK_TEXTS)
+def write_rank(sheets, sizes, files):
+    """Adds the screens' frames and sizes to the tables the caller writes."""
     sizes.update(RANK_SIZES)
     sheets["res/comm_res"] = list(sheets.get("res/comm_res", [])) + RANK_FRAMES
     sizes.update(TASK_SIZES)

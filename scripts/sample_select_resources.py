@@ -1,14 +1,6 @@
 """Placeholder resources of the pre-battle sprite choices for make_sample_resources: their frames in
 the lobby's common sheets, the skill icons of fighters 1001 to 1005, the free mark and the texts."""
 
-SELECT_TEXTS = {
-    8: "Enter", 99: "Pick a sprite you own or may use free", 139: "Choose your sprite",
-    211: "Metal", 212: "Wood", 213: "Water", 214: "Fire", 215: "Earth", 216: "Wind", 239: "Mastery: ",
-    223: "Lock", 224: "Unlock", 265: "Pick your sprite", 266: "Then enter the battle",
-    344: "Duel", 345: "Brawl", 346: "Free for all", 347: "Team battle", 348: "Tutorial",
-    368: "Trio battle", 369: "Team battle", 370: "Trio arena", 371: "Five arena", 372: "Trio cup",
-    373: "Five cup", 374: "Battle in", 394: "Team cup",
-}
 SELECT_FRAMES = ["select_img_0.png", "select_img_1.png", "select_img_2.png", "select_img_3.png",
                  "select_img_4.png", "select_img_5.png", "select_img_7.png", "select_img_8.png",
                  "select_img_9.png", "select_img_10.png", "select_img_11.png", "selectold_img_1.png",
@@ -25,9 +17,8 @@ SELECT_SIZES = {
 SELECT_FILES = {"role/freesign_1.png": (40, 40)}
 
 
-def write_select(texts, sheets, sizes, files):
-    """Adds the choices' texts, frames, sizes and files to the tables the caller writes."""
-    texts.update(SELECT_TEXTS)
+def write_select(sheets, sizes, files):
+    """Adds the choices' frames, sizes and files to the tables the caller writes."""
     sizes.update(SELECT_SIZES)
     for name in SKILL_FRAMES:
         sizes[name] = (64, 64)

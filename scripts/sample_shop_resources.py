@@ -1,15 +1,6 @@
-"""Placeholder pictures and texts of the shop, the purchase pop-up, the sprite information, the top-up
+"""Placeholder pictures of the shop, the purchase pop-up, the sprite information, the top-up
 list and the first top-up promotion for make_sample_resources. Not the game's art."""
 
-TEXTS = {
-    70: "Bought", 71: "The purchase failed", 87: "Not enough gold", 88: "Not enough diamonds",
-    138: "Offers", 139: "Sprites", 140: "Skins", 141: "Props", 142: "Colours", 143: "Other",
-    151: "/", 152: "Owned", 153: "Buy", 181: "Health", 182: "Regen", 183: "Attack", 184: "Defence",
-    185: "Sight", 217: "Price:", 218: "Quantity:", 219: "Today's offer: buy once a day",
-    220: "Today's offer is taken", 234: "Element", 211: "None", 212: "Fire", 213: "Water", 214: "Wood",
-    228: "no element", 229: "strong on wood", 230: "strong on fire", 231: "strong on water",
-    300: "Test builds take no payments", 359: "First top-up",
-}
 SHEETS = {
     "res/shop_res": ["shop_img_0.png", "shop_img_1.png", "shop_img_3.png", "shop_img_4.png", "comm_img_28.png",
                      "comm_img_29.png", "comm_img_31.png", "prop_speed.png", "prop_shield.png"],
@@ -41,10 +32,8 @@ SIZES = {
 FILES = {"role/freesign_1.png": (60, 60), "comm/back_n.png": (50, 50)}
 
 
-def write_shop(write, png, colour, texts, sheets, sizes):
-    """Adds the screens' texts, sheets and frame sizes to the caller's tables and writes their files."""
-    for key, text in TEXTS.items():
-        texts.setdefault(key, text)
+def write_shop(write, png, colour, sheets, sizes):
+    """Adds the screens' sheets and frame sizes to the caller's tables and writes their files."""
     sheets.update(SHEETS)
     sheets["res/comm_res"] = list(sheets.get("res/comm_res", [])) + COMMON
     sheets["res/role_res"] = list(sheets.get("res/role_res", [])) + ROLE

@@ -2,13 +2,6 @@
 frames in the common sheets (the screens load no sheet of their own), the frame sizes their layouts
 need, the left caps of the nine-slice pictures and the texts they show."""
 
-TEXTS = {
-    59: "Add", 61: "Friends", 62: "Delete", 63: "Delete the friend", 64: "Add a friend",
-    73: "A player id has six digits", 78: "Enter a player id", 91: "Request sent", 92: "Chat with", 93: "",
-    94: "Say something", 154: "Accept", 155: "Refuse", 156: "Send", 303: "Ask", 304: "to be your friend?",
-    350: "Nearby", 351: "Type a message first", 366: "Join", 367: "You are in a team room already",
-    376: "Already your friend",
-}
 COMMON = ["comm_img_4.png", "comm_img_5.png", "comm_img_8.png", "comm_img_19.png", "comm_img_37.png",
           "comm_img_38.png", "comm_img_41.png", "comm_img_42.png", "comm_img_43.png", "comm_img_44.png",
           "comm_img_45.png", "friend_staus1.png", "friend_staus3.png", "friend_img_x.png", "friend_img_g.png",
@@ -45,9 +38,7 @@ CAPS = {"comm_img_5.png": 100, "comm_img_4.png": 50, "comm_img_37.png": 55, "com
         "chat_rightbg.png": 20}
 
 
-def add(texts, sheets, sizes, caps):
-    for key, text in TEXTS.items():
-        texts.setdefault(key, text)
+def add(sheets, sizes, caps):
     sheets["res/comm_res"] += [f for f in COMMON if f not in sheets["res/comm_res"]]
     sheets["res/comm1_res"] += [f for f in CHAT if f not in sheets["res/comm1_res"]]
     for table, mine in ((sizes, SIZES), (caps, CAPS)):

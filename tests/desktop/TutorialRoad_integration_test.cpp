@@ -2,15 +2,18 @@
 // the tutorial form of the sprite choice in the lobby, its two masks are tapped (the sprite, then the enter button),
 // and the battle it pushes runs on the hall's own tables (sprite 1001 with its water bolt, the opponent's sprite, the
 // effects); it is played through with the stick, the skill button and taps on the pictures, sends no
-// battle request, and its final box returns to the lobby, which then shows its first-game guide.
+// battle request, and its final box returns to the lobby, which then shows its first-game guide on a
+// mode that the player's level has open: pressing it opens that mode's team room.
 #include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "Widget/DialogCommon.h"
 #include "Widget/DialogGuideLayer.h"
+#include "core/GameComm.h"
 #include "data/GameFightManager.h"
 #include "data/PlayerGuideManager.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/DesktopTutorial.h"
+#include "dialog/team/SceneDialogTeam.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "fight/FightConsole.h"
@@ -104,7 +107,7 @@ protected:
     FightGuideHandler* guide = nullptr;
 };
 
-TEST_F(TutorialRoadTest, TheTutorialPlaysOnTheHallsTablesSendsNothingAndItsBoxReturnsToTheLobby)
+TEST_F(TutorialRoadTest, TheTutorialPlaysOnTheHallsTablesSendsNothingAndItsBoxReturnsToTheLobbyOnAnOpenMode)
 {
     const size_t requestsBefore = peer.requests("qv.req_move").size() + peer.requests("qv.req_skill").size();
     // The tutorial sprite choice: its mask on the first sprite, then on the enter button.
@@ -193,6 +196,21 @@ TEST_F(TutorialRoadTest, TheTutorialPlaysOnTheHallsTablesSendsNothingAndItsBoxRe
     for (engine::Node* child : lobby->getDialogLayer()->getChildren())
         mask |= dynamic_cast<DialogGuideLayer*>(child) != nullptr;
     EXPECT_TRUE(mask) << "no first-game guide after the tutorial";
+
+    // Its target, the team mode of five, is open at the tutorial player's level: the press opens the
+    // mode's team room rather than the level lock's toast.
+    ASSERT_TRUE(GameComm::canEnterMode(61)) << "the guide points at a mode the player's level has locked";
+    const size_t roomsAsked = peer.requests("qv.req_opt_teamroom").size();
+    ASSERT_TRUE(tapMask());
+    EXPECT_TRUE(runUntil(
+        [&] {
+            for (engine::Node* child : lobby->getDialogLayer()->getChildren())
+                if (dynamic_cast<SceneDialogTeam*>(child)) return true;
+            return false;
+        },
+        10))
+        << "the guide's press opened no team room";
+    EXPECT_EQ(peer.requests("qv.req_opt_teamroom").size(), roomsAsked + 1);
 }
 
 }  // namespace

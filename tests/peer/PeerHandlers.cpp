@@ -12,6 +12,7 @@
 #include "tests/peer/PeerTaskHandlers.h"
 #include "tests/peer/PeerTeamHandlers.h"
 #include "tests/peer/PeerUpstarHandlers.h"
+#include "tests/peer/PeerWallet.h"
 
 namespace qvpeer {
 
@@ -58,9 +59,11 @@ void addBuiltInHandlers(std::map<std::string, PeerHandler>& handlers)
     addTaskHandlers(handlers);
     addRankHandlers(handlers);
     addRejoinHandlers(handlers);
-    addProfileHandlers(handlers);
-    addShopHandlers(handlers);
-    addRewardHandlers(handlers);
+    // Shop, mails and gift codes spend and grant from one balance.
+    auto wallet = std::make_shared<PeerWallet>();
+    addProfileHandlers(handlers, wallet);
+    addShopHandlers(handlers, wallet);
+    addRewardHandlers(handlers, wallet);
     addSocialHandlers(handlers);
     addTeamHandlers(handlers);
 }

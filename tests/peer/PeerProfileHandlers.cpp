@@ -2,6 +2,7 @@
 #include "tests/peer/PeerProfileHandlers.h"
 
 #include "tests/peer/PeerFields.h"
+#include "tests/peer/PeerWallet.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/text_format.h>
@@ -31,6 +32,7 @@ struct ProfileState {
     std::vector<std::unique_ptr<Message>> mails;  // qv.obj_mail
     std::map<int, Held> held;                     // item id -> its record
     std::set<int> heads;                          // owned head ids
+    std::shared_ptr<PeerWallet> wallet;           // gold and diamonds
 };
 
 const FieldDescriptor* repeatedMessageField(const Message& msg, const char* name)
@@ -69,6 +71,7 @@ template <class F> void readScript(PeerExchange& exchange, const std::string& ty
 void load(PeerExchange& exchange, ProfileState& state)
 {
     state.loaded = true;
+    state.wallet->load(exchange);
     readScript(exchange, "qv.rsp_mail", [&](const Message& box) {
         state.userId = fieldInt(box, "userid");
         forEach(box, "mails", [&](const Message& mail) {
@@ -94,20 +97,32 @@ Message* answer(PeerExchange& exchange, const std::string& type, const std::stri
     return msg;
 }
 
-// Pushes the held records of `items` as they now stand.
+// Pushes the held records of `items` as they now stand, and the profile's balance when gold or
+// diamonds are among them.
 void pushHeld(PeerExchange& exchange, const ProfileState& state, const std::set<int>& items)
 {
     std::string text = "userid: " + std::to_string(state.userId);
+    bool articles = false, balance = false;
     for (int id : items) {
-        const Held& h = state.held.at(id);
-        text += " articles { index: " + std::to_string(h.index) + " itemid: " + std::to_string(id) +
-                " itemcount: " + std::to_string(h.count) + " }";
+        const auto h = state.held.find(id);
+        if (h == state.held.end()) {
+            balance = true;
+            continue;
+        }
+        articles = true;
+        text += " articles { index: " + std::to_string(h->second.index) + " itemid: " + std::to_string(id) +
+                " itemcount: " + std::to_string(h->second.count) + " }";
     }
-    answer(exchange, "qv.rsp_my_articles", text);
+    if (balance) state.wallet->pushBalance(exchange);
+    if (articles) answer(exchange, "qv.rsp_my_articles", text);
 }
 
 void give(ProfileState& state, int id, int count, std::set<int>* changed)
 {
+    if (state.wallet->credit(id, count)) {
+        changed->insert(id);
+        return;
+    }
     auto it = state.held.find(id);
     if (it == state.held.end()) {
         int index = 1;
@@ -214,9 +229,10 @@ void changeHead(PeerExchange& exchange, ProfileState& state)
 
 }  // namespace
 
-void addProfileHandlers(std::map<std::string, PeerHandler>& handlers)
+void addProfileHandlers(std::map<std::string, PeerHandler>& handlers, std::shared_ptr<PeerWallet> wallet)
 {
     auto state = std::make_shared<ProfileState>();
+    state->wallet = std::move(wallet);
     handlers["qv.req_opt_mail"] = [state](PeerExchange& exchange) { optMail(exchange, *state); };
     handlers["qv.req_change_nick"] = [state](PeerExchange& exchange) { changeNick(exchange, *state); };
     handlers["qv.req_change_head"] = [state](PeerExchange& exchange) { changeHead(exchange, *state); };

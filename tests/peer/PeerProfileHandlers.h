@@ -3,7 +3,8 @@
 // when the first of these requests arrives; the peer keeps them from then on.
 //
 // - req_opt_mail: 1 deletes every mail, 2 one mail, 3 takes one mail's attachments, 4 those of every
-//   mail. A take pushes the items held as they now stand (rsp_my_articles), then answers with the
+//   mail. A take pushes the items held as they now stand (rsp_my_articles; gold and diamonds go to
+//   the shared wallet and push the profile's new balance, obj_user), then answers with the
 //   mails emptied of their attachments; deletions answer with the mails marked 1 or 2. An unknown mail
 //   or a take without attachments answers with result 1 and a tip.
 // - req_change_nick: needs a rename card (840002), spent by the change (pushed as rsp_my_articles);
@@ -12,8 +13,10 @@
 #pragma once
 
 #include "tests/peer/Peer.h"
+#include "tests/peer/PeerWallet.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace qvpeer {
@@ -25,6 +28,6 @@ constexpr int kNickTaken = 2;
 extern const char* const kTakenNames[2];
 
 // Adds the mailbox, nickname and head handlers to `handlers`.
-void addProfileHandlers(std::map<std::string, PeerHandler>& handlers);
+void addProfileHandlers(std::map<std::string, PeerHandler>& handlers, std::shared_ptr<PeerWallet> wallet);
 
 }  // namespace qvpeer

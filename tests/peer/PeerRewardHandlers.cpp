@@ -2,10 +2,12 @@
 #include "tests/peer/PeerRewardHandlers.h"
 
 #include "tests/peer/PeerFields.h"
+#include "tests/peer/PeerWallet.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/text_format.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -27,10 +29,15 @@ struct RewardState {
     bool todayTaken = true;
     // The seven-day calendar as scripted, its statuses updated by takes.
     std::unique_ptr<Message> seven;
-    // Gift codes: code -> items as text; the codes already granted.
+    // Gift codes: code -> items as text; refused codes -> their tip; the codes already granted.
     bool codesLoaded = false;
     std::map<std::string, std::string> codes;
+    std::map<std::string, std::string> refusals;
+    std::map<std::string, std::map<int, long long>> grants;
     std::set<std::string> used;
+    std::shared_ptr<PeerWallet> wallet;
+    // The level gift: the scripted one until it is taken, then the next, not yet takeable.
+    bool levelGiftTaken = false;
 };
 
 // The scripted message `type`, taken back out of the answer.
@@ -106,12 +113,20 @@ void loadCodes(RewardState& state)
         std::istringstream words(line);
         std::string code, item, items;
         words >> code;
+        if (code.empty()) continue;
+        words >> std::ws;
+        if (words.peek() == '!') {
+            words.get();
+            std::getline(words, state.refusals[code]);
+            continue;
+        }
         while (words >> item) {
             const size_t colon = item.find(':');
             if (colon == std::string::npos) continue;
             items += " items { itemid: " + item.substr(0, colon) + " itemcount: " + item.substr(colon + 1) + " }";
+            state.grants[code][std::atoi(item.substr(0, colon).c_str())] += std::atoll(item.substr(colon + 1).c_str());
         }
-        if (!code.empty()) state.codes[code] = items;
+        state.codes[code] = items;
     }
 }
 
@@ -120,17 +135,61 @@ void redeem(PeerExchange& exchange, RewardState& state)
     if (!state.codesLoaded) loadCodes(state);
     const std::string code = fieldText(exchange.request(), "cdkey");
     const std::string head = "userid: " + fieldText(exchange.request(), "userid");
+    // A server tells why it refuses a code in a common tip, ahead of the refusal.
+    auto refuse = [&](const std::string& tip) {
+        answer(exchange, "qv.rsp_commtip", "tip: " + quoted(tip));
+        answer(exchange, "qv.rsp_cdkey_award", head + " result: false");
+    };
+    const auto refused = state.refusals.find(code);
+    if (refused != state.refusals.end()) return refuse(refused->second);
     const auto known = state.codes.find(code);
-    if (known == state.codes.end() || !state.used.insert(code).second)
-        return answer(exchange, "qv.rsp_cdkey_award", head + " result: false");
+    if (known == state.codes.end()) return refuse("Unknown gift code");
+    if (!state.used.insert(code).second) return refuse("This gift code was used already");
+    state.wallet->load(exchange);
+    bool balance = false;
+    for (const auto& grant : state.grants[code]) balance = state.wallet->credit(grant.first, grant.second) || balance;
+    if (balance) state.wallet->pushBalance(exchange);
     answer(exchange, "qv.rsp_cdkey_award", head + " result: true" + known->second);
+}
+
+// The level gift on offer: the script's, or after a take the level-5 gift, not takeable yet.
+void levelGift(PeerExchange& exchange, RewardState& state)
+{
+    if (!state.levelGiftTaken) {
+        exchange.reply("qv.rsp_level_award");
+        return;
+    }
+    answer(exchange, "qv.rsp_level_award",
+           "userid: " + fieldText(exchange.request(), "userid") +
+               " awardname: \"5\" status: 0 award { itemid: 800001 itemcount: 300 }");
+}
+
+// Takes the scripted gift once: its gold and diamonds go to the wallet (the new balance pushed), the
+// answer follows, then the next gift on offer.
+void takeLevelGift(PeerExchange& exchange, RewardState& state)
+{
+    std::unique_ptr<Message> gift = state.levelGiftTaken ? nullptr : script(exchange, "qv.rsp_level_award");
+    if (!gift || fieldInt(*gift, "status") != 1) return answer(exchange, "qv.rsp_take_level_award", "result: false");
+    state.levelGiftTaken = true;
+    state.wallet->load(exchange);
+    bool balance = false;
+    const google::protobuf::FieldDescriptor* awards = gift->GetDescriptor()->FindFieldByName("award");
+    for (int i = 0; i < gift->GetReflection()->FieldSize(*gift, awards); ++i) {
+        const Message& item = gift->GetReflection()->GetRepeatedMessage(*gift, awards, i);
+        balance =
+            state.wallet->credit(static_cast<int>(fieldInt(item, "itemid")), fieldInt(item, "itemcount")) || balance;
+    }
+    if (balance) state.wallet->pushBalance(exchange);
+    answer(exchange, "qv.rsp_take_level_award", "result: true");
+    levelGift(exchange, state);
 }
 
 }  // namespace
 
-void addRewardHandlers(std::map<std::string, PeerHandler>& handlers)
+void addRewardHandlers(std::map<std::string, PeerHandler>& handlers, std::shared_ptr<PeerWallet> wallet)
 {
     auto state = std::make_shared<RewardState>();
+    state->wallet = std::move(wallet);
     auto locked = [state](void (*handle)(PeerExchange&, RewardState&)) {
         return [state, handle](PeerExchange& exchange) {
             std::lock_guard<std::mutex> hold(state->lock);
@@ -140,6 +199,8 @@ void addRewardHandlers(std::map<std::string, PeerHandler>& handlers)
     handlers["qv.req_checkin"] = locked(checkin);
     handlers["qv.req_take_seven_award"] = locked(takeSeven);
     handlers["qv.req_cdkey_award"] = locked(redeem);
+    handlers["qv.req_level_award"] = locked(levelGift);
+    handlers["qv.req_take_level_award"] = locked(takeLevelGift);
 }
 
 }  // namespace qvpeer

@@ -2,6 +2,7 @@
 #include "tests/peer/PeerShopHandlers.h"
 
 #include "tests/peer/PeerFields.h"
+#include "tests/peer/PeerWallet.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/text_format.h>
@@ -23,8 +24,7 @@ struct ShopItem {
 
 struct ShopState {
     bool loaded = false;
-    long long userId = 0;
-    long long gold = 0, money = 0;
+    std::shared_ptr<PeerWallet> wallet;
     std::map<int, ShopItem> items;            // by index
     std::map<int, std::pair<int, int>> held;  // article -> (index, count)
     std::map<int, int> spriteOfArticle;       // sprite articles
@@ -68,11 +68,7 @@ int spriteOfExtra(const std::string& bytes)
 void load(PeerExchange& exchange, ShopState& state)
 {
     state.loaded = true;
-    readScript(exchange, "qv.rsp_presence_hall", [&](const Message& hall) {
-        state.userId = fieldInt(hall, "user.userid");
-        state.gold = fieldInt(hall, "user.gold");
-        state.money = fieldInt(hall, "user.money");
-    });
+    state.wallet->load(exchange);
     readScript(exchange, "qv.rsp_shop", [&](const Message& shop) {
         forEach(shop, "items", [&](const Message& m) {
             ShopItem item;
@@ -136,12 +132,12 @@ void buy(PeerExchange& exchange, ShopState& state)
     const bool isSprite = sprite != state.spriteOfArticle.end();
     if (isSprite && state.sprites.count(sprite->second)) return refuse(5);
     const long long cost = count * shown(diamonds ? item.diamonds : item.gold, item.sale);
-    long long& balance = diamonds ? state.money : state.gold;
+    long long& balance = state.wallet->balance(diamonds);
     if (balance < cost) return refuse(1);
 
     balance -= cost;
-    const std::string user = "userid: " + std::to_string(state.userId);
-    answer(exchange, "qv.obj_user", user + (diamonds ? " money: " : " gold: ") + std::to_string(balance));
+    const std::string user = "userid: " + std::to_string(state.wallet->userId());
+    state.wallet->pushBalance(exchange);
     if (isSprite) {
         state.sprites[sprite->second] = 1;
         answer(exchange, "qv.rsp_my_spirite",
@@ -182,9 +178,10 @@ void order(PeerExchange& exchange, ShopState& state)
 
 }  // namespace
 
-void addShopHandlers(std::map<std::string, PeerHandler>& handlers)
+void addShopHandlers(std::map<std::string, PeerHandler>& handlers, std::shared_ptr<PeerWallet> wallet)
 {
     auto state = std::make_shared<ShopState>();
+    state->wallet = std::move(wallet);
     handlers["qv.req_buy_shopitem"] = [state](PeerExchange& exchange) { buy(exchange, *state); };
     handlers["qv.req_charge_order"] = [state](PeerExchange& exchange) { order(exchange, *state); };
 }

@@ -131,7 +131,23 @@ void ScreenCheck::expect(std::initializer_list<Figure> figures, float tolerance)
             check("width", f.size.width, r.size.width);
             check("height", f.size.height, r.size.height);
         }
+        if (m_checkDrawn) expectDrawnAsPlaced(f, r);
     }
+}
+
+void ScreenCheck::expectDrawnAsPlaced(const Figure& f, const engine::Rect& r) const
+{
+    const bool sized = f.size.width != 0 || f.size.height != 0;
+    // A point figure on a node without a box (an emitter) is drawn by what it emits, not by its box.
+    if (!sized && (r.size.width <= 0 || r.size.height <= 0)) return;
+    // A layout that puts an element partly past the window's edge allows that much of it outside.
+    float slack = 0.5f;
+    if (sized && f.centre.x != kAny && f.centre.y != kAny) {
+        const float left = f.centre.x - f.size.width / 2, right = f.centre.x + f.size.width / 2;
+        const float bottom = f.centre.y - f.size.height / 2, top = f.centre.y + f.size.height / 2;
+        slack = std::max({slack, -left + 0.5f, right - kWidth + 0.5f, -bottom + 0.5f, top - kHeight + 0.5f});
+    }
+    expectDrawn(f.what, f.node, slack);
 }
 
 void ScreenCheck::expectApart(const std::string& whatA, const engine::Node* a, const std::string& whatB,

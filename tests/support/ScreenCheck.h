@@ -64,8 +64,10 @@ public:
     // The node's rectangle on the window: its content box through every transform above it.
     static engine::Rect windowRect(const engine::Node* node);
 
-    // Checks each figure within `tolerance` points; a missing node fails with its name.
+    // Checks each figure within `tolerance` points; a missing node fails with its name. With
+    // checkDrawnToo(true), each figure's node must also be drawn (expectDrawn).
     void expect(std::initializer_list<Figure> figures, float tolerance = 1.0f) const;
+    void checkDrawnToo(bool on) { m_checkDrawn = on; }
     // Fails when the two elements' window rectangles overlap by more than `slack` points.
     void expectApart(const std::string& whatA, const engine::Node* a, const std::string& whatB, const engine::Node* b,
                      float slack = 0.5f) const;
@@ -86,7 +88,11 @@ public:
     std::string screenshot(const std::string& name) const;
 
 private:
+    // expectDrawn for a figure of expect(), within the window as far as the figure itself lies in it.
+    void expectDrawnAsPlaced(const Figure& f, const engine::Rect& windowBox) const;
+
     engine::GLViewOffscreen* m_view = nullptr;
+    bool m_checkDrawn = false;
 };
 
 }  // namespace testsupport

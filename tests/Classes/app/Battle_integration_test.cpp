@@ -121,7 +121,7 @@ TEST_F(BattleTest, FromTheLobbyThroughLoadingToTheMapAndTheResultBackToTheLobby)
     FightEnterLayer* loading = layer->getLoadingScreen();
     ASSERT_NE(loading, nullptr);
     const int entries = static_cast<int>(loading->getResourceList().size() + loading->getParticleList().size());
-    EXPECT_EQ(entries, 2 + 4 + 1) << "map 101 is 2 x 2 tiles; the own skill's bolt";
+    EXPECT_EQ(entries, 2 + 4 + 4) << "map 101 is 2 x 2 tiles; the bolts of the two skills of both sprites";
     int frames = 0, lastLoaded = loading->getLoadedCount();
     while (layer->getLoadingScreen() && frames < 600) {
         testClock.step(1.0f / 60);
@@ -336,9 +336,9 @@ TEST_F(BattleTest, APromotionADemotionAndAnUnchangedGradeEachShowTheirResultPage
         int rows;
     };
     const Case cases[] = {
-        {"", "Silver", "Gold", false, 2},
-        {"demotion", "Gold", "Silver", false, 2},
-        {"unchanged", "Gold", "Gold", true, 2},
+        {"", "Silver", "Gold", false, 5},
+        {"demotion", "Gold", "Silver", false, 5},
+        {"unchanged", "Gold", "Gold", true, 5},
     };
     std::string error;
     ASSERT_TRUE(peer.setBattleScript("@ 300 qv.rsp_fight_result\n", &error)) << error;

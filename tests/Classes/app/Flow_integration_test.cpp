@@ -163,9 +163,9 @@ TEST_F(FlowTest, NewPlayerRegistersLogsInEntersTheHallAndReachesTheLobby)
     EXPECT_NE(lobby->getChildByTag(SceneMain::TAG_GOLD_LABEL), nullptr) << "currency strip";
     auto button = [&](int tag) { return static_cast<engine::MenuItem*>(lobby->getLobbyMenu()->getChildByTag(tag)); };
     EXPECT_TRUE(button(101000)->isEnabled());
-    EXPECT_TRUE(button(101004)->isEnabled());
-    EXPECT_FALSE(button(101005)->isEnabled());
-    auto* lock = static_cast<engine::Label*>(button(101005)->getChildByName("LV"));
+    EXPECT_TRUE(button(101005)->isEnabled());
+    EXPECT_FALSE(button(101004)->isEnabled());
+    auto* lock = static_cast<engine::Label*>(button(101004)->getChildByName("LV"));
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(lock->getString().substr(0, 1), "5");
     EXPECT_EQ(lobby->getChildByTag(SceneMain::TAG_HEAD_ITEM), lobby->getHeadItem());

@@ -219,8 +219,8 @@ engine::Color4B framePixel(const std::string& sheetFile, const std::string& name
 TEST_F(LobbyButtonsTest, ALockedModeButtonShowsItsDisabledPictureUntilALevelUpUnlocksIt)
 {
     if (!view) GTEST_SKIP() << "no offscreen GL context";
-    // The peer's player is level 3; the 61 mode needs level 5.
-    auto* button = static_cast<engine::MenuItem*>(lobby->getLobbyMenu()->getChildByTag(101005));
+    // The peer's player is level 3; the 51 mode needs level 5.
+    auto* button = static_cast<engine::MenuItem*>(lobby->getLobbyMenu()->getChildByTag(101004));
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->isEnabled());
     // A point inside the picture's border, clear of the lock label in the middle.
@@ -234,8 +234,8 @@ TEST_F(LobbyButtonsTest, ALockedModeButtonShowsItsDisabledPictureUntilALevelUpUn
     auto same = [](const engine::Color4B& a, const engine::Color4B& b) {
         return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
     };
-    const engine::Color4B normal = framePixel(sheet, "main_img_34.png", inside);
-    const engine::Color4B disabled = framePixel(sheet, "main_img_34_un.png", inside);
+    const engine::Color4B normal = framePixel(sheet, "main_img_35.png", inside);
+    const engine::Color4B disabled = framePixel(sheet, "main_img_35_un.png", inside);
     ASSERT_FALSE(same(normal, disabled)) << "the placeholder pictures must differ";
     engine::Color4B locked = drawn();
     EXPECT_TRUE(same(locked, disabled)) << "locked: drawn (" << int(locked.r) << "," << int(locked.g) << ","

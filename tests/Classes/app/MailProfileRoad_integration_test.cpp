@@ -144,7 +144,8 @@ TEST_F(MailProfileRoadTest, ReadAMailTakeItsAttachmentsThenDeleteAPlayersMail)
     EXPECT_EQ(mailOps(), (std::vector<std::pair<int, int>>{{3, 14}}));
     EXPECT_EQ(top<SceneDialogMail>(), box) << "the reader closed";
     EXPECT_EQ(held(kRenameCard), 1);
-    EXPECT_EQ(held(kGold), 300);
+    EXPECT_EQ(held(kGold), 0) << "gold is a balance, not an item held";
+    EXPECT_EQ(own()->gold, 1300) << "the pushed balance";
     const QuorGameObjMail* taken = PlayerMailManager::getInstance()->getMailByMailIndex(14);
     ASSERT_NE(taken, nullptr) << "a taken mail stays";
     EXPECT_EQ(taken->items.size(), 0);
@@ -180,8 +181,8 @@ TEST_F(MailProfileRoadTest, TakeAllThenDeleteAll)
     ASSERT_NE(box, nullptr);
     tap(box->getTakeAllButton());
     ASSERT_TRUE(waitForMailReplies(1));
-    EXPECT_EQ(held(kGold), 300);
-    EXPECT_EQ(held(kStone), 5);
+    EXPECT_EQ(own()->gold, 1300) << "the pushed balance";
+    EXPECT_EQ(held(kStone), 6 + 5) << "the peer's player holds six";
     EXPECT_EQ(held(kRenameCard), 1);
     PlayerMailManager* mails = PlayerMailManager::getInstance();
     ASSERT_EQ(mails->getMailCount(), 4);

@@ -162,10 +162,10 @@ TEST_F(MainRoadScreens, WelcomeLoginBoardLoadingAndLobbyKeepTheirLayout)
     screen.expectApart("single match", button(101000), "mode picker", button(101003));
     screen.expectApart("team 51", button(101004), "single match", button(101000));
     screen.expectApart("ranks", button(100006), "tasks", button(100026));
-    // Level 3 against mode 61's grade 5: the lock label stays on its button.
-    engine::Node* lock = button(101005)->getChildByName("LV");
+    // Level 3 against mode 51's grade 5: the lock label stays on its button.
+    engine::Node* lock = button(101004)->getChildByName("LV");
     ASSERT_NE(lock, nullptr);
-    screen.expectInside("lock label", lock, "team 61", button(101005));
+    screen.expectInside("lock label", lock, "team 51", button(101004));
     screen.screenshot("main-road-5-lobby");
 }
 

@@ -147,6 +147,8 @@ TEST_F(UnscriptedRequestsTest, EachIsRefusedInTheShapeOfItsReply)
     // Likewise the sprite rankings.
     peer.removeHandler("qv.req_spirite_rank");
     peer.removeHandler("qv.req_opt_teamroom");
+    // And the level gift's take.
+    peer.removeHandler("qv.req_take_level_award");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t asked = peer.requests(c.request).size();

@@ -985,6 +985,8 @@ protected:
         AppTest::SetUp();
         SheetRefs::reset();
         ASSERT_TRUE(screen.attach()) << "no offscreen GL context";
+        // Every row's key elements must be drawn too, not only placed.
+        screen.checkDrawnToo(true);
         SceneUtil::loadStartSheets();
         seed();
         director()->runWithScene(SceneMain::createScene());

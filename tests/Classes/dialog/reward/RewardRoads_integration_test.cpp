@@ -5,10 +5,13 @@
 #include "tests/Classes/app/LobbyRoadFixture.h"
 
 #include "core/GameComm.h"
+#include "core/GameManager.h"
+#include "data/GameUser.h"
 #include "data/PlayerCheckInManager.h"
 #include "data/PlayerSeasonManager.h"
 #include "data/PlayerSevenDayManager.h"
 #include "data/QuorGameObjSevenItem.h"
+#include "data/QuorGameObjUser.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/reward/DialogCDKey.h"
@@ -158,18 +161,22 @@ TEST_F(RewardRoadTest, TheLobbyOpensTheSevenDayBoardAtStartAndTodaysAwardIsTaken
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 
-TEST_F(RewardRoadTest, GiftCodesAreGrantedOnceAndUsedOrUnknownCodesKeepTheBoxOpen)
+TEST_F(RewardRoadTest, GiftCodesAreGrantedOnceAndRefusedCodesKeepTheBoxOpenWithTheirTip)
 {
     ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
+    const int goldBefore = GameManager::getInstance()->getGameUser()->getGameUserdata()->gold;
     const struct {
         const char* code;
         bool granted;
-        int rewards;  // filled slots of the rewards list when granted
+        int rewards;      // filled slots of the rewards list when granted
+        const char* tip;  // the toast of a refusal
+        int gold;         // gold gained since the start
     } cases[] = {
-        {"WELCOME-2024", true, 2},
-        {"WELCOME-2024", false, 0},  // used
-        {"NO-SUCH-CODE", false, 0},  // unknown
-        {"EMPTY-BAG", true, 0},      // granted, nothing in it
+        {"WELCOME-2024", true, 2, "", 500},
+        {"WELCOME-2024", false, 0, "This gift code was used already", 500},
+        {"NO-SUCH-CODE", false, 0, "Unknown gift code", 500},
+        {"EXPIRED-2023", false, 0, "This gift code has expired", 500},  // refused by the server's list
+        {"EMPTY-BAG", true, 0, "", 500},                                // granted, nothing in it
     };
     size_t sent = 0;
     for (const auto& c : cases) {
@@ -190,7 +197,10 @@ TEST_F(RewardRoadTest, GiftCodesAreGrantedOnceAndUsedOrUnknownCodesKeepTheBoxOpe
             ASSERT_EQ(top<DialogCDKey>(), box) << "stays open";
             EXPECT_EQ(box->getEditBox()->getText(), c.code) << "kept for correction";
             EXPECT_EQ(count<DialogShowAwards>(), 0);
+            EXPECT_EQ(toastText(), c.tip);
         }
+        EXPECT_EQ(GameManager::getInstance()->getGameUser()->getGameUserdata()->gold - goldBefore, c.gold)
+            << "the counter shows the pushed balance";
     }
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
