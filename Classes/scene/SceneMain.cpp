@@ -150,6 +150,8 @@ const int kRightColumn[] = {BTN_CHECK_IN, BTN_CDKEY, BTN_HELP, BTN_SHARE};
 
 engine::MenuItem* SceneMain::button(int tag) const
 {
+    // The first of that tag: the buttons join the menu before the currency strip, whose diamond "+"
+    // also carries BTN_CHARGE.
     return static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(tag));
 }
 
@@ -352,8 +354,8 @@ void SceneMain::onSubmitLoginData()
 
 void SceneMain::placeSevenDayButton()
 {
-    auto* charge = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(BTN_CHARGE));
-    auto* first = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(BTN_FIRST_CHARGE));
+    engine::MenuItem* charge = button(BTN_CHARGE);
+    engine::MenuItem* first = button(BTN_FIRST_CHARGE);
     engine::Node* seven = m_lobbyMenu->getChildByTag(BTN_SEVEN_DAY);
     if (!charge || !first || !seven) return;
     engine::Node* above = first->isVisible() ? first : charge;
