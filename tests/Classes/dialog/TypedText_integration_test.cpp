@@ -2,6 +2,7 @@
 // engine's text input, then a tap on the screen's button with no return key in between. The request
 // the loopback peer receives carries what was typed.
 #include "tests/Classes/app/LobbyRoadFixture.h"
+#include "tests/Classes/app/PeerRequests.h"
 
 #include "dialog/LobbyIds.h"
 #include "dialog/MaskedEditField.h"
@@ -14,6 +15,7 @@
 #include "dialog/profile/SceneDialogRole.h"
 #include "dialog/reward/DialogCDKey.h"
 #include "dialog/team/SceneDialogTeam.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -105,13 +107,7 @@ public:
     // Requests of `type` whose field `path` reads `value`.
     size_t sent(const std::string& type, const std::string& path, const std::string& value) const
     {
-        size_t count = 0;
-        for (const qvpeer::FrameRecord& f : peer.requests(type)) {
-            std::string error;
-            auto message = peer.schema().parse(f.typeName, f.payload, &error);
-            if (message && qvpeer::fieldText(*message, path) == value) ++count;
-        }
-        return count;
+        return peerrequests::countWhere(peer, type, path, value);
     }
 };
 
@@ -207,7 +203,9 @@ TEST_P(TypedTextTest, TextTypedThenTheButtonPressedIsTheTextSent)
     while (!box->getText().empty()) input->deleteBackward();
     ASSERT_TRUE(input->insertText(screen.typed));
 
-    // No return key: the button itself must take the text.
+    // No return key: the button itself must take the text. The screen may close on it: the box is
+    // held to be looked at afterwards.
+    const engine::RefPtr<engine::EditBox> held(box);
     tap(button);
     EXPECT_FALSE(box->isEditing()) << "pressing the button ends the editing";
     EXPECT_TRUE(runUntil([&] { return sent(screen.request, screen.field, screen.typed) == 1; }, 5))
