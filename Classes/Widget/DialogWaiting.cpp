@@ -2,6 +2,8 @@
 
 #include "Widget/DialogTip.h"
 #include "core/GameComm.h"
+#include "core/GameManager.h"
+#include "engine/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
@@ -45,15 +47,41 @@ void DialogWaiting::destroyInstance()
 
 void DialogWaiting::show()
 {
+    showOnMainLayer(true);
+}
+
+void DialogWaiting::showUntilAnswered()
+{
+    showOnMainLayer(false);
+}
+
+void DialogWaiting::showOnMainLayer(bool withDeadline)
+{
     engine::Node* layer = DialogTip::getRunningMainLayer();
     if (!layer) return;
     DialogWaiting* waiting = s_instance;
-    if (waiting && waiting->getParent() == layer) return;
-    if (waiting && waiting->getParent()) waiting->removeFromParentAndCleanup(true);
-    waiting = getInstance(nullptr, true);
-    if (!waiting) return;
-    layer->addChild(waiting, WAITING_Z);
-    waiting->blockTouches = true;
+    if (!waiting || waiting->getParent() != layer) {
+        if (waiting && waiting->getParent()) waiting->removeFromParentAndCleanup(true);
+        waiting = getInstance(nullptr, true);
+        if (!waiting) return;
+        layer->addChild(waiting, WAITING_Z);
+        waiting->blockTouches = true;
+    }
+    waiting->unschedule(DEADLINE_KEY);
+    if (!withDeadline) return;
+    // The request site sends right after showing: the next request number is the one waited for.
+    waiting->m_awaitedRequest = GameManager::getInstance()->requestCount();
+    waiting->scheduleOnce([waiting](float) { waiting->onDeadline(); }, DEADLINE, DEADLINE_KEY);
+}
+
+void DialogWaiting::onDeadline()
+{
+    const std::string request = GameManager::getInstance()->requestName(m_awaitedRequest);
+    engine::log("waiting overlay: no answer to %s within %.0f s", request.empty() ? "a request" : request.c_str(),
+                static_cast<double>(DEADLINE));
+    engine::Node* layer = getParent();
+    hide();
+    DialogTip::getInstance()->addTip(NO_ANSWER_TEXT, layer);
 }
 
 void DialogWaiting::hide()

@@ -1,6 +1,9 @@
 // The request-and-wait overlay: one shared layer with a small framed panel, a row of bobbing
 // bullets and an optional text, shown on the running scene's main layer while a request is
 // outstanding. While shown with its blocking flag set it takes every touch; it swallows keys.
+// A server that never answers must not lock the player out: the overlay ends by itself after
+// DEADLINE seconds of engine time with a toast and a log line naming the request, and a late reply
+// is handled as usual. Purchases keep the overlay until their answer (showUntilAnswered).
 #pragma once
 
 #include "engine/nodes/Layer.h"
@@ -21,6 +24,11 @@ public:
     static constexpr int TAG_EFFECT_HOLDER = 80000;
     static constexpr int TAG_SHADOW = 80001;
     static constexpr int WAITING_Z = 10000;
+    // Seconds of engine time a server wait may last: the reconnect limit.
+    static constexpr float DEADLINE = 20;
+    // The toast when it has passed (the text tables have no line for it).
+    static constexpr const char* NO_ANSWER_TEXT = "The server did not answer";
+    static constexpr const char* DEADLINE_KEY = "waiting_deadline";
 
     // The overlay, made on first use and kept for the whole run. `withEffect` restarts the
     // animation; a non-null `tip` becomes the text (null leaves it as it is).
@@ -30,8 +38,12 @@ public:
 
     // What every request site does before its request: unless the overlay already sits on the
     // running scene's main layer, it moves there at z WAITING_Z with its animation restarted
-    // and the blocking flag set. Nothing without a running scene or main layer.
+    // and the blocking flag set. Nothing without a running scene or main layer. Each call (re)starts
+    // the deadline for the request sent next.
     static void show();
+    // The same for a purchase: no deadline, so that no second purchase can start while the first
+    // one's answer is still to come.
+    static void showUntilAnswered();
     // What the reply, a failure or a close does: the overlay leaves its parent (if any) and the
     // blocking flag is cleared.
     static void hide();
@@ -66,8 +78,13 @@ public:
     // Set by the request sites while they wait: the overlay then takes every touch.
     bool blockTouches = false;
 
+    // The deadline passed: the overlay goes, with the toast and a log line naming the request.
+    void onDeadline();
+
 private:
+    static void showOnMainLayer(bool withDeadline);
     void stopEffect();
 
     engine::Label* m_label = nullptr;  // a child
+    unsigned m_awaitedRequest = 0;     // GameManager's number of the request the deadline is for
 };

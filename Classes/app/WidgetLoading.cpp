@@ -101,7 +101,9 @@ void WidgetLoading::update(float dt)
         if (waiting->getParent() != this) {
             if (waiting->getParent()) waiting->removeFromParentAndCleanup(true);
             addChild(waiting, DialogWaiting::WAITING_Z);
-            DialogWaiting::show();
+            // Hall entry waits for many answers in a row: the loading widget, not one deadline for all of
+            // them, decides when it has waited too long.
+            DialogWaiting::showUntilAnswered();
         }
         GameUser* user = GameManager::getInstance()->getGameUser();
         const QuorGameObjEnterServer* server = user->getEnterserverById(user->selectedServerId);

@@ -140,6 +140,7 @@ void GameManager::removeSocketUpdate()
 
 int GameManager::sendMessage(int cipherMode, bool, google::protobuf::MessageLite* message)
 {
+    if (message) m_recentRequests[m_requestCount++ % kRecentRequests] = message->GetTypeName();
     SocketClient* client = updateClient ? updateClient : gameClient ? gameClient : loginClient;
     if (!client || !message || client->getState() != SocketClient::STATE_CONNECTED) return 0;
 
@@ -154,6 +155,12 @@ int GameManager::sendMessage(int cipherMode, bool, google::protobuf::MessageLite
     user->getSessionKey(sessionKey);
     if (!GameFrameWriter::write(*message, cipherMode, fields, sessionKey, m_frame)) return 0;
     return client->send(m_frame.data(), static_cast<int>(m_frame.size())) == -1 ? 0 : 1;
+}
+
+std::string GameManager::requestName(unsigned number) const
+{
+    if (number >= m_requestCount || m_requestCount - number > kRecentRequests) return std::string();
+    return m_recentRequests[number % kRecentRequests];
 }
 
 void GameManager::regMsgHandler(const char* typeName, GameDelegateBase* handler)

@@ -10,7 +10,9 @@
 #include "core/GameServerClock.h"
 #include "net/SocketClientHandler.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace google {
@@ -59,6 +61,11 @@ public:
     // else the game, else the login connection. Returns 1 when queued; 0 when that connection is not
     // connected, the frame could not be built, or the bytes were refused. `flag` has no effect.
     virtual int sendMessage(int cipherMode, bool flag, google::protobuf::MessageLite* message);
+    // Requests handed to sendMessage are numbered from 0, queued or not. requestCount() is the number
+    // the next request will get; requestName(n) is the type name of request n while it is one of the
+    // latest 16 ("" before and after), so that a waiting screen can say which request went unanswered.
+    unsigned requestCount() const { return m_requestCount; }
+    std::string requestName(unsigned number) const;
 
     // Registers `handler` (owned) for received messages of `typeName`, replacing (deleting) another.
     virtual void regMsgHandler(const char* typeName, GameDelegateBase* handler);
@@ -141,4 +148,7 @@ private:
     int m_timezoneDiff = 0;
     // The frame being written, kept so that sending does not allocate once it has grown.
     std::vector<char> m_frame;
+    static constexpr unsigned kRecentRequests = 16;
+    std::array<std::string, kRecentRequests> m_recentRequests;
+    unsigned m_requestCount = 0;
 };

@@ -23,6 +23,7 @@
 #include "data/QuorGameObjGrading.h"
 #include "data/QuorGameObjHead.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/LobbyIds.h"
 #include "msg_head.pb.h"
 #include "msg_quorhall.pb.h"
@@ -117,10 +118,7 @@ bool HeadItem::initItem()
 
 void HeadItem::showHead(int headId)
 {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    QuorGameObjHead* head = GameHeadManager::getInstance()->getHeadById(headId);
-    engine::SpriteFrame* frame = head ? cache->getSpriteFrameByName(head->file) : nullptr;
-    if (!frame) frame = cache->getSpriteFrameByName("head1001.png");
+    engine::SpriteFrame* frame = HeadSprite::frameFor(headId);
     if (!frame) return;
     m_headSprite->setSpriteFrame(frame);
     float width = m_headSprite->getContentSize().width;

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -105,39 +106,156 @@ SceneMain* SceneMain::create()
     return engine::createAutoreleased<SceneMain>();
 }
 
-engine::MenuItem* SceneMain::addButton(int tag, const char* frame, float scale)
+namespace {
+
+// Every lobby button, in the order they join the lobby menu. Placement is by block (placeTopRight,
+// placeModeButtons, placeChargeColumn, placeRow); a caption sits inside its button.
+struct LobbyButton {
+    int tag;
+    const char* frame;
+    const char* disabledFrame;  // the look of a locked mode, or null
+    const char* caption;        // or null
+    float scale;
+    bool fromFile;  // a picture file rather than a sheet frame
+    int z;
+};
+
+const LobbyButton kButtons[] = {
+    {BTN_SETTINGS, "main_btn_set.png", nullptr, nullptr, 1, false, 0},
+    {BTN_MAIL, "main_img_40.png", nullptr, nullptr, 1, false, 0},
+    {BTN_TEAM_61, "main_img_34.png", "main_img_34_un.png", nullptr, 1, false, 0},
+    {BTN_TEAM_51, "main_img_35.png", "main_img_35_un.png", nullptr, 1, false, 0},
+    {BTN_MATCH_41, "main_img_67.png", "main_img_67_un.png", nullptr, 1, false, 0},
+    {BTN_MODEL_CHOSE, "main_img_66.png", "main_img_66_un.png", nullptr, 1, false, 0},
+    {BTN_CHARGE, "main_btn_charge.png", nullptr, nullptr, 0.7f, false, 0},
+    {BTN_FIRST_CHARGE, "main_btn_firstcharge.png", nullptr, nullptr, 0.8f, false, 0},
+    {BTN_SEVEN_DAY, "other/main_btn_seven.png", nullptr, nullptr, 1, true, -1},
+    {BTN_RANK, "main_img_41.png", nullptr, "main_img_42.png", 1, false, 0},
+    {BTN_TASK, "main_img_47.png", nullptr, "main_img_65.png", 1, false, 0},
+    {BTN_SHOP, "main_img_45.png", nullptr, "main_img_46.png", 1, false, 0},
+    {BTN_UPSTAR, "main_img_72.png", nullptr, "main_img_73.png", 1, false, 0},
+    {BTN_FRIEND, "main_img_49.png", nullptr, "main_img_50.png", 1, false, 0},
+    {BTN_CHECK_IN, "main_checkin.png", nullptr, nullptr, 1, false, 0},
+    {BTN_CDKEY, "main_btn_cdkey.png", nullptr, nullptr, 1, false, 0},
+    {BTN_HELP, "main_btn_help.png", nullptr, nullptr, 1, false, 0},
+    {BTN_SHARE, "main_btn_share.png", nullptr, nullptr, 1, false, 0},
+};
+
+// The bottom row, left to right from x 515, 25 points apart; the right column under the mail button,
+// 15 points apart.
+const int kBottomRow[] = {BTN_RANK, BTN_TASK, BTN_SHOP, BTN_UPSTAR, BTN_FRIEND};
+const int kRightColumn[] = {BTN_CHECK_IN, BTN_CDKEY, BTN_HELP, BTN_SHARE};
+
+}  // namespace
+
+engine::MenuItem* SceneMain::button(int tag) const
 {
-    engine::MenuItem* item = SceneUtil::scaleButton(frame, [this](engine::Node* sender) { onMenuCallback(sender); });
-    item->setTag(tag);
-    item->setScale(scale);
-    m_lobbyMenu->addChild(item);
-    return item;
+    // The first of that tag: the buttons join the menu before the currency strip, whose diamond "+"
+    // also carries BTN_CHARGE.
+    return static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(tag));
 }
 
-bool SceneMain::initItem()
+void SceneMain::buildButtons()
 {
-    GameFlowLinks::addKeptSheet("res/main_res");
-    GameFlowLinks::addKeptSheet("res/icon_res");
-    GameFlowLinks::addKeptSheet("res/role_res");
-    engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float W = win.width, H = win.height;
+    auto onTap = [this](engine::Node* sender) { onMenuCallback(sender); };
+    for (const LobbyButton& b : kButtons) {
+        engine::MenuItem* item =
+            b.fromFile ? SceneUtil::scaleButtonFile(b.frame, onTap)
+                       : SceneUtil::scaleButton(b.frame, onTap, nullptr, b.disabledFrame ? b.disabledFrame : "");
+        item->setTag(b.tag);
+        item->setScale(b.scale);
+        if (b.caption) {
+            engine::Sprite* caption = SceneUtil::frameSprite(b.caption);
+            caption->setPosition(item->getContentSize().width / 2, caption->getContentSize().height / 2 + 8);
+            item->addChild(caption, 2);
+        }
+        m_lobbyMenu->addChild(item, b.z);
+    }
+}
 
+void SceneMain::placeTopRight(const engine::Size& win)
+{
+    engine::MenuItem* settings = button(BTN_SETTINGS);
+    const engine::Size ss = settings->getContentSize();
+    settings->setPosition(win.width - 25 - ss.width / 2, win.height - 5 - ss.height / 2);
+    engine::MenuItem* mail = button(BTN_MAIL);
+    mail->setPosition(settings->getPosition().x,
+                      settings->getPosition().y - ss.height / 2 - 15 - mail->getContentSize().height / 2);
+    mail->setVisible(!GameComm::isApply());
+    GameComm::createGoldAndDiamond(
+        settings->getPosition().x - ss.width / 2 - 35, settings->getPosition().y + 5, TAG_GOLD_LABEL, TAG_DIAMOND_LABEL,
+        this, BTN_GOLD_PLUS, BTN_CHARGE, m_lobbyMenu,
+        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL,
+        BTN_STONE_PLUS);
+}
+
+void SceneMain::placeModeButtons(const engine::Size& win)
+{
+    engine::MenuItem* m61 = button(BTN_TEAM_61);
+    const engine::Size s61 = m61->getContentSize();
+    m61->setPosition(s61.width / 2 + 165, win.height / 2);
+    engine::MenuItem* m51 = button(BTN_TEAM_51);
+    const engine::Size s51 = m51->getContentSize();
+    m51->setPosition(m61->getPosition().x + s61.width / 2 + s51.width / 2, win.height / 2);
+    engine::MenuItem* m41 = button(BTN_MATCH_41);
+    const engine::Size s41 = m41->getContentSize();
+    m41->setPosition(m51->getPosition().x + s51.width / 2 + s41.width / 2,
+                     win.height / 2 + s61.height / 2 - s41.height / 2);
+    engine::MenuItem* picker = button(BTN_MODEL_CHOSE);
+    const engine::Size sp = picker->getContentSize();
+    picker->setPosition(m41->getPosition().x - s41.width / 2 + sp.width / 2,
+                        win.height / 2 - s61.height / 2 + sp.height / 2);
+}
+
+void SceneMain::placeChargeColumn()
+{
+    const engine::Size hs = m_headItem->getContentSize();
+    engine::MenuItem* charge = button(BTN_CHARGE);
+    const engine::Rect cb = charge->getBoundingBox();
+    charge->setPosition(cb.size.width / 2 + 20, m_headItem->getPosition().y - hs.height / 2 - 5 - cb.size.height / 2);
+    engine::MenuItem* first = button(BTN_FIRST_CHARGE);
+    const engine::Rect fb = first->getBoundingBox();
+    first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+    first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
+    placeSevenDayButton();
+}
+
+void SceneMain::placeRows()
+{
+    float right = 515;
+    for (int tag : kBottomRow) {
+        engine::MenuItem* item = button(tag);
+        const engine::Size s = item->getContentSize();
+        item->setPosition(right + s.width / 2, s.height / 2 + 5);
+        right += s.width + 25;
+    }
+    const engine::Node* previous = button(BTN_MAIL);
+    for (int tag : kRightColumn) {
+        engine::MenuItem* item = button(tag);
+        const float y =
+            previous->getPosition().y - previous->getContentSize().height / 2 - 15 - item->getContentSize().height / 2;
+        item->setPosition(previous->getPosition().x, y);
+        previous = item;
+    }
+    button(BTN_SHARE)->setVisible(false);
+}
+
+void SceneMain::addBackgroundAndBadge(const engine::Size& win)
+{
     engine::Sprite* background = engine::Sprite::create("res/main_bg1.jpg");
-    background->setPosition(W / 2, H / 2);
+    background->setPosition(win.width / 2, win.height / 2);
     addChild(background);
     createUIEffect(background);
-
     m_headItem = HeadItem::create();
-    engine::Size hs = m_headItem->getContentSize();
-    m_headItem->setPosition(hs.width / 2, H - hs.height / 2);
+    const engine::Size hs = m_headItem->getContentSize();
+    m_headItem->setPosition(hs.width / 2, win.height - hs.height / 2);
     addChild(m_headItem, 1, TAG_HEAD_ITEM);
+}
 
-    m_lobbyMenu = SceneUtil::fullMenu();
-    m_lobbyMenu->retain();
+void SceneMain::addChatStrip()
+{
     engine::Menu* chatMenu = SceneUtil::fullMenu();
     addChild(chatMenu, 1);
-
-    // Chat strip.
     engine::NineSliceSprite* chatFrame =
         engine::NineSliceSprite::createWithSpriteFrameName("chat_bigbg.png", engine::Rect(40, 40, 10, 10));
     chatFrame->setContentSize(engine::Size(400, 150));
@@ -147,54 +265,16 @@ bool SceneMain::initItem()
         onMenuCallback(static_cast<engine::Node*>(s));
     });
     chatItem->setContentSize(engine::Size(400, 150));
-    chatItem->setTag(TAG_CHAT_STRIP);
+    chatItem->setTag(BTN_CHAT_STRIP);
     chatItem->setPosition(200 - 5, 75 - 5);
     chatFrame->setPosition(200, 75);
     chatItem->addChild(chatFrame);
     chatMenu->addChild(chatItem);
     initChat(chatFrame);
+}
 
-    engine::MenuItem* settings = addButton(TAG_SETTINGS, "main_btn_set.png");
-    engine::Size ss = settings->getContentSize();
-    settings->setPosition(W - 25 - ss.width / 2, H - 5 - ss.height / 2);
-    engine::MenuItem* mail = addButton(BTN_MAIL, "main_img_40.png");
-    engine::Size ms = mail->getContentSize();
-    mail->setPosition(settings->getPosition().x, settings->getPosition().y - ss.height / 2 - 15 - ms.height / 2);
-    mail->setVisible(!GameComm::isApply());
-    GameComm::createGoldAndDiamond(
-        settings->getPosition().x - ss.width / 2 - 35, settings->getPosition().y + 5, TAG_GOLD_LABEL, TAG_DIAMOND_LABEL,
-        this, BTN_GOLD_PLUS, BTN_CHARGE, m_lobbyMenu,
-        [this](engine::Ref* sender) { onMenuCallback(static_cast<engine::Node*>(sender)); }, TAG_STONE_LABEL,
-        BTN_STONE_PLUS);
-
-    // Mode buttons, each with its "_un" look for a locked mode.
-    auto modeButton = [this](int tag, const char* frame, const char* disabled) {
-        engine::MenuItem* item = SceneUtil::scaleButton(
-            frame, [this](engine::Node* s) { onMenuCallback(s); }, nullptr, disabled);
-        item->setTag(tag);
-        m_lobbyMenu->addChild(item);
-        return item;
-    };
-    engine::MenuItem* m61 = modeButton(BTN_TEAM_61, "main_img_34.png", "main_img_34_un.png");
-    engine::Size s61 = m61->getContentSize();
-    m61->setPosition(s61.width / 2 + 165, H / 2);
-    engine::MenuItem* m51 = modeButton(BTN_TEAM_51, "main_img_35.png", "main_img_35_un.png");
-    engine::Size s51 = m51->getContentSize();
-    m51->setPosition(m61->getPosition().x + s61.width / 2 + s51.width / 2, H / 2);
-    engine::MenuItem* m41 = modeButton(BTN_MATCH_41, "main_img_67.png", "main_img_67_un.png");
-    engine::Size s41 = m41->getContentSize();
-    m41->setPosition(m51->getPosition().x + s51.width / 2 + s41.width / 2, H / 2 + s61.height / 2 - s41.height / 2);
-    engine::MenuItem* picker = modeButton(BTN_MODEL_CHOSE, "main_img_66.png", "main_img_66_un.png");
-    engine::Size sp = picker->getContentSize();
-    picker->setPosition(m41->getPosition().x - s41.width / 2 + sp.width / 2, H / 2 - s61.height / 2 + sp.height / 2);
-
-    // Top-up, first top-up and seven-day buttons under the badge.
-    engine::MenuItem* charge = addButton(BTN_CHARGE, "main_btn_charge.png", 0.7f);
-    engine::Rect cb = charge->getBoundingBox();
-    charge->setPosition(cb.size.width / 2 + 20, m_headItem->getPosition().y - hs.height / 2 - 5 - cb.size.height / 2);
-    engine::MenuItem* first = addButton(TAG_FIRST_CHARGE, "main_btn_firstcharge.png", 0.8f);
-    engine::Rect fb = first->getBoundingBox();
-    first->setPosition(20 + fb.size.width / 2, charge->getPosition().y - cb.size.height / 2 - 10 - fb.size.height / 2);
+void SceneMain::listenToManagers()
+{
     // The battle is pushed from here while no matching or sprite-choice screen of its own does it;
     // SceneFight::enterBattle never stacks a second one.
     auto* battleListener = MakeDelegate(this, &SceneMain::onRspGotoBattle);
@@ -203,66 +283,20 @@ bool SceneMain::initItem()
     auto* chargeListener = MakeDelegate(this, &SceneMain::onRspMyCharge);
     m_chargeListener = chargeListener;
     PlayerChargeManager::getInstance()->appendMyChargeDelegate(chargeListener);
-    first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
-    engine::MenuItem* seven =
-        SceneUtil::scaleButtonFile("other/main_btn_seven.png", [this](engine::Node* s) { onMenuCallback(s); });
-    seven->setTag(TAG_SEVEN_DAY);
-    m_lobbyMenu->addChild(seven, -1);
-    placeSevenDayButton();
     auto* sevenListener = MakeDelegate(this, &SceneMain::onRspMySeven);
     m_sevenListener = sevenListener;
     PlayerSevenDayManager::getInstance()->appendMySevenDelegate(sevenListener);
-
-    // Bottom row, each button with its caption.
-    struct Bottom {
-        int tag;
-        const char* frame;
-        const char* caption;
-    };
-    static const Bottom kBottom[] = {{BTN_RANK, "main_img_41.png", "main_img_42.png"},
-                                     {BTN_TASK, "main_img_47.png", "main_img_65.png"},
-                                     {BTN_SHOP, "main_img_45.png", "main_img_46.png"},
-                                     {BTN_UPSTAR, "main_img_72.png", "main_img_73.png"},
-                                     {BTN_FRIEND, "main_img_49.png", "main_img_50.png"}};
-    float right = 515;
-    for (const Bottom& b : kBottom) {
-        engine::MenuItem* item = addButton(b.tag, b.frame);
-        engine::Size s = item->getContentSize();
-        item->setPosition(right + s.width / 2, s.height / 2 + 5);
-        engine::Sprite* caption = SceneUtil::frameSprite(b.caption);
-        caption->setPosition(s.width / 2, caption->getContentSize().height / 2 + 8);
-        item->addChild(caption, 2);
-        right += s.width + 25;
-    }
-
-    // Right column under the mail button.
-    static const std::pair<int, const char*> kColumn[] = {{BTN_CHECK_IN, "main_checkin.png"},
-                                                          {BTN_CDKEY, "main_btn_cdkey.png"},
-                                                          {BTN_HELP, "main_btn_help.png"},
-                                                          {BTN_SHARE, "main_btn_share.png"}};
-    engine::Node* previous = mail;
-    for (const auto& c : kColumn) {
-        engine::MenuItem* item = addButton(c.first, c.second);
-        float y =
-            previous->getPosition().y - previous->getContentSize().height / 2 - 15 - item->getContentSize().height / 2;
-        item->setPosition(mail->getPosition().x, y);
-        if (c.first == BTN_SHARE) item->setVisible(false);
-        previous = item;
-    }
-
-    addChild(m_lobbyMenu, 2, TAG_LOBBY_MENU);
-    m_dialogLayer = engine::Layer::create();
-    m_dialogLayer->retain();
-    addChild(m_dialogLayer, DIALOG_LAYER_Z);
-
     auto* profileListener = MakeDelegate(this, &SceneMain::onRspObjUser);
     m_profileListener = profileListener;
     GameHallManager::getInstance()->appendObjUserDelegate(profileListener);
     GamePresenceManager::getInstance()->setMatchGameDelegate(MakeDelegate(this, &SceneMain::onRspMatch));
     m_matchListening = true;
     registerListeners();
-    scheduleUpdate();
+}
 
+void SceneMain::startLobby()
+{
+    scheduleUpdate();
     for (StartupPopUp popUp : dueStartupPopUps()) openStartupPopUp(popUp);
     m_ticker = PublicMsgNode::create();
     if (m_ticker) addChild(m_ticker, TICKER_Z);
@@ -276,6 +310,31 @@ bool SceneMain::initItem()
     onSubmitLoginData();
     GameFlowLinks::requestLevelAward();
     createLevelMode();
+}
+
+bool SceneMain::initItem()
+{
+    GameFlowLinks::addKeptSheet("res/main_res");
+    GameFlowLinks::addKeptSheet("res/icon_res");
+    GameFlowLinks::addKeptSheet("res/role_res");
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    addBackgroundAndBadge(win);
+    m_lobbyMenu = SceneUtil::fullMenu();
+    m_lobbyMenu->retain();
+    addChatStrip();
+
+    buildButtons();
+    placeTopRight(win);
+    placeModeButtons(win);
+    placeChargeColumn();
+    placeRows();
+    addChild(m_lobbyMenu, 2, TAG_LOBBY_MENU);
+    m_dialogLayer = engine::Layer::create();
+    m_dialogLayer->retain();
+    addChild(m_dialogLayer, DIALOG_LAYER_Z);
+
+    listenToManagers();
+    startLobby();
     return true;
 }
 
@@ -295,9 +354,9 @@ void SceneMain::onSubmitLoginData()
 
 void SceneMain::placeSevenDayButton()
 {
-    auto* charge = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(BTN_CHARGE));
-    auto* first = static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE));
-    engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
+    engine::MenuItem* charge = button(BTN_CHARGE);
+    engine::MenuItem* first = button(BTN_FIRST_CHARGE);
+    engine::Node* seven = m_lobbyMenu->getChildByTag(BTN_SEVEN_DAY);
     if (!charge || !first || !seven) return;
     engine::Node* above = first->isVisible() ? first : charge;
     engine::Rect box = above->getBoundingBox();
@@ -309,7 +368,7 @@ void SceneMain::placeSevenDayButton()
 
 bool SceneMain::onRspMyCharge(const qv::rsp_mycharge&)
 {
-    if (engine::Node* first = m_lobbyMenu->getChildByTag(TAG_FIRST_CHARGE))
+    if (engine::Node* first = m_lobbyMenu->getChildByTag(BTN_FIRST_CHARGE))
         first->setVisible(PlayerChargeManager::getInstance()->hasFirstCharge());
     placeSevenDayButton();
     return true;
@@ -345,6 +404,13 @@ bool SceneMain::onRspMatch(const qv::rsp_match_game& match)
 
 bool SceneMain::onRspObjUser(const qv::obj_user& user)
 {
+    // The profile is already updated: the counters show its totals, not the push's own figures.
+    const QuorGameObjUser* own = GameManager::getInstance()->getGameUser()->getGameUserdata();
+    auto showCount = [this](int tag, int value) {
+        if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(tag))) label->setString(std::to_string(value));
+    };
+    if (own && user.has_gold()) showCount(TAG_GOLD_LABEL, own->gold);
+    if (own && user.has_money()) showCount(TAG_DIAMOND_LABEL, own->money);
     m_headItem->onRspData(user);
     if (user.has_level()) createLevelMode();
     return true;

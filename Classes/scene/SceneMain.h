@@ -6,6 +6,7 @@
 #include "engine/ui/TableViewDataSource.h"
 
 #include "core/GameLobbyLink.h"
+#include "dialog/LobbyIds.h"
 
 #include <vector>
 
@@ -39,28 +40,17 @@ class TableView;
 class SceneMain : public engine::Layer, public engine::TableViewDataSource, public GameLobbyLink {
 public:
     using engine::Layer::init;
-    static constexpr int TAG_SCENE = 9100021;
+    static constexpr int TAG_SCENE = TAG_SCENE_MAIN;
+    // The lobby's own nodes; its buttons and dialogs go by the names of LobbyIds.h.
     static constexpr int TAG_HEAD_ITEM = 200001;
     static constexpr int TAG_LOBBY_MENU = 120000;
-    static constexpr int TAG_CHAT_STRIP = 100024;
-    static constexpr int TAG_FIRST_CHARGE = 100020;
-    static constexpr int TAG_SEVEN_DAY = 100025;
     static constexpr int TAG_GOLD_LABEL = 200003;
     static constexpr int TAG_DIAMOND_LABEL = 200002;
     static constexpr int TAG_STONE_LABEL = 200004;
     static constexpr int DIALOG_LAYER_Z = 500;
     static constexpr int TICKER_Z = 1000;
-    static constexpr int TAG_SETTINGS = 100017;
-    static constexpr int TAG_LEVEL_GIFT = 100027;
-    static constexpr int TAG_TEAM_61 = 101005;
     // The strip keeps at most as many lines as the chat manager does.
     static constexpr int MAX_CHAT_ITEMS = 101;
-    // Lobby dialogs looked up in dialogLayer.
-    static constexpr int TAG_TEAM_ROOM = 9100004;
-    static constexpr int TAG_INVITATION = 9100007;
-    static constexpr int TAG_MODE_PICKER = 9100012;
-    static constexpr int TAG_WORLD_CHAT = 9100017;
-    static constexpr int TAG_RECONNECT = 9100018;
 
     // The pop-ups the lobby may open as it starts, in the order it checks them.
     enum class StartupPopUp { Rejoin, ChooseName, SevenDay };
@@ -148,7 +138,18 @@ public:
     PublicMsgNode* getTicker() const { return m_ticker; }
 
 private:
-    engine::MenuItem* addButton(int tag, const char* frame, float scale = 1.0f);
+    // The steps of initItem, in their order.
+    void addBackgroundAndBadge(const engine::Size& win);
+    void addChatStrip();
+    void buildButtons();
+    void placeTopRight(const engine::Size& win);
+    void placeModeButtons(const engine::Size& win);
+    void placeChargeColumn();
+    void placeRows();
+    void listenToManagers();
+    void startLobby();
+    // The lobby menu's button of `tag`, or null.
+    engine::MenuItem* button(int tag) const;
     void placeSevenDayButton();
     void applyChatOffset();
     void registerListeners();

@@ -117,15 +117,16 @@ void SceneMain::removeListeners()
 bool SceneMain::onRspTeamRoom(const qv::rsp_teamroom& room)
 {
     DialogWaiting::hide();
-    removeFromDialogLayer(m_dialogLayer, TAG_INVITATION);
-    removeFromDialogLayer(m_dialogLayer, TAG_WORLD_CHAT);
-    removeFromDialogLayer(m_dialogLayer, TAG_MODE_PICKER);
+    removeFromDialogLayer(m_dialogLayer, TAG_DIALOG_INVITE);
+    removeFromDialogLayer(m_dialogLayer, TAG_DIALOG_WORLD_MSG);
+    removeFromDialogLayer(m_dialogLayer, TAG_DIALOG_MODEL_CHOSE);
     if (room.action() == 1) {
-        removeFromDialogLayer(m_dialogLayer, TAG_TEAM_ROOM);
+        removeFromDialogLayer(m_dialogLayer, TAG_DIALOG_TEAM);
         if (!PlayerInviteManager::getInstance()->isCaptain()) SceneUtil::toast(SceneUtil::str(TEXT_LEFT_TEAM));
         return true;
     }
-    auto* team = m_dialogLayer ? dynamic_cast<SceneDialogTeam*>(m_dialogLayer->getChildByTag(TAG_TEAM_ROOM)) : nullptr;
+    auto* team =
+        m_dialogLayer ? dynamic_cast<SceneDialogTeam*>(m_dialogLayer->getChildByTag(TAG_DIALOG_TEAM)) : nullptr;
     if (!team) {
         team = SceneDialogTeam::create(room.modelid());
         if (!team) return true;
@@ -139,14 +140,14 @@ bool SceneMain::onRspBeinviteGame(const qv::rsp_beinvite_game& invitation)
 {
     // A further invitation while the box is open updates it in place.
     if (auto* open =
-            m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_INVITATION)) : nullptr) {
+            m_dialogLayer ? dynamic_cast<DialogInvite*>(m_dialogLayer->getChildByTag(TAG_DIALOG_INVITE)) : nullptr) {
         open->setInviter(invitation.fromid(), invitation.roomid());
         if (invitation.has_tip()) open->setTip(invitation.tip());
         return true;
     }
     DialogInvite* box = DialogInvite::create(invitation.fromid(), invitation.roomid(), invitation.tip());
     if (!box) return true;
-    box->setTag(TAG_INVITATION);
+    box->setTag(TAG_DIALOG_INVITE);
     GameComm::addDialogSceneToMainLayer(box);
     return true;
 }
@@ -287,7 +288,7 @@ void SceneMain::addGuideMask(int buttonTag, GameDelegateBase* onTap, int textId,
 
 bool SceneMain::onCreateGuideForClickMatch(void*)
 {
-    addGuideMask(TAG_TEAM_61, MakeDelegate(this, &SceneMain::onClickGuideMatch), TEXT_GUIDE_MATCH, engine::Vec2(1, 0));
+    addGuideMask(BTN_TEAM_61, MakeDelegate(this, &SceneMain::onClickGuideMatch), TEXT_GUIDE_MATCH, engine::Vec2(1, 0));
     return true;
 }
 
@@ -329,7 +330,7 @@ bool SceneMain::onServerOver(void*)
 
 bool SceneMain::onRspLevelAward(const qv::rsp_level_award& award)
 {
-    if (engine::Node* old = m_lobbyMenu->getChildByTag(TAG_LEVEL_GIFT)) old->removeFromParent();
+    if (engine::Node* old = m_lobbyMenu->getChildByTag(BTN_LEVEL_AWARD)) old->removeFromParent();
     if (!award.has_awardname() || award.awardname().empty()) return true;
     engine::MenuItem* gift = SceneUtil::scaleButton(
         "main_libaoBtn.png", [this](engine::Node* s) { onMenuCallback(s); }, nullptr, "main_libaoBtn_un.png");
@@ -337,7 +338,7 @@ bool SceneMain::onRspLevelAward(const qv::rsp_level_award& award)
     engine::Rect badge = m_headItem->getBoundingBox();
     gift->setPosition(m_headItem->getPositionX() + badge.size.width / 2 + gs.width / 2 - 5,
                       m_headItem->getPositionY() - 5);
-    m_lobbyMenu->addChild(gift, 0, TAG_LEVEL_GIFT);
+    m_lobbyMenu->addChild(gift, 0, BTN_LEVEL_AWARD);
     // The level digits, "level" and "gift", left to right, centred as a group at y 35.
     engine::Node* parts[3] = {
         WidgetNum::create("comm/num_lv.png", std::atoi(award.awardname().c_str()), 1.0f, false, false, 0),
@@ -397,7 +398,7 @@ void SceneMain::LoginOutCallBack(int result, void*)
 
 bool SceneMain::onCreateFirstGameGuide(void*)
 {
-    addGuideMask(TAG_TEAM_61, MakeDelegate(this, &SceneMain::onClickRealMatch), TEXT_GUIDE_REAL_MATCH,
+    addGuideMask(BTN_TEAM_61, MakeDelegate(this, &SceneMain::onClickRealMatch), TEXT_GUIDE_REAL_MATCH,
                  engine::Vec2(1, 0));
     return true;
 }
@@ -406,13 +407,8 @@ bool SceneMain::onClickRealMatch(void* guideLayer)
 {
     PlayerGuideManager::getInstance()->isGuiding = false;
     if (auto* mask = static_cast<engine::Node*>(guideLayer)) mask->removeFromParent();
-    if (!GameComm::canEnterMode(61)) return true;
-    DialogWaiting::show();
-    GamePresenceManager* presence = GamePresenceManager::getInstance();
-    presence->modelId = 0;
-    presence->roomId = 0;
-    presence->teamId = 0;
-    PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, 61);
+    // As the team-61 button itself does.
+    LobbyScreenTable::open(BTN_TEAM_61);
     return true;
 }
 
@@ -422,7 +418,7 @@ std::vector<SceneMain::StartupPopUp> SceneMain::dueStartupPopUps() const
     std::vector<StartupPopUp> due;
     if (GameComm::isApply()) return due;
     if (LobbyRedDots::nameNeverChosen()) due.push_back(StartupPopUp::ChooseName);
-    engine::Node* seven = m_lobbyMenu->getChildByTag(TAG_SEVEN_DAY);
+    engine::Node* seven = m_lobbyMenu->getChildByTag(BTN_SEVEN_DAY);
     PlayerSevenDayManager* days = PlayerSevenDayManager::getInstance();
     const QuorGameObjSevenItem* today = days->getItemByDayIndex(days->curDayIndex);
     if (seven && seven->isVisible() && today && today->status == 0) due.push_back(StartupPopUp::SevenDay);

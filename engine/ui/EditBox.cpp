@@ -14,6 +14,9 @@ namespace {
 
 // Space between the box's left edge and its text.
 constexpr float kTextInset = 8.0f;
+// Ahead of every scene-graph listener (and of the usual fixed ones), so that no menu or modal layer
+// swallows the touch before the edit box has let go of the focus.
+constexpr int kOutsideTouchPriority = -1000000;
 
 // Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that can't start one.
 size_t sequenceLength(unsigned char lead)
@@ -103,7 +106,30 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Node* background)
 
 EditBox::~EditBox()
 {
+    watchOutsideTouches(false);
     TextInput::getInstance()->detach(this);
+}
+
+void EditBox::watchOutsideTouches(bool watch)
+{
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!watch) {
+        if (!m_outsideListener) return;
+        if (dispatcher) dispatcher->removeEventListener(m_outsideListener);
+        m_outsideListener->release();
+        m_outsideListener = nullptr;
+        return;
+    }
+    if (m_outsideListener || !dispatcher) return;
+    m_outsideListener = EventListenerTouchOneByOne::create();
+    if (!m_outsideListener) return;
+    m_outsideListener->retain();
+    // Never claims the touch: it goes on to the button it was meant for.
+    m_outsideListener->onTouchBegan = [this](Touch* touch, Event*) {
+        if (m_editing && touch && !containsWorldPoint(touch->getLocation())) closeKeyboard();
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(m_outsideListener, kOutsideTouchPriority);
 }
 
 void EditBox::setContentSize(const Size& size)
@@ -191,6 +217,7 @@ void EditBox::openKeyboard()
     if (m_editing) return;
     RefPtr<EditBox> keep(this);
     m_editing = true;
+    watchOutsideTouches(true);
     TextInput::getInstance()->attach(this);
     if (m_delegate) m_delegate->editBoxEditingDidBegin(this);
 }
@@ -205,6 +232,7 @@ void EditBox::endEditing(bool byReturn)
     if (!m_editing) return;
     RefPtr<EditBox> keep(this);
     m_editing = false;
+    watchOutsideTouches(false);
     TextInput::getInstance()->detach(this);
     if (m_delegate) m_delegate->editBoxEditingDidEnd(this);
     if (byReturn && m_delegate) m_delegate->editBoxReturn(this);
@@ -261,6 +289,7 @@ void EditBox::focusLost()
     if (!m_editing) return;
     RefPtr<EditBox> keep(this);
     m_editing = false;
+    watchOutsideTouches(false);
     if (m_delegate) m_delegate->editBoxEditingDidEnd(this);
 }
 

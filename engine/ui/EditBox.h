@@ -2,7 +2,9 @@
 // placeholder, in its own colour) in a chosen font, size and colour, password masking, an
 // input mode that filters
 // what may be typed, a maximum length in characters, and a delegate told of every step.
-// A tap on the box takes the keyboard focus (TextInput); typed text arrives through it.
+// A tap on the box takes the keyboard focus (TextInput); typed text arrives through it. While
+// editing, a touch that begins anywhere outside the box ends the editing before any other listener
+// sees that touch, so a button pressed next to the box (OK, send) reads the finished text.
 #pragma once
 
 #include "engine/nodes/Node.h"
@@ -98,6 +100,8 @@ protected:
 private:
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);
+    // The listener that sees every touch first while editing; added and removed with the focus.
+    void watchOutsideTouches(bool watch);
     bool isVisibleOnScreen() const;
     bool containsWorldPoint(const Vec2& worldPoint) const;
     void endEditing(bool byReturn);
@@ -116,7 +120,8 @@ private:
     bool m_editing = false;
     Node* m_background = nullptr;  // children, owned through the tree
     Label* m_label = nullptr;
-    EventListenerTouchOneByOne* m_touchListener = nullptr;  // owned by the event dispatcher
+    EventListenerTouchOneByOne* m_touchListener = nullptr;    // owned by the event dispatcher
+    EventListenerTouchOneByOne* m_outsideListener = nullptr;  // retained while registered
 };
 
 }  // namespace engine

@@ -238,7 +238,8 @@ void SceneDialogCharge::gotoCharge(const Offer& offer)
 {
     PlayerChargeManager* charge = PlayerChargeManager::getInstance();
     m_orderChargeId = offer.chargeid;
-    DialogWaiting::show();
+    // No deadline: a second order must not start while the first one's answer is still to come.
+    DialogWaiting::showUntilAnswered();
     // The order names the manager's record of the offer (null when a list reply dropped it).
     charge->onReqOrder(charge->getChargeByChargeId(offer.chargeid), MakeDelegate(this, &SceneDialogCharge::onRspOrder));
 }

@@ -11,6 +11,7 @@
 #include "data/PlayerFriendManager.h"
 #include "data/QuorGameObjGrading.h"
 #include "data/QuorGameObjHead.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/friends/SocialRules.h"
 #include "scene/SceneUtil.h"
 
@@ -18,11 +19,7 @@ namespace SocialParts {
 
 engine::Sprite* headPicture(int iconId)
 {
-    const QuorGameObjHead* head = GameHeadManager::getInstance()->getHeadById(iconId);
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    if (head && !head->file.empty() && cache->getSpriteFrameByName(head->file))
-        return SceneUtil::frameSprite(head->file);
-    return SceneUtil::frameSprite(kDefaultHead);
+    return HeadSprite::create(iconId);
 }
 
 std::string gradeName(int grade)

@@ -10,11 +10,9 @@ class Sprite;
 
 namespace SocialParts {
 
-constexpr const char* kDefaultHead = "head1001.png";
 constexpr const char* kHeadFrame = "comm_img_38.png";
 
-// The frame named by the head record of `iconId`; "head1001.png" when there is no record or no such
-// frame.
+// The head picture of `iconId` (HeadSprite's rule).
 engine::Sprite* headPicture(int iconId);
 // The name of the grade record of `grade`; "" when there is none.
 std::string gradeName(int grade);

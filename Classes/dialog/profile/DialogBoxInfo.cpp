@@ -49,8 +49,11 @@ bool DialogBoxInfo::initItem(int articleId)
     if (box) {
         engine::Label* name = SceneUtil::label(box->name, 24);
         name->enableOutline(engine::Color4B(34, 136, 180, 255), 2);
+        // Its baseline 5 points above the plate's bottom, as the sprite and prop pop-ups place theirs.
+        name->setAnchorPoint(engine::Vec2(0.5f, 0));
         name->setPosition(popup.plate->getContentSize().width / 2, 5);
         popup.plate->addChild(name);
+        m_title = name;
         buildUpperBox(*box);
         buildContents(*box);
     } else {

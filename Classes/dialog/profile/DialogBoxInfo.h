@@ -30,6 +30,8 @@ public:
     engine::Node* getInnerFrame() const { return m_inner; }
     engine::Node* getUpperBox() const { return m_upperBox; }
     engine::Node* getOpenedPicture() const { return m_opened; }
+    // The box's name on the title plate (null for an unknown box).
+    engine::Node* getTitle() const { return m_title; }
     // The picture of content entry `index`, or null when its slot is empty.
     engine::Node* getSlot(int index) const;
     // The x of entry `index`'s picture centre for `count` entries in an inner frame `innerWidth`
@@ -43,6 +45,7 @@ private:
     int m_articleId = 0;
     engine::Node* m_panel = nullptr;
     engine::Node* m_inner = nullptr;
+    engine::Node* m_title = nullptr;
     engine::Node* m_upperBox = nullptr;
     engine::Node* m_opened = nullptr;
     std::vector<engine::Node*> m_slots;

@@ -17,6 +17,7 @@
 #include "data/QuorGameObjHead.h"
 #include "data/QuorGameObjUser.h"
 #include "dialog/FramedPopup.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
@@ -111,7 +112,7 @@ void DialogChoseHead::buildGrid()
         item->setPosition(CELL_WIDTH / 2 + (i % COLUMNS) * CELL_WIDTH, ch - 59 - (i / COLUMNS) * CELL_HEIGHT);
         frame->setPosition(cell.width / 2, cell.height / 2);
         item->addChild(frame);
-        engine::Sprite* picture = SceneUtil::frameSprite(head->file);
+        engine::Sprite* picture = SceneUtil::frameSprite(HeadSprite::frameNameOr(head->file));
         picture->setPosition(fs.width / 2, fs.height / 2);
         frame->addChild(picture);
         const bool owned = heads->getMyHeadById(head->headid) != nullptr;

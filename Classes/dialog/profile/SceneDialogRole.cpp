@@ -28,6 +28,7 @@
 #include "data/QuorGameObjGrading.h"
 #include "data/QuorGameObjHead.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/profile/DialogBoxInfo.h"
 #include "dialog/profile/DialogChoseHead.h"
@@ -53,14 +54,6 @@ const QuorGameObjUser& ownProfile()
     static const QuorGameObjUser none;
     const QuorGameObjUser* own = GameManager::getInstance()->getGameUser()->getGameUserdata();
     return own ? *own : none;
-}
-
-// The picture frame of head `headid`, or null when it has no record or no frame.
-engine::SpriteFrame* headFrame(int headid)
-{
-    const QuorGameObjHead* head = GameHeadManager::getInstance()->getHeadById(headid);
-    if (!head || head->file.empty()) return nullptr;
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(head->file);
 }
 
 engine::Label* label(const std::string& text, float size, const engine::Color4B& colour)
@@ -196,8 +189,7 @@ void SceneDialogRole::buildLeftColumn(engine::Node* column, const QuorGameObjUse
     column->addChild(headFrameSprite);
     m_headFrame = headFrameSprite;
     const engine::Size hf = headFrameSprite->getContentSize();
-    engine::SpriteFrame* picture = headFrame(own.icon);
-    m_head = picture ? engine::Sprite::createWithSpriteFrame(picture) : SceneUtil::frameSprite(DEFAULT_HEAD);
+    m_head = HeadSprite::create(own.icon);
     m_head->setPosition(hf.width / 2, hf.height / 2);
     headFrameSprite->addChild(m_head);
 
@@ -375,7 +367,7 @@ bool SceneDialogRole::onRspChangeHead(const qv::rsp_change_head& reply)
     DialogWaiting::hide();
     if (!reply.has_headid()) return true;
     if (QuorGameObjUser* own = GameManager::getInstance()->getGameUser()->getGameUserdata()) own->icon = reply.headid();
-    if (engine::SpriteFrame* picture = headFrame(reply.headid())) m_head->setSpriteFrame(picture);
+    if (engine::SpriteFrame* picture = HeadSprite::frameFor(reply.headid())) m_head->setSpriteFrame(picture);
     return true;
 }
 

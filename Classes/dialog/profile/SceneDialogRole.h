@@ -25,7 +25,6 @@ public:
     static constexpr int TAG_CHANGE_ACCOUNT = 100002;
     static constexpr int TAG_CHANGE_NICK = 100003;
     static constexpr int TAG_CHANGE_HEAD = 100004;
-    static constexpr const char* DEFAULT_HEAD = "head1001.png";
     static constexpr int ARTICLE_CLASS_FIXED_BOX = 88;
     static constexpr int ARTICLE_CLASS_RANDOM_BOX = 89;
     // Texts of table 0.

@@ -8,6 +8,7 @@
 
 #include "data/GameGradingManager.h"
 #include "data/QuorGameObjGrading.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
@@ -59,9 +60,7 @@ engine::Node* create(float width, bool present, int rank, const std::string& hea
     frame->setScale(kHeadScale);
     frame->setPosition(COLUMN_X[1], y);
     node->addChild(frame);
-    const bool loaded =
-        !headFrame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(headFrame) != nullptr;
-    engine::Sprite* head = SceneUtil::frameSprite(loaded ? headFrame : "head1001.png");
+    engine::Sprite* head = SceneUtil::frameSprite(HeadSprite::frameNameOr(headFrame));
     head->setScale(kHeadScale);
     head->setPosition(COLUMN_X[1], y);
     node->addChild(head);

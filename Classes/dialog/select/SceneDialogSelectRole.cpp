@@ -79,7 +79,7 @@ bool SceneDialogSelectRole::init()
 
     GameRoleManager* roles = GameRoleManager::getInstance();
     for (int i = 0; i < roles->getSpriteCount(); ++i)
-        if (QuorGameObjSprite* sprite = roles->getSpriteByIndex(i)) spriteList.push_back(sprite);
+        if (const QuorGameObjSprite* sprite = roles->getSpriteByIndex(i)) spriteIds.push_back(sprite->id);
     buildBackground();
     buildListColumn(owned, false);
     const float columnWidth = m_listColumn->getContentSize().width;
@@ -144,11 +144,10 @@ void SceneDialogSelectRole::buildTeamColumn(float columnWidth)
             SelectRoleCard::create(cardHeight, seat && seat->userid == ownId, seat ? seat->name : std::string(), 5);
         card->setPosition(RIGHT_COLUMN_WIDTH / 2, top - cardHeight / 2);
         top -= cardHeight + SEAT_GAP;
-        card->setUserData(seat);
-        if (seat && seat->spriteid > 0)
-            SelectRoleCard::showSprite(SelectRoleCard::head(card), seat->spriteid, CARD_HEAD_MARGIN);
         menu->addChild(card);
         seatCards[static_cast<size_t>(i)] = card;
+        seatUsers[static_cast<size_t>(i)] = seat ? seat->userid : 0;
+        SelectRoleCard::showSeatPick(card, seatUsers[static_cast<size_t>(i)], CARD_HEAD_MARGIN);
     }
     m_lockButton->setPosition(RIGHT_COLUMN_WIDTH / 2, top - buttonHeight / 2);
     menu->addChild(m_lockButton);
@@ -205,16 +204,15 @@ engine::MenuItem* SceneDialogSelectRole::getSeatCard(int seat) const
 
 int SceneDialogSelectRole::getPickedSpriteId() const
 {
-    const auto* sprite = cardNode ? static_cast<const QuorGameObjSprite*>(cardNode->getUserData()) : nullptr;
-    return sprite ? sprite->id : -1;
+    return pickedSpriteId;
 }
 
 void SceneDialogSelectRole::onClickSelectRole(engine::Node* item)
 {
     GameFlowLinks::playEffect(SOUND_CLICK);
-    auto* sprite = item ? static_cast<QuorGameObjSprite*>(item->getUserData()) : nullptr;
+    const QuorGameObjSprite* sprite = spriteOf(item);
     if (!sprite) return;
-    cardNode->setUserData(sprite);
+    pickedSpriteId = sprite->id;
     selectedSpriteId = sprite->id;
     if (SkillDisplayLayer* preview = getPreview()) preview->showSkill(sprite->activeskill1, sprite->id, 1.0f);
     GamePresenceManager::getInstance()->onReqChoseSprite(sprite->id, false);
@@ -270,10 +268,9 @@ void SceneDialogSelectRole::onClickUnLock(engine::Node* button)
 bool SceneDialogSelectRole::onChoseSprite(const qv::rsp_chose_spirite& rsp)
 {
     if (GamePresenceManager::getInstance()->getModelId() != TEAM_MODE) return true;
-    for (engine::MenuItem* card : seatCards) {
-        auto* seat = card ? static_cast<QuorGameObjTeamChoseInfo*>(card->getUserData()) : nullptr;
-        if (!seat || seat->userid != rsp.choseuserid()) continue;
-        SelectRoleCard::showSprite(SelectRoleCard::head(card), seat->spriteid, CARD_HEAD_MARGIN);
+    for (int i = 0; i < SEATS; ++i) {
+        if (seatUsers[static_cast<size_t>(i)] != rsp.choseuserid()) continue;
+        SelectRoleCard::showSeatPick(seatCards[static_cast<size_t>(i)], rsp.choseuserid(), CARD_HEAD_MARGIN);
         break;
     }
     return true;

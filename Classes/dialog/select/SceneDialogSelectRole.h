@@ -63,6 +63,8 @@ private:
     engine::Node* cardNode = nullptr;
     WidgetTimeDown* timeDown = nullptr;
     std::array<engine::MenuItem*, SEATS> seatCards{};
+    std::array<int, SEATS> seatUsers{};  // the seated player's id per card, 0 for an empty seat
+    int pickedSpriteId = -1;
     engine::MenuItem* m_lockButton = nullptr;
     engine::MenuItem* m_unlockButton = nullptr;
     engine::MenuItem* m_enterButton = nullptr;

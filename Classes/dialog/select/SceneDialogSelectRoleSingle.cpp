@@ -86,7 +86,7 @@ void SceneDialogSelectRoleSingle::buildCard()
 void SceneDialogSelectRoleSingle::onClickSelectRole(engine::Node* item)
 {
     if (!item) return;
-    const auto* sprite = static_cast<const QuorGameObjSprite*>(item->getUserData());
+    const QuorGameObjSprite* sprite = spriteOf(item);
     if (!applyPick(sprite)) return;
     SelectRoleCard::showSprite(SelectRoleCard::head(cardItem), sprite->id, CARD_HEAD_MARGIN);
     GamePresenceManager::getInstance()->onReqChoseSprite(sprite->id, false);

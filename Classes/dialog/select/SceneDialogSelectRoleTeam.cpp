@@ -113,11 +113,10 @@ void SceneDialogSelectRoleTeam::buildSeatCards()
             SelectRoleCard::create(height, seat && seat->userid == ownId, seat ? seat->name : std::string(), 15);
         card->setPosition(column.width / 2, column.height - height / 2 - above);
         above += height + SEAT_GAP;
-        card->setUserData(seat);
-        if (seat && seat->spriteid > 0)
-            SelectRoleCard::showSprite(SelectRoleCard::head(card), seat->spriteid, CARD_HEAD_MARGIN);
         menu->addChild(card);
         seatCards[static_cast<size_t>(i)] = card;
+        seatUsers[static_cast<size_t>(i)] = seat ? seat->userid : 0;
+        refreshCard(i);
     }
 }
 
@@ -146,14 +145,14 @@ engine::MenuItem* SceneDialogSelectRoleTeam::getSeatCard(int seat) const
 
 QuorGameObjTeamChoseInfo* SceneDialogSelectRoleTeam::getSeatRecord(int seat) const
 {
-    engine::MenuItem* card = getSeatCard(seat);
-    return card ? static_cast<QuorGameObjTeamChoseInfo*>(card->getUserData()) : nullptr;
+    if (!getSeatCard(seat) || seatUsers[static_cast<size_t>(seat)] == 0) return nullptr;
+    return GamePresenceManager::getInstance()->getTeamChoseInfoByUserId(seatUsers[static_cast<size_t>(seat)]);
 }
 
 void SceneDialogSelectRoleTeam::onClickSelectRole(engine::Node* item)
 {
     if (choiceLocked || !item) return;
-    const auto* sprite = static_cast<const QuorGameObjSprite*>(item->getUserData());
+    const QuorGameObjSprite* sprite = spriteOf(item);
     // The own card changes only when the server reports the pick.
     if (applyPick(sprite)) GamePresenceManager::getInstance()->onReqChoseSprite(sprite->id, false);
 }
@@ -181,18 +180,18 @@ void SceneDialogSelectRoleTeam::onClickUnLock(engine::Node* button)
     GamePresenceManager::getInstance()->onReqChoseSprite(selectedSpriteId, false);
 }
 
-void SceneDialogSelectRoleTeam::refreshCard(engine::MenuItem* card)
+void SceneDialogSelectRoleTeam::refreshCard(int seat)
 {
-    auto* seat = card ? static_cast<QuorGameObjTeamChoseInfo*>(card->getUserData()) : nullptr;
-    if (seat) SelectRoleCard::showSprite(SelectRoleCard::head(card), seat->spriteid, CARD_HEAD_MARGIN);
+    if (seat < 0 || seat >= MAX_SEATS) return;
+    SelectRoleCard::showSeatPick(seatCards[static_cast<size_t>(seat)], seatUsers[static_cast<size_t>(seat)],
+                                 CARD_HEAD_MARGIN);
 }
 
 bool SceneDialogSelectRoleTeam::onChoseSprite(const qv::rsp_chose_spirite& rsp)
 {
-    for (engine::MenuItem* card : seatCards) {
-        auto* seat = card ? static_cast<QuorGameObjTeamChoseInfo*>(card->getUserData()) : nullptr;
-        if (seat && seat->userid == rsp.choseuserid()) {
-            refreshCard(card);
+    for (int i = 0; i < MAX_SEATS; ++i) {
+        if (seatCards[static_cast<size_t>(i)] && seatUsers[static_cast<size_t>(i)] == rsp.choseuserid()) {
+            refreshCard(i);
             break;
         }
     }
@@ -202,11 +201,8 @@ bool SceneDialogSelectRoleTeam::onChoseSprite(const qv::rsp_chose_spirite& rsp)
 bool SceneDialogSelectRoleTeam::onRspChoseInfo(const qv::rsp_chose_info& rsp)
 {
     // Entries go with the cards by position.
-    for (int k = 0; k < rsp.info_size() && k < MAX_SEATS; ++k) {
-        engine::MenuItem* card = seatCards[static_cast<size_t>(k)];
-        auto* seat = card ? static_cast<QuorGameObjTeamChoseInfo*>(card->getUserData()) : nullptr;
-        if (seat && seat->userid == rsp.info(k).choseuserid()) refreshCard(card);
-    }
+    for (int k = 0; k < rsp.info_size() && k < MAX_SEATS; ++k)
+        if (seatUsers[static_cast<size_t>(k)] == rsp.info(k).choseuserid()) refreshCard(k);
     return true;
 }
 

@@ -49,7 +49,8 @@ public:
     bool onRspWaitGotoBattle(const qv::rsp_wait_goto_battle& rsp);
     void onPlaySound();
 
-    // Seat card i (null when fewer seats were built) and its seat record.
+    // Seat card i (null when fewer seats were built), and the matching manager's record of the player
+    // it stands for, looked up now (null for an empty seat or a player no longer seated).
     engine::MenuItem* getSeatCard(int seat) const;
     QuorGameObjTeamChoseInfo* getSeatRecord(int seat) const;
     engine::MenuItem* getLockButton() const { return lockButton; }
@@ -65,10 +66,11 @@ protected:
 private:
     void buildSeatCards();
     void buildLockButtons();
-    void refreshCard(engine::MenuItem* card);
+    void refreshCard(int seat);
     void scheduleTick();
 
     std::array<engine::MenuItem*, MAX_SEATS> seatCards{};
+    std::array<int, MAX_SEATS> seatUsers{};  // the seated player's id per card, 0 for an empty seat
     bool choiceLocked = false;
     engine::MenuItem* lockButton = nullptr;
     engine::MenuItem* unlockButton = nullptr;

@@ -78,8 +78,17 @@ void SelectRoleBase::onEnter()
 void SelectRoleBase::fillSelectableLists()
 {
     GameRoleManager* roles = GameRoleManager::getInstance();
-    roles->getCanSelectSprites(spriteList);
+    std::vector<QuorGameObjSprite*> offered;
+    roles->getCanSelectSprites(offered);
+    spriteIds.clear();
+    for (const QuorGameObjSprite* sprite : offered)
+        if (sprite) spriteIds.push_back(sprite->id);
     roles->getCanSelectMySprites(mySpriteList);
+}
+
+const QuorGameObjSprite* SelectRoleBase::spriteOf(const engine::Node* listItem)
+{
+    return listItem ? GameRoleManager::getInstance()->getSpriteById(listItem->getTag()) : nullptr;
 }
 
 QuorGameObjMySprite* SelectRoleBase::getMySpriteById(int spriteId) const
@@ -133,12 +142,13 @@ void SelectRoleBase::buildListColumn(const std::function<bool(int spriteId)>& us
     const engine::Size list(column.width, column.height - 10);
 
     m_listMenu = MenuSimple::create(false);
-    const int n = static_cast<int>(spriteList.size());
+    const int n = static_cast<int>(spriteIds.size());
     const float menuHeight = static_cast<float>((n + 1) / 2) * CELL_HEIGHT;
     m_listMenu->setContentSize(engine::Size(list.width, menuHeight));
     GameRoleManager* roles = GameRoleManager::getInstance();
     for (int i = 0; i < n; ++i) {
-        QuorGameObjSprite* sprite = spriteList[static_cast<size_t>(i)];
+        const QuorGameObjSprite* sprite = roles->getSpriteById(spriteIds[static_cast<size_t>(i)]);
+        if (!sprite) continue;
         engine::MenuItemSprite* item =
             makeListItem(sprite, usable(sprite->id), freeMarks && roles->hasFreeSprite(sprite->id));
         item->setPosition(i % 2 == 0 ? list.width / 4 : 3 * list.width / 4,
@@ -157,13 +167,13 @@ void SelectRoleBase::buildListColumn(const std::function<bool(int spriteId)>& us
     m_listMenu->ownerTableView = m_listView;
 }
 
-engine::MenuItemSprite* SelectRoleBase::makeListItem(QuorGameObjSprite* sprite, bool usable, bool freeMark)
+engine::MenuItemSprite* SelectRoleBase::makeListItem(const QuorGameObjSprite* sprite, bool usable, bool freeMark)
 {
     engine::MenuItemSprite* item = engine::MenuItemSprite::create(
         cellImage(sprite->id, false), cellImage(sprite->id, true),
         [this](engine::Ref* sender) { onClickSelectRole(static_cast<engine::Node*>(sender)); });
     const engine::Size s = item->getContentSize();
-    item->setUserData(sprite);
+    item->setTag(sprite->id);
     if (!usable) {
         item->setEnabled(false);
         engine::Sprite* grey = SceneUtil::frameSprite("selectold_img_1.png");

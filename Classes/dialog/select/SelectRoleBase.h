@@ -55,7 +55,11 @@ public:
 
     int getSelectedSpriteId() const { return selectedSpriteId; }
     bool isClickMuted() const { return muteClick; }
-    const std::vector<QuorGameObjSprite*>& getSpriteList() const { return spriteList; }
+    // The ids of the offered sprites, in list order.
+    const std::vector<int>& getSpriteIds() const { return spriteIds; }
+    // The role manager's record of the sprite a list item shows, looked up now (the item keeps only the
+    // id: a table sync may replace the records while the screen is open); null when it is gone.
+    static const QuorGameObjSprite* spriteOf(const engine::Node* listItem);
     const std::vector<std::unique_ptr<QuorGameObjMySprite>>& getMySpriteList() const { return mySpriteList; }
     engine::Node* getTitle() const { return m_title; }
     engine::LayerColor* getListColumn() const { return m_listColumn; }
@@ -83,17 +87,17 @@ protected:
     // Deletes the records of the usable list.
     ~SelectRoleBase() override;
 
-    // The offered sprites (the role manager's records) and the usable ones (owned copies, then one
-    // id-only record per free sprite not owned).
+    // The offered sprites (their ids) and the usable ones (owned copies, then one id-only record per
+    // free sprite not owned).
     void fillSelectableLists();
     // Step by step, the frame of every sprite choice.
     void buildBackground();
-    // The title corner and the list column: one item per sprite of spriteList, usable when `usable`
+    // The title corner and the list column: one item per sprite of spriteIds, usable when `usable`
     // says so, the free mark where `freeMarks` and the sprite is free this week.
     void buildListColumn(const std::function<bool(int spriteId)>& usable, bool freeMarks);
-    // One list item of `sprite` (its record as user data): the cell picture with the fighter, greyed
+    // One list item of `sprite` (its id as the item's tag): the cell picture with the fighter, greyed
     // and disabled unless `usable`, with the free mark when `freeMark`.
-    engine::MenuItemSprite* makeListItem(QuorGameObjSprite* sprite, bool usable, bool freeMark);
+    engine::MenuItemSprite* makeListItem(const QuorGameObjSprite* sprite, bool usable, bool freeMark);
     // The right column, the header with `headerText` and the room countdown, the info node, the
     // button menu and the two skill panels.
     void buildMiddle(const std::string& headerText);
@@ -112,7 +116,7 @@ protected:
     // The countdown, header and button menu share the middle area from `middleLeft`.
     float middleLeft() const;
 
-    std::vector<QuorGameObjSprite*> spriteList;
+    std::vector<int> spriteIds;
     std::vector<std::unique_ptr<QuorGameObjMySprite>> mySpriteList;
     int selectedSpriteId = -1;
     bool muteClick = true;

@@ -7,6 +7,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/MenuItem.h"
 
+#include "data/GamePresenceManager.h"
+#include "data/QuorGameObjTeamChoseInfo.h"
 #include "scene/SceneUtil.h"
 
 #include <cmath>
@@ -79,6 +81,13 @@ bool showSprite(engine::Sprite* head, int spriteId, float margin)
     const float h = head->getContentSize().height;
     if (h > 0) head->setScale((static_cast<float>(head->getTag()) - margin) / h);
     return true;
+}
+
+void showSeatPick(engine::MenuItem* card, int userId, float margin)
+{
+    if (!card || userId == 0) return;
+    const QuorGameObjTeamChoseInfo* seat = GamePresenceManager::getInstance()->getTeamChoseInfoByUserId(userId);
+    if (seat && seat->spriteid > 0) showSprite(head(card), seat->spriteid, margin);
 }
 
 }  // namespace SelectRoleCard

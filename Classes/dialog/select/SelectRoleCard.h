@@ -21,5 +21,9 @@ engine::Sprite* head(const engine::Node* card);
 // Shows "role<id>.png" on `head` at the scale (its tag - `margin`) / the picture's height. Nothing
 // (false) when the frame is missing or already shown.
 bool showSprite(engine::Sprite* head, int spriteId, float margin);
+// Shows on `card` the sprite that seated player `userId` has picked, read from the matching manager's
+// seat record now (cards keep only the player's id: every room notice replaces those records).
+// Nothing for an empty seat (userId 0), a player no longer seated or no pick yet.
+void showSeatPick(engine::MenuItem* card, int userId, float margin);
 
 }  // namespace SelectRoleCard

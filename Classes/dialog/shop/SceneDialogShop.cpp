@@ -22,6 +22,7 @@
 #include "dialog/LobbyFrame.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
+#include "dialog/SpriteCard.h"
 #include "dialog/TabStrip.h"
 #include "dialog/shop/DialogPropInfo.h"
 #include "dialog/shop/DialogSpriteInfo.h"
@@ -310,35 +311,18 @@ engine::Node* SceneDialogShop::buildCard(const QuorGameObjShopItem& item, float 
     const int spriteId = spritePage ? spriteOfArticle(item.articlesid) : 0;
     const QuorGameObjSprite* sprite = spritePage ? roles->getSpriteById(spriteId) : nullptr;
 
-    engine::Sprite* card = SceneUtil::frameSprite("shop_img_2.png");
+    std::string name;
+    if (spritePage && sprite) name = sprite->name;
+    if (!spritePage && article) name = article->name;
+    SpriteCardSpec spec = SpriteCard::shopCard(spriteId, name, spritePage && sprite ? sprite->wuxing : 0);
+    if (!spritePage) spec.portraitSuffix.clear();
+    SpriteCard* card = SpriteCard::create(spec);
     const engine::Size c = card->getContentSize();
     card->setPosition(slotWidth / 2, ROW_HEIGHT - c.height / 2);
     slot->addChild(card);
 
-    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_30.png");
-    const engine::Size p = plate->getContentSize();
-    plate->setPosition(c.width / 2, c.height - 10 - p.height / 2);
-    card->addChild(plate);
-    std::string name;
-    if (spritePage && sprite) name = sprite->name;
-    if (!spritePage && article) name = article->name;
-    engine::Label* label = SceneUtil::label(name, 26);
-    label->enableOutline(engine::Color4B(0, 0, 0, 255), 1);
-    label->setPosition(p.width / 2, p.height / 2);
-    plate->addChild(label);
-
     bool owned = false, gift = false;
     if (spritePage) {
-        if (sprite && sprite->wuxing > 0) {
-            engine::Sprite* badge = SceneUtil::frameSprite("wuxing_img_" + std::to_string(sprite->wuxing) + ".png");
-            const engine::Size b = badge->getContentSize();
-            badge->setPosition(plate->getPositionX() - p.width / 2 + b.width / 2,
-                               plate->getPositionY() - p.height / 2 - 3 - b.height / 2);
-            card->addChild(badge);
-        }
-        engine::Sprite* portrait = SceneUtil::frameSprite("role" + std::to_string(spriteId) + "_big.png");
-        portrait->setPosition(c.width / 2, portrait->getContentSize().height / 2 + 120);
-        card->addChild(portrait);
         owned = roles->getMySpriteById(spriteId) != nullptr;
         gift = spriteId == roles->firstChargeSpriteId;
         if (roles->hasFreeSprite(spriteId)) {

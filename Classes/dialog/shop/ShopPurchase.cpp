@@ -37,7 +37,8 @@ bool buy(const QuorGameObjShopItem* item, ShopPrice::Currency currency, int quan
         SceneUtil::toast(SceneUtil::str(currency == ShopPrice::DIAMONDS ? TEXT_NO_DIAMONDS : TEXT_NO_GOLD));
         return false;
     }
-    DialogWaiting::show();
+    // No deadline: a purchase whose answer is still to come must not be followed by a second one.
+    DialogWaiting::showUntilAnswered();
     GameShopManager::getInstance()->onReqBuyShopItem(item->index, quantity, currency);
     return true;
 }

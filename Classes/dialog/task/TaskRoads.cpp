@@ -1,89 +1,49 @@
 // The go buttons' destinations.
 #include "dialog/task/TaskRoads.h"
 
-#include "engine/Log.h"
-
-#include "Widget/DialogWaiting.h"
-#include "core/GameComm.h"
-#include "data/GamePresenceManager.h"
-#include "data/PlayerInviteManager.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
-#include "dialog/share/DialogShare.h"
-#include "dialog/upstar/SceneDialogUpStar.h"
 #include "scene/SceneUtil.h"
 
 namespace TaskRoads {
 
-Road roadOf(int type)
+namespace {
+
+struct TaskRoad {
+    int type;
+    int button;
+};
+
+constexpr TaskRoad kRoads[] = {
+    {2, BTN_FRIEND}, {3, BTN_SHARE},       {5, BTN_TEAM_51}, {6, BTN_TEAM_61},
+    {10, BTN_SHOP},  {11, BTN_CHAT_STRIP}, {12, BTN_UPSTAR},
+};
+
+}  // namespace
+
+int buttonOf(int type)
 {
-    switch (type) {
-    case 2:
-        return Road::Friends;
-    case 3:
-        return Road::Share;
-    case 4:
-    case 7:
-    case 8:
-    case 9:
-        return Road::NotHere;
-    case 5:
-    case 6:
-        return Road::TeamRoom;
-    case 10:
-        return Road::Shop;
-    case 11:
-        return Road::WorldChat;
-    case 12:
-        return Road::UpStar;
-    default:
-        return Road::None;
-    }
+    for (const TaskRoad& road : kRoads)
+        if (road.type == type) return road.button;
+    return 0;
 }
 
-int teamModeOf(int type)
+bool isNotHere(int type)
 {
-    return type == 5 ? 51 : type == 6 ? 61 : 0;
+    return type == 4 || type == 7 || type == 8 || type == 9;
 }
 
 bool go(int type)
 {
-    switch (roadOf(type)) {
-    case Road::None:
-        return false;
-    case Road::NotHere:
+    if (isNotHere(type)) {
         SceneUtil::toast(SceneUtil::str(TEXT_TASK_NO_ROAD));
         return false;
-    case Road::Share:
-        LobbyScreenTable::addDialog(DialogShare::create());
-        return true;
-    case Road::UpStar:
-        LobbyScreenTable::addDialog(SceneDialogUpStar::create());
-        return true;
-    case Road::TeamRoom: {
-        const int mode = teamModeOf(type);
-        // When the mode cannot be entered, canEnterMode has shown its own tip.
-        if (GameComm::canEnterMode(mode)) {
-            DialogWaiting::show();
-            GamePresenceManager* presence = GamePresenceManager::getInstance();
-            presence->modelId = 0;
-            presence->roomId = 0;
-            presence->teamId = 0;
-            PlayerInviteManager::getInstance()->onReqOptTeamRoom(0, mode);
-        }
-        return true;
     }
-    case Road::Friends:
-        engine::log("tasks: the friends panel is not part of this build");
-        return true;
-    case Road::Shop:
-        engine::log("tasks: the shop is not part of this build");
-        return true;
-    case Road::WorldChat:
-        engine::log("tasks: the world chat is not part of this build");
-        return true;
-    }
-    return false;
+    const int button = buttonOf(type);
+    if (button == 0) return false;
+    // A team mode the player cannot enter shows canEnterMode's own tip; the tasks close all the same.
+    LobbyScreenTable::open(button);
+    return true;
 }
 
 }  // namespace TaskRoads

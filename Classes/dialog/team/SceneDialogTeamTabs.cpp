@@ -15,8 +15,8 @@
 #include "data/GameGradingManager.h"
 #include "data/PlayerFriendManager.h"
 #include "data/QuorGameObjGrading.h"
+#include "dialog/HeadSprite.h"
 #include "dialog/TabStrip.h"
-#include "dialog/match/HeadSprite.h"
 #include "msg_friend.pb.h"
 #include "scene/SceneUtil.h"
 

@@ -90,13 +90,33 @@ bool DialogUpstar::initItem(int spriteId)
     m_panel->addChild(info);
     m_info = info;
     const float m = fs.width * 0.024f;
+    const engine::Size bs = buildLevelBox(fs, m);
+    buildAttributesAndFigure(fs, m, bs);
 
+    m_menu = engine::Menu::create();
+    m_menu->setContentSize(spec.size);
+    m_menu->setPosition(0, 0);
+    m_panel->addChild(m_menu, 1);
+
+    m_stones = SceneUtil::label("", 22);
+    m_stones->setAnchorPoint(engine::Vec2(1, 0.5f));
+    m_stones->setPosition(PANEL_WIDTH - 20, 30);
+    m_panel->addChild(m_stones);
+
+    listenTo<GameUpstarManager>(&GameUpstarManager::appendDelegate, &GameUpstarManager::removeDelegate,
+                                MakeDelegate(this, &DialogUpstar::onRspSpriteUpstar));
+    refreshData();
+    return true;
+}
+
+engine::Size DialogUpstar::buildLevelBox(const engine::Size& fs, float m)
+{
     engine::NineSliceSprite* box =
         engine::NineSliceSprite::createWithSpriteFrameName("comm_img_33.png", engine::Rect(35, 35, 10, 10));
     const engine::Size bs(fs.width * 0.36f, fs.height - 2 * m);
     box->setContentSize(bs);
     box->setPosition(fs.width - m - bs.width / 2, fs.height / 2);
-    info->addChild(box);
+    m_info->addChild(box);
     engine::Sprite* header = SceneUtil::frameSprite("up_img_2.png");
     const engine::Size hs = header->getContentSize();
     header->setPosition(hs.width / 2 + 28, bs.height - 20 - hs.height / 2);
@@ -107,7 +127,12 @@ bool DialogUpstar::initItem(int spriteId)
     m_levelView->setDirection(engine::ScrollView::Direction::Vertical);
     m_levelView->setPosition(0, 20);
     box->addChild(m_levelView);
+    return bs;
+}
 
+void DialogUpstar::buildAttributesAndFigure(const engine::Size& fs, float m, const engine::Size& bs)
+{
+    engine::Node* info = m_info;
     const float barW = fs.width - 3 * m - bs.width;
     const float bottom = fs.height / 2 - bs.height / 2;
     auto bar = [&](float y, bool flipped) {
@@ -129,21 +154,6 @@ bool DialogUpstar::initItem(int spriteId)
     m_figure->setContentSize(engine::Size(barW, fs.height - (bottom + 160)));
     m_figure->setPosition(m, bottom + 160);
     info->addChild(m_figure);
-
-    m_menu = engine::Menu::create();
-    m_menu->setContentSize(spec.size);
-    m_menu->setPosition(0, 0);
-    m_panel->addChild(m_menu, 1);
-
-    m_stones = SceneUtil::label("", 22);
-    m_stones->setAnchorPoint(engine::Vec2(1, 0.5f));
-    m_stones->setPosition(PANEL_WIDTH - 20, 30);
-    m_panel->addChild(m_stones);
-
-    listenTo<GameUpstarManager>(&GameUpstarManager::appendDelegate, &GameUpstarManager::removeDelegate,
-                                MakeDelegate(this, &DialogUpstar::onRspSpriteUpstar));
-    refreshData();
-    return true;
 }
 
 void DialogUpstar::refreshData()

@@ -52,6 +52,10 @@ public:
     engine::Node* getGuideMask() const { return m_guideMask; }
 
 private:
+    // The info frame's level box on the right (its size back), and left of it the attribute list
+    // between its two bars and the figure area above them; `margin` is the frame's inner margin.
+    engine::Size buildLevelBox(const engine::Size& frame, float margin);
+    void buildAttributesAndFigure(const engine::Size& frame, float margin, const engine::Size& levelBox);
     void initMenu();
     void initRight();
     void initAttr();

@@ -99,17 +99,7 @@ bool SceneDialogUpStar::init()
     outer->addChild(inner);
     m_inner = inner;
 
-    const engine::Size viewSize(innerSize.width, innerSize.height - 35);
-    m_source = GridTableSource(PER_ROW, engine::Size(viewSize.width, ROW_HEIGHT), [this, viewSize](int index) {
-        if (index < 0 || index >= static_cast<int>(m_shown.size())) return static_cast<engine::Node*>(nullptr);
-        return buildCard(*m_shown[index], viewSize.width / PER_ROW, index == 0);
-    });
-    m_table = engine::TableView::create(&m_source, viewSize);
-    m_table->setDirection(engine::ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    m_table->setPosition((innerSize.width - viewSize.width) / 2, (innerSize.height - viewSize.height) / 2);
-    inner->addChild(m_table);
-
+    buildTable(innerSize);
     buildTabs();
     m_tabs->setPosition(35, tabY);
     outer->addChild(m_tabs, 1);
@@ -118,19 +108,33 @@ bool SceneDialogUpStar::init()
     listenTo<GameRoleManager>(&GameRoleManager::appendMySpriteDelegate, &GameRoleManager::removeMySpriteDelegate,
                               MakeDelegate(this, &SceneDialogUpStar::onRspMySprite));
     m_opening = false;
-
-    if (m_guideTarget) {
-        const engine::Vec2 corner = m_guideTarget->convertToWorldSpace(engine::Vec2(0, 0));
-        DialogGuideLayer* mask = DialogGuideLayer::create(corner, m_guideTarget->getContentSize(), nullptr,
-                                                          MakeDelegate(this, &SceneDialogUpStar::onClickGuideUpstar));
-        if (mask) {
-            mask->addTip(SceneUtil::str(TEXT_GUIDE_UPSTAR), engine::Vec2(1, 0));
-            mask->setUserData(m_guideTarget->getUserData());
-            addChild(mask, 10);
-            m_guideMask = mask;
-        }
-    }
+    if (m_guideTarget) coverGuideTarget();
     return true;
+}
+
+void SceneDialogUpStar::buildTable(const engine::Size& innerSize)
+{
+    const engine::Size viewSize(innerSize.width, innerSize.height - 35);
+    m_source = GridTableSource(PER_ROW, engine::Size(viewSize.width, ROW_HEIGHT), [this, viewSize](int index) {
+        if (index < 0 || index >= static_cast<int>(m_shown.size())) return static_cast<engine::Node*>(nullptr);
+        return buildCard(m_shown[static_cast<size_t>(index)], viewSize.width / PER_ROW, index == 0);
+    });
+    m_table = engine::TableView::create(&m_source, viewSize);
+    m_table->setDirection(engine::ScrollView::Direction::Vertical);
+    m_table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    m_table->setPosition((innerSize.width - viewSize.width) / 2, (innerSize.height - viewSize.height) / 2);
+    m_inner->addChild(m_table);
+}
+
+void SceneDialogUpStar::coverGuideTarget()
+{
+    const engine::Vec2 corner = m_guideTarget->convertToWorldSpace(engine::Vec2(0, 0));
+    DialogGuideLayer* mask = DialogGuideLayer::create(corner, m_guideTarget->getContentSize(), nullptr,
+                                                      MakeDelegate(this, &SceneDialogUpStar::onClickGuideUpstar));
+    if (!mask) return;
+    mask->addTip(SceneUtil::str(TEXT_GUIDE_UPSTAR), engine::Vec2(1, 0));
+    addChild(mask, 10);
+    m_guideMask = mask;
 }
 
 void SceneDialogUpStar::buildTabs()
@@ -186,7 +190,7 @@ void SceneDialogUpStar::refreshData(int mask)
     GameRoleManager* roles = GameRoleManager::getInstance();
     for (int i = 0; i < roles->getMySpriteCount(); ++i) {
         QuorGameObjMySprite* mine = roles->getMySpriteByIndex(i);
-        if (mine && sharesType(mine->spriteid, mask)) m_shown.push_back(mine);
+        if (mine && sharesType(mine->spriteid, mask)) m_shown.push_back(*mine);
     }
     m_source.setCount(static_cast<int>(m_shown.size()));
 }
@@ -221,34 +225,17 @@ engine::Node* SceneDialogUpStar::buildCard(const QuorGameObjMySprite& mine, floa
     const int spriteId = mine.spriteid;
     const QuorGameObjSprite* sprite = GameRoleManager::getInstance()->getSpriteById(spriteId);
 
-    engine::Sprite* card = SceneUtil::frameSprite("shop_img_2.png");
+    SpriteCardSpec spec =
+        SpriteCard::shopCard(spriteId, sprite ? sprite->name : std::string(), sprite ? sprite->wuxing : 0);
+    const float cardHeight = SceneUtil::frameSprite(spec.cardFrame)->getContentSize().height;
+    const float starHeight = SceneUtil::frameSprite(spec.starFrame)->getContentSize().height;
+    spec.stars = mine.star;
+    spec.firstRowY = cardHeight - 260 - starHeight / 2;
+    spec.secondRowY = cardHeight - 290 - starHeight / 2;
+    SpriteCard* card = SpriteCard::create(spec);
     const engine::Size c = card->getContentSize();
     card->setPosition(slotWidth / 2, ROW_HEIGHT - c.height / 2);
     slot->addChild(card);
-
-    engine::Sprite* plate = SceneUtil::frameSprite("comm_img_30.png");
-    const engine::Size p = plate->getContentSize();
-    plate->setPosition(c.width / 2, c.height - 10 - p.height / 2);
-    card->addChild(plate);
-    engine::Label* name = SceneUtil::label(sprite ? sprite->name : std::string(), 26);
-    name->enableOutline(engine::Color4B(0, 0, 0, 255), 1);
-    name->setPosition(p.width / 2, p.height / 2);
-    plate->addChild(name);
-
-    engine::Sprite* portrait = SceneUtil::frameSprite("role" + std::to_string(spriteId) + "_big.png");
-    portrait->setPosition(c.width / 2, portrait->getContentSize().height / 2 + 120);
-    card->addChild(portrait);
-    if (sprite && sprite->wuxing > 0) {
-        engine::Sprite* badge = SceneUtil::frameSprite("wuxing_img_" + std::to_string(sprite->wuxing) + ".png");
-        const engine::Size b = badge->getContentSize();
-        badge->setPosition(plate->getPositionX() - p.width / 2 + b.width / 2,
-                           plate->getPositionY() - p.height / 2 - 3 - b.height / 2);
-        card->addChild(badge);
-    }
-
-    const float starHeight = SceneUtil::frameSprite("up_img_3.png")->getContentSize().height;
-    SpriteCard::addStarRows(card, mine.star, "up_img_3.png", c.width / 2, c.height - 260 - starHeight / 2,
-                            c.height - 290 - starHeight / 2);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setContentSize(c);
@@ -266,7 +253,6 @@ engine::Node* SceneDialogUpStar::buildCard(const QuorGameObjMySprite& mine, floa
         },
         text);
     button->setTag(TAG_CARD_BUTTON);
-    button->setUserData(const_cast<QuorGameObjMySprite*>(&mine));
     button->setPosition(c.width / 2, 20);
     menu->addChild(button);
     const engine::Size bs = button->getContentSize();

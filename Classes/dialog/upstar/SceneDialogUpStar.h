@@ -5,13 +5,13 @@
 // covered by the tutorial mask. The list follows every owned-sprites update.
 #pragma once
 
+#include "data/QuorGameObjMySprite.h"
 #include "dialog/GridTableSource.h"
 #include "dialog/ModalLayer.h"
 
 #include <vector>
 
 class LobbyFrame;
-class QuorGameObjMySprite;
 namespace qv {
 class rsp_my_spirite;
 }
@@ -61,7 +61,7 @@ public:
     engine::Node* buildCard(const QuorGameObjMySprite& mine, float slotWidth, bool first);
 
     int getMask() const { return m_mask; }
-    const std::vector<QuorGameObjMySprite*>& getShownList() const { return m_shown; }
+    const std::vector<QuorGameObjMySprite>& getShownList() const { return m_shown; }
     TabStrip* getTabs() const { return m_tabs; }
     // The masks of the tabs made, in their order.
     const std::vector<int>& getTabMasks() const { return m_tabMasks; }
@@ -76,12 +76,16 @@ public:
 
 private:
     void buildTabs();
+    // The card table inside the inner frame of `innerSize`.
+    void buildTable(const engine::Size& innerSize);
+    // The tutorial mask over the first card's button.
+    void coverGuideTarget();
     void onClickSpriteTypeTab(int index);
     void openUpstar(int spriteId);
     bool onFrameButton(int tag);
 
     bool m_opening = true;
-    std::vector<QuorGameObjMySprite*> m_shown;  // records of GameRoleManager
+    std::vector<QuorGameObjMySprite> m_shown;  // copies: rows are built lazily, after pushes
     engine::TableView* m_table = nullptr;
     int m_mask = 0;
     GridTableSource m_source;

@@ -10,6 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -20,6 +21,7 @@
 #include "scene/SceneUtil.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenView.h"
+#include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +111,7 @@ TEST_F(LobbyButtonsTest, EveryButtonAnswersAndNoWaitingOverlayStaysUp)
     engine::Node* chatStrip = nullptr;
     for (engine::Node* child : lobby->getChildren())
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
-            if (engine::Node* strip = menu->getChildByTag(SceneMain::TAG_CHAT_STRIP)) chatStrip = strip;
+            if (engine::Node* strip = menu->getChildByTag(BTN_CHAT_STRIP)) chatStrip = strip;
     ASSERT_NE(chatStrip, nullptr);
     buttons.push_back({"chat strip", chatStrip});
     buttons.push_back({"badge", lobby->getHeadItem()});
@@ -162,7 +164,7 @@ TEST_F(LobbyButtonsTest, ATapOnTheChatStripPressesItADragOfItsLinesDoesNot)
     engine::Node* strip = nullptr;
     for (engine::Node* child : lobby->getChildren())
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
-            if (engine::Node* found = menu->getChildByTag(SceneMain::TAG_CHAT_STRIP)) strip = found;
+            if (engine::Node* found = menu->getChildByTag(BTN_CHAT_STRIP)) strip = found;
     ASSERT_NE(strip, nullptr);
     engine::Size s = strip->getContentSize();
     const engine::Vec2 centre = strip->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
@@ -247,6 +249,55 @@ TEST_F(LobbyButtonsTest, ALockedModeButtonShowsItsDisabledPictureUntilALevelUpUn
     EXPECT_TRUE(same(unlocked, normal)) << "unlocked: drawn (" << int(unlocked.r) << "," << int(unlocked.g) << ","
                                         << int(unlocked.b) << ")";
     EXPECT_EQ(button->getChildByName("LV"), nullptr);
+}
+
+TEST_F(LobbyButtonsTest, EveryProfilePushMovesTheGoldAndDiamondCounters)
+{
+    auto counter = [&](int tag) { return dynamic_cast<engine::Label*>(lobby->getChildByTag(tag)); };
+    engine::Label* gold = counter(SceneMain::TAG_GOLD_LABEL);
+    engine::Label* diamonds = counter(SceneMain::TAG_DIAMOND_LABEL);
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(diamonds, nullptr);
+    struct Push {
+        const char* fields;
+        const char* gold;
+        const char* diamonds;
+    };
+    // The profile is already updated when the lobby hears the push; a push without a currency keeps
+    // its counter.
+    const Push pushes[] = {
+        {"gold: 4321 money: 87", "4321", "87"},
+        {"gold: 50", "50", "87"},
+        {"money: 0", "50", "0"},
+        {"level: 4", "50", "0"},
+    };
+    for (const Push& p : pushes) {
+        SCOPED_TRACE(p.fields);
+        ASSERT_TRUE(peer.push(Role::Game, "qv.obj_user", std::string("userid: 10001 ") + p.fields));
+        EXPECT_TRUE(runUntil([&] { return gold->getString() == p.gold && diamonds->getString() == p.diamonds; }, 5))
+            << "gold " << gold->getString() << ", diamonds " << diamonds->getString();
+    }
+    EXPECT_EQ(testsupport::ScreenCheck::whyNotDrawn(gold), "") << "the gold counter is drawn";
+    EXPECT_EQ(testsupport::ScreenCheck::whyNotDrawn(diamonds), "") << "the diamond counter is drawn";
+}
+
+TEST_F(LobbyButtonsTest, TheSevenDayButtonHangsUnderTheTopUpButtonsOnTheLeft)
+{
+    engine::Menu* menu = lobby->getLobbyMenu();
+    // The top-up button, not the currency strip's "+" that opens the same screen.
+    engine::Node* charge = nullptr;
+    for (engine::Node* child : menu->getChildren())
+        if (child->getTag() == BTN_CHARGE && child->getScale() == 0.7f) charge = child;
+    engine::Node* first = menu->getChildByTag(BTN_FIRST_CHARGE);
+    engine::Node* seven = menu->getChildByTag(BTN_SEVEN_DAY);
+    ASSERT_NE(charge, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(seven, nullptr);
+    const engine::Node* above = first->isVisible() ? first : charge;
+    const engine::Rect box = seven->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMinX(), charge->getBoundingBox().getMinX() - 37);
+    EXPECT_FLOAT_EQ(box.getMaxY(), above->getBoundingBox().getMinY() + 15) << "overlapping the button above by 15";
+    EXPECT_LT(box.getMaxX(), director()->getWinSize().width / 2) << "on the left, under the badge";
 }
 
 }  // namespace

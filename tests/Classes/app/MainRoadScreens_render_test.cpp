@@ -157,7 +157,7 @@ TEST_F(MainRoadScreens, WelcomeLoginBoardLoadingAndLobbyKeepTheirLayout)
         {"ranks", button(100006), {kRowW / 2 + 515, rowY}, {kRowW, kRowH}},
         {"tasks", button(100026), {kRowW / 2 + 515 + (kRowW + 25), rowY}, {}},
         {"friends", button(100010), {kRowW / 2 + 515 + 4 * (kRowW + 25), rowY}, {}},
-        {"chat strip", screen.byTag(SceneMain::TAG_CHAT_STRIP), {200 - 5, 75 - 5}, {400, 150}},
+        {"chat strip", screen.byTag(BTN_CHAT_STRIP), {200 - 5, 75 - 5}, {400, 150}},
     });
     screen.expectApart("single match", button(101000), "mode picker", button(101003));
     screen.expectApart("team 51", button(101004), "single match", button(101000));
@@ -259,7 +259,7 @@ TEST_F(MainRoadScreens, LobbyTickerBackKeySettingsAndServerRestart)
     director()->step(0);
     EXPECT_EQ(dialogs->getChildrenCount(), 0u);
 
-    lobby->onMenuCallback(lobby->getLobbyMenu()->getChildByTag(SceneMain::TAG_SETTINGS));
+    lobby->onMenuCallback(lobby->getLobbyMenu()->getChildByTag(BTN_SETTINGS));
     ASSERT_EQ(dialogs->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<DialogSetting*>(dialogs->getChildren().front()), nullptr);
     screen.screenshot("main-road-8-settings");

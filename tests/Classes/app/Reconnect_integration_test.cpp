@@ -13,14 +13,19 @@
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCommManager.h"
+#include "data/QuorGameObjTeamChoseInfo.h"
 #include "dialog/AboveDialogs.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
+#include "dialog/select/SceneDialogSelectRoleTeam.h"
+#include "dialog/select/SelectRoleCard.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/MenuItem.h"
 #include "fight/FightMap.h"
 #include "fight/FightPlayer.h"
 #include "fight/SceneFight.h"
@@ -29,6 +34,7 @@
 #include "support/OffscreenView.h"
 #include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
+#include "tests/peer/PeerFields.h"
 #include "tests/peer/PeerHandlers.h"
 #include "tests/peer/PeerRejoin.h"
 
@@ -203,6 +209,52 @@ TEST_F(ReconnectTest, ADropDuringABattleShowsTheOverlayOnTheBattleThenRejoinsAnd
     ASSERT_NE(FightMap::getInstance(), nullptr);
     EXPECT_NE(FightMap::getInstance()->getMyself(), before) << "the fighters were rebuilt";
     EXPECT_EQ(GameManager::getInstance()->getGameUser()->targetServerId, kHeld.appid);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(ReconnectTest, ADropWithTheTeamChoiceOpenRejoinsIntoTheSameChoiceWhichFollowsTheNextPick)
+{
+    launchToLobby();
+    GamePresenceManager* presence = GamePresenceManager::getInstance();
+    presence->modelId = presence->roomId = presence->teamId = 0;
+    ASSERT_EQ(presence->onReqMatchGame(61, 77), 1);
+    SceneDialogSelectRoleTeam* choice = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            choice = dynamic_cast<SceneDialogSelectRoleTeam*>(dialogs()->getChildByTag(TAG_DIALOG_SELECT_ROLE_TEAM));
+            return choice != nullptr;
+        },
+        20))
+        << "no team choice";
+
+    // The hall still holds the room, and the rejoin brings its room notice again: the manager builds
+    // its seat records anew while the choice stays open.
+    qvpeer::holdGame(peer, qvpeer::HeldGame{9412, 61, 51, 77});
+    peer.setHandler("qv.req_re_connect", [](qvpeer::PeerExchange& e) {
+        e.reply("qv.rsp_re_connect");
+        if (google::protobuf::Message* room = e.reply("qv.rsp_chose_room")) qvpeer::setField(room, "modelid", "61");
+    });
+    peer.dropConnections(Role::Game);
+    ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_re_connect").empty(); }, 10)) << "no rejoin asked";
+    ASSERT_TRUE(runUntil([&] { return reconnectOverlay() == nullptr; }, 10)) << "overlay stayed";
+    runFor(0.2);
+    ASSERT_EQ(dialogs()->getChildByTag(TAG_DIALOG_SELECT_ROLE_TEAM), choice) << "the open choice goes on";
+
+    // The card the room's other player sits on, found through the record of now.
+    int rival = -1;
+    for (int seat = 0; seat < SceneDialogSelectRoleTeam::MAX_SEATS; ++seat)
+        if (choice->getSeatRecord(seat) && choice->getSeatRecord(seat)->userid == 20002) rival = seat;
+    ASSERT_GE(rival, 0) << "the card of player 20002";
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_chose_spirite", "result: true choseuserid: 20002 spiriteid: 1003"));
+    engine::SpriteFrame* picked = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("role1003.png");
+    ASSERT_NE(picked, nullptr);
+    EXPECT_TRUE(runUntil(
+        [&] {
+            engine::Sprite* head = SelectRoleCard::head(choice->getSeatCard(rival));
+            return head && head->isFrameDisplayed(picked);
+        },
+        5))
+        << "the mate's card shows the pick";
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 

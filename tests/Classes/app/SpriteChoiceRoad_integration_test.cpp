@@ -272,6 +272,30 @@ TEST_F(SpriteChoiceRoadTest, TeamRoomMatesPicksLockUnlockAndTheStartCountdown)
     EXPECT_TRUE(peer.problems().empty());
 }
 
+TEST_F(SpriteChoiceRoadTest, TeamChoiceCardsFollowPicksAfterASecondRoomNoticeReplacedTheSeats)
+{
+    peer.setReply("qv.rsp_chose_room", roomScript(30, 3));
+    match(61, 77);
+    auto* choice = waitForChoice<SceneDialogSelectRoleTeam>(TAG_DIALOG_SELECT_ROLE_TEAM);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(runUntil([&] { return headShows(choice->getSeatCard(2), qvpeer::peerMatePick(2)); }, 10));
+
+    // The room notice again (as a rejoin brings it): the manager's seat records are built anew, the
+    // open choice is reused, and the mates' next picks land on the cards built before.
+    std::string again = roomScript(25, 3);
+    again.replace(again.find("modelid: 41"), 11, "modelid: 61");
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_chose_room", again));
+    ASSERT_TRUE(runUntil([&] { return GamePresenceManager::getInstance()->remainTime == 25; }, 5));
+    runFor(0.1);
+    EXPECT_EQ(lobby->getDialogLayer()->getChildByTag(TAG_DIALOG_SELECT_ROLE_TEAM), choice) << "the same choice";
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_chose_spirite", "result: true choseuserid: 20003 spiriteid: 1005"));
+    ASSERT_TRUE(runUntil([&] { return headShows(choice->getSeatCard(2), 1005); }, 5)) << "the pick report";
+    ASSERT_NE(choice->getSeatRecord(2), nullptr);
+    EXPECT_EQ(choice->getSeatRecord(2)->name, "Bold Hare");
+    EXPECT_EQ(choice->getSeatRecord(2), GamePresenceManager::getInstance()->getTeamChoseInfoByUserId(20003))
+        << "the record of now, not the one the card was built with";
+}
+
 TEST_F(SpriteChoiceRoadTest, TeamRoomTimeRunsOutIntoTheAnnouncedStart)
 {
     peer.setReply("qv.rsp_chose_room", roomScript(1, 2));

@@ -4,6 +4,8 @@
 
 #include "engine/EngineTestFixture.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Label.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/TextInput.h"
@@ -171,6 +173,38 @@ TEST_F(EditBoxTest, AHiddenBoxDoesNotOpen)
     tap(480, 320);
     EXPECT_FALSE(box->isEditing());
     EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(EditBoxTest, AButtonInFrontThatSwallowsTheTouchSeesTheEditingAlreadyEnded)
+{
+    // A node drawn over the box's row, as an OK button next to it, claiming every touch on itself.
+    engine::Node* button = engine::Node::create();
+    button->setContentSize(Size(100, 60));
+    button->setPosition(700, 290);
+    scene->addChild(button, 5);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
+        const Vec2 local = button->convertToNodeSpace(touch->getLocation());
+        if (!engine::Rect(0, 0, 100, 60).containsPoint(local)) return false;
+        recorder.events.push_back(box->isEditing() ? "pressed while editing" : "pressed");
+        return true;
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    director()->step(0);
+
+    tap(480, 320);
+    ASSERT_TRUE(box->isEditing());
+    ASSERT_TRUE(TextInput::getInstance()->insertText("typed"));
+    tap(750, 320);
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(box->getText(), "typed");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"began", "changed:typed", "ended", "pressed"}));
+
+    // Once editing has ended, touches outside the box are no longer watched.
+    tap(750, 320);
+    EXPECT_EQ(recorder.events.back(), "pressed");
+    EXPECT_EQ(recorder.events.size(), 5u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The friends and chat roads as a person takes them, over the loopback peer and its other players:
 // buttons pressed where they are drawn, ids and lines typed into the edit boxes.
 #include "tests/Classes/app/LobbyRoadFixture.h"
+#include "tests/Classes/app/PeerRequests.h"
 
 #include "Widget/DialogCommon.h"
 #include "core/GameComm.h"
@@ -97,13 +98,7 @@ protected:
     // Requests of `type` whose field `path` reads `value`.
     size_t sent(const std::string& type, const std::string& path, const std::string& value)
     {
-        size_t count = 0;
-        for (const qvpeer::FrameRecord& f : peer.requests(type)) {
-            std::string error;
-            auto message = peer.schema().parse(f.typeName, f.payload, &error);
-            if (message && qvpeer::fieldText(*message, path) == value) ++count;
-        }
-        return count;
+        return peerrequests::countWhere(peer, type, path, value);
     }
 };
 

@@ -4,9 +4,13 @@
 #include "tests/Classes/dialog/DialogTestFixture.h"
 
 #include "dialog/ArticleIcon.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "obj_articles.pb.h"
+#include "support/ScreenCheck.h"
 
 namespace {
 
@@ -106,6 +110,26 @@ TEST_F(DialogBoxInfoTest, AnEmptyOrUnknownBoxStillOpens)
     DialogBoxInfo* unknown = open(889999);
     EXPECT_EQ(unknown->getUpperBox(), nullptr);
     EXPECT_EQ(log.count("DialogBoxInfo: no article 889999"), 1);
+}
+
+TEST_F(DialogBoxInfoTest, TheTitleStandsOnItsPlate)
+{
+    auto* texture = new engine::Texture2D();
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 300, 50)), "comm_img_13.png");
+    DialogBoxInfo* box = open(seedBox(88));
+    settle();
+    ASSERT_NE(box->getTitle(), nullptr);
+    const engine::Node* plate = box->getTitle()->getParent();
+    const engine::Rect title = testsupport::ScreenCheck::windowRect(box->getTitle());
+    const engine::Rect on = testsupport::ScreenCheck::windowRect(plate);
+    ASSERT_GT(on.size.height, title.size.height);
+    EXPECT_FLOAT_EQ(title.getMinY(), on.getMinY() + 5) << "5 points above the plate's bottom edge";
+    EXPECT_LE(title.getMaxY(), on.getMaxY()) << "not hanging out of the plate";
+    EXPECT_NEAR(title.getMidX(), on.getMidX(), 0.5f);
+    box->removeFromParent();
+    settle();
+    texture->release();
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ using selectseed::firstSkillOf;
 
 class SelectRoleSingleTest : public SelectRoleTest {
 protected:
-    static std::vector<int> listIds(const SceneDialogSelectRoleSingle* dialog)
-    {
-        std::vector<int> ids;
-        for (const QuorGameObjSprite* s : dialog->getSpriteList()) ids.push_back(s->id);
-        return ids;
-    }
+    static std::vector<int> listIds(const SceneDialogSelectRoleSingle* dialog) { return dialog->getSpriteIds(); }
     static SkillDisplayLayer* preview(engine::Node* skillNode)
     {
         return dynamic_cast<SkillDisplayLayer*>(skillNode->getChildByName("preview"));

@@ -112,7 +112,7 @@ inline void checkOlder(const ScreenCheck& screen, engine::Node* node)
 {
     auto* dialog = static_cast<SceneDialogSelectRole*>(node);
     const float width = W - kColumn;
-    EXPECT_EQ(dialog->getPickedSpriteId(), static_cast<QuorGameObjSprite*>(dialog->getListItem(0)->getUserData())->id);
+    EXPECT_EQ(dialog->getPickedSpriteId(), SelectRoleBase::spriteOf(dialog->getListItem(0))->id);
     screen.expect(
         {{"list column", dialog->getListColumn(), {kColumn / 2, (H - kTitleH) / 2}, {kColumn, H - kTitleH}},
          {"header", dialog->getHeader(), {kColumn + width / 2, H - kOldHeaderH / 2}, {}},

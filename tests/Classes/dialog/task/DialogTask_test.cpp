@@ -4,6 +4,8 @@
 
 #include "Widget/DialogWaiting.h"
 #include "data/PlayerTaskManager.h"
+#include "dialog/LobbyIds.h"
+#include "dialog/LobbyScreenTable.h"
 #include "dialog/share/DialogShare.h"
 #include "dialog/task/DialogTask.h"
 #include "dialog/task/TaskRoads.h"
@@ -57,21 +59,19 @@ TEST(DialogTaskBar, PercentByActivity)
     }
 }
 
-TEST(DialogTaskRoads, GoButtonByType)
+TEST(DialogTaskRoads, EachTypeLeadsToItsLobbyButtonOrNowhere)
 {
-    using TaskRoads::Road;
-    const std::pair<int, Road> cases[] = {
-        {2, Road::Friends}, {3, Road::Share},   {4, Road::NotHere}, {5, Road::TeamRoom}, {6, Road::TeamRoom},
-        {7, Road::NotHere}, {8, Road::NotHere}, {9, Road::NotHere}, {10, Road::Shop},    {11, Road::WorldChat},
-        {12, Road::UpStar}, {1, Road::None},    {0, Road::None},    {13, Road::None},    {-1, Road::None},
+    const std::pair<int, int> cases[] = {
+        {2, BTN_FRIEND},  {3, BTN_SHARE}, {5, BTN_TEAM_51}, {6, BTN_TEAM_61}, {10, BTN_SHOP}, {11, BTN_CHAT_STRIP},
+        {12, BTN_UPSTAR}, {4, 0},         {7, 0},           {8, 0},           {9, 0},         {1, 0},
+        {0, 0},           {13, 0},        {-1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        EXPECT_EQ(TaskRoads::roadOf(c.first), c.second);
+        EXPECT_EQ(TaskRoads::buttonOf(c.first), c.second);
+        EXPECT_EQ(TaskRoads::isNotHere(c.first), c.first == 4 || c.first == 7 || c.first == 8 || c.first == 9);
+        if (c.second != 0) EXPECT_NE(LobbyScreenTable::find(c.second), nullptr) << "a row of the lobby's table";
     }
-    EXPECT_EQ(TaskRoads::teamModeOf(5), 51);
-    EXPECT_EQ(TaskRoads::teamModeOf(6), 61);
-    EXPECT_EQ(TaskRoads::teamModeOf(3), 0);
 }
 
 TEST_F(DialogTaskTest, ChestsAlongTheBarAndTheirPresses)
@@ -144,8 +144,7 @@ TEST_F(DialogTaskTest, GoButtonsOpenTheirScreenOrStay)
     const Case cases[] = {{"share", 3, true},
                           {"star upgrades", 12, true},
                           {"not in this version", 4, false},
-                          {"no destination", 1, false},
-                          {"friends (not built: logged)", 2, true}};
+                          {"no destination", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameComm::clearAllData();

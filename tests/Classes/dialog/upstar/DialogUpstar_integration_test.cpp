@@ -75,7 +75,7 @@ TEST_F(UpstarRoadTest, UpgradeOnceThenRefusedForWantOfStones)
     EXPECT_NE(popup->getStoneLabel()->getString().find(" 20 "), std::string::npos)
         << popup->getStoneLabel()->getString();
     ASSERT_EQ(list->getShownList().size(), 1u);
-    EXPECT_EQ(list->getShownList()[0]->star, 3) << "the list follows the owned-sprites push";
+    EXPECT_EQ(list->getShownList()[0].star, 3) << "the list follows the owned-sprites push";
 
     tap(popup->getButton());
     ASSERT_TRUE(runUntil([&] { return peer.requests("qv.req_spirite_upstar").size() == 2; }, 5));

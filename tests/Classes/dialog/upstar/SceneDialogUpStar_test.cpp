@@ -89,8 +89,8 @@ TEST_F(SceneDialogUpStarTest, TabFiltersTheListAndClicks)
     list->getTabs()->select(2, true);  // mask 2
     EXPECT_EQ(list->getMask(), 2);
     ASSERT_EQ(list->getShownList().size(), 2u);
-    EXPECT_EQ(list->getShownList()[0]->spriteid, 1002);
-    EXPECT_EQ(list->getShownList()[1]->spriteid, 1003);
+    EXPECT_EQ(list->getShownList()[0].spriteid, 1002);
+    EXPECT_EQ(list->getShownList()[1].spriteid, 1003);
     EXPECT_EQ(takeSounds(), std::vector<int>{SOUND_CLICK});
 }
 
@@ -114,7 +114,7 @@ TEST_F(SceneDialogUpStarTest, RedDotAtExactlyTheCost)
         upstarseed::levels(upstarseed::sevenLevels(1001));
         if (c.held >= 0) upstarseed::stones(c.held);
         SceneDialogUpStar* list = open();
-        engine::Node* slot = list->buildCard(*list->getShownList()[0], 200, false);
+        engine::Node* slot = list->buildCard(list->getShownList()[0], 200, false);
         engine::MenuItem* button = buttonOf(slot);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getChildByTag(GameComm::TAG_NOTICE_RED) != nullptr, c.dot);
@@ -143,7 +143,7 @@ TEST_F(SceneDialogUpStarTest, StarRows)
         GameComm::clearAllData();
         upstarseed::sprites({{1001, 1, c.star}});
         SceneDialogUpStar* list = open();
-        EXPECT_EQ(starRows(list->buildCard(*list->getShownList()[0], 200, false)), c.rows);
+        EXPECT_EQ(starRows(list->buildCard(list->getShownList()[0], 200, false)), c.rows);
         list->removeFromParent();
         settle();
     }
@@ -154,7 +154,7 @@ TEST_F(SceneDialogUpStarTest, HighestStarButtonStillOpensThePopup)
     upstarseed::sprites({{1001, 1, 7}});
     upstarseed::levels(upstarseed::sevenLevels(1001));
     SceneDialogUpStar* list = open();
-    engine::Node* slot = list->buildCard(*list->getShownList()[0], 200, false);
+    engine::Node* slot = list->buildCard(list->getShownList()[0], 200, false);
     engine::MenuItem* button = buttonOf(slot);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(upstarseed::showsText(button, SceneUtil::str(163))) << "text 163 on the button";
@@ -185,7 +185,7 @@ TEST_F(SceneDialogUpStarTest, TutorialMaskOverTheFirstCardOpensItsPopup)
     SceneDialogUpStar* list = open();
     ASSERT_NE(list->getGuideTarget(), nullptr);
     ASSERT_NE(list->getGuideMask(), nullptr);
-    const int first = list->getShownList()[0]->spriteid;
+    const int first = list->getShownList()[0].spriteid;
     list->onClickGuideUpstar(list->getGuideMask());
     EXPECT_EQ(list->getGuideMask(), nullptr);
     auto* popup = dynamic_cast<DialogUpstar*>(dialogLayer()->getChildren().back());
