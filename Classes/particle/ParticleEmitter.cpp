@@ -139,6 +139,7 @@ void ParticleEmitter::setMaxParticleCount(int n)
     buffersLost = true;
     maxParticleCount = std::clamp(n, 0, MAX_QUADS);
     activeCount = 0;
+    liveQuadEnd = uploadedQuads = 0;
     firstFreeSlot = 0;
 }
 
@@ -190,6 +191,10 @@ void ParticleEmitter::reset()
     for (int i = 0; activeFlags && i < maxParticleCount; ++i) activeFlags[i] = 0;
     activeCount = 0;
     firstFreeSlot = 0;
+    // The dropped particles' quads are collapsed, as a death collapses one, so no quad outside the
+    // living ones is ever drawn.
+    if (batchNodeType == BatchNodeType::OWN_BUFFERS) disableAllParticles();
+    liveQuadEnd = 0;
 }
 
 void ParticleEmitter::setAllowCompletion()
@@ -398,6 +403,7 @@ void ParticleEmitter::update(float dt)
         }
     }
 
+    liveQuadEnd = 0;
     if (activeCount > 0) {
         // Everything that is the same for every particle of the frame is read once, here.
         const ParticleStepRules rules = stepRules();
@@ -426,11 +432,13 @@ int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadF
     Particle* const slots = particles.get();
     int* const flags = activeFlags.get();
     int count = activeCount;
+    int end = 0;
     for (int i = 0; i < maxParticleCount; ++i) {
         if (!flags[i]) continue;
         Particle& p = slots[i];
         engine::V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex);
         if (stepParticle<Still>(p, rules, dt, ms)) {
+            end = i + 1;
             if (!quad) {
                 noteMissingQuad();
                 continue;
@@ -448,6 +456,7 @@ int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadF
             --count;
         }
     }
+    liveQuadEnd = end;
     return count;
 }
 
