@@ -10,6 +10,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -114,15 +115,32 @@ engine::MenuItem* SceneMain::addButton(int tag, const char* frame, float scale)
     return item;
 }
 
+namespace {
+
+const char* const kLobbySheets[] = {"res/main_res", "res/icon_res", "res/role_res"};
+constexpr const char* kLobbyBackground = "res/main_bg1.jpg";
+
+}  // namespace
+
+void SceneMain::preloadSheets()
+{
+    for (const char* sheet : kLobbySheets) GameFlowLinks::addKeptSheetAsync(sheet);
+    // The background is a single picture: cached once decoded, so the lobby's sprite finds it.
+    engine::TextureCache::getInstance()->addImageAsync(kLobbyBackground, nullptr);
+}
+
+void SceneMain::loadSheets()
+{
+    for (const char* sheet : kLobbySheets) GameFlowLinks::addKeptSheet(sheet);
+}
+
 bool SceneMain::initItem()
 {
-    GameFlowLinks::addKeptSheet("res/main_res");
-    GameFlowLinks::addKeptSheet("res/icon_res");
-    GameFlowLinks::addKeptSheet("res/role_res");
+    loadSheets();
     engine::Size win = engine::Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;
 
-    engine::Sprite* background = engine::Sprite::create("res/main_bg1.jpg");
+    engine::Sprite* background = engine::Sprite::create(kLobbyBackground);
     background->setPosition(W / 2, H / 2);
     addChild(background);
     createUIEffect(background);
