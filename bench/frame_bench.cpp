@@ -144,7 +144,9 @@ template <class Message> struct Stream {
         GameFrameWriter::Fields fields;
         fields.serverTime = 1000;
         std::vector<char> frame;
-        GameFrameWriter::write(message, 0, fields, nullptr, frame);
+        // A message too large for one frame gives none: the stream stays empty.
+        if (!GameFrameWriter::write(message, 0, fields, nullptr, frame) || frame.size() < GameFrame::kHeaderSize)
+            return;
         for (int i = 0; i < frames; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
         payload.assign(frame.begin() + GameFrame::kHeaderSize,
                        frame.begin() + GameFrame::kHeaderSize +
@@ -181,6 +183,10 @@ template <class Message> void receiveAgainstBare(benchmark::State& state, const 
     static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
     (void)quiet;
     Stream<Message> stream(message, frames);
+    if (stream.bytes.empty()) {
+        state.SkipWithError("the message does not fit one frame");
+        return;
+    }
     GameMessagePool pool;
     pool.initPrototype();
     GameServerClock clock;
@@ -231,7 +237,7 @@ void BM_ReceiveScenePushOfTenFighters(benchmark::State& state)
     receiveAgainstBare(state, scenePush(), kFrames / 10);
 }
 
-// Table replies of about 1, 30 and 65 KB (the largest payload a frame's 16-bit length holds).
+// Table replies of about 1, 30 and 64 KB (near the largest payload a frame's 16-bit length holds).
 void BM_ReceiveTableReply(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -244,4 +250,4 @@ BENCHMARK(BM_WriteFrame)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_SerializeBare);
 BENCHMARK(BM_ReceiveChatPush);
 BENCHMARK(BM_ReceiveScenePushOfTenFighters);
-BENCHMARK(BM_ReceiveTableReply)->Arg(10)->Arg(300)->Arg(650);
+BENCHMARK(BM_ReceiveTableReply)->Arg(10)->Arg(300)->Arg(630);

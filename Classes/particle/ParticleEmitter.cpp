@@ -287,7 +287,8 @@ inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float del
     const float percent = !curves.readsPercent ? 0.0f
                           : p.life > 0         ? 1.0f - p.currentLife / static_cast<float>(p.life)
                                                : 1.0f;
-    const int flags = curves.updateFlags;
+    // A still frame has no update flag: known here, every test below folds away.
+    const int flags = Still ? 0 : curves.updateFlags;
 
     if (flags & ParticleEmitter::UPDATE_SCALE) p.currentScale = p.scale + p.scaleDiff * curves.scale.at(percent);
 
