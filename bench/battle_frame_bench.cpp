@@ -7,6 +7,8 @@
 // battle adds ("over_empty_ms"). Thread CPU time per frame, so a loaded machine's other work does not count.
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include "core/GameComm.h"
 #include "core/GameManager.h"
 #include "core/GameParticlesManager.h"
@@ -41,22 +43,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kMe = 10001;
 constexpr int kEffectId = 7001;
 constexpr int kEmptyFrames = 120;
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 testsupport::TempDir& folder()
 {

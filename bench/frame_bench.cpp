@@ -17,16 +17,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include "msg_chat.pb.h"
 #include "msg_fight.pb.h"
 #include "msg_npc.pb.h"
 #include "msg_quorregister.pb.h"
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kFrames = 1000;
 const char kSessionKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -166,14 +170,6 @@ public:
     }
     long long count = 0;
 };
-
-// The thread's CPU time, so that time the loaded machine gives to other work counts on neither side.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Both sides, interleaved: the receive path as the hub runs it (decode on the reading thread's side,
 // then the drain: parse, dispatch by wire id, recycle), and the bare parse of each payload into one

@@ -3,7 +3,7 @@
 // interleaved with it in every iteration; the counter "ratio" compares the two.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include "BenchClock.h"
 
 #include <vector>
 
@@ -14,6 +14,9 @@
 #include "engine/scheduler/Scheduler.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kParents = 100;
 constexpr int kChildrenPerParent = 99;  // with the parents: 10,000 nodes
@@ -61,13 +64,6 @@ struct Flat {
     virtual ~Flat() = default;
     virtual void update(float dt) { phase += dt; }
 };
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The tree's frame and the flat reference's, interleaved in every iteration; ns per node of each and
 // their ratio ("ratio").

@@ -23,9 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +35,9 @@
 #include "support/OffscreenView.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int LIVE = 10000;
 
@@ -210,14 +214,6 @@ void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T
             q.tl.x = cx - hw * co - hh * si, q.tl.y = cy - hw * si + hh * co;
         }
     }
-}
-
-// The thread's CPU time, so that time the loaded machine gives to other work counts on neither side.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Both sides interleaved in every iteration: the emitter's frame and the plain loop's frame over the

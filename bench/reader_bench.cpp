@@ -5,11 +5,12 @@
 // would cost), reported as the counter "ratio".
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "engine/platform/Plist.h"
@@ -17,6 +18,9 @@
 #include "engine/scene_file/SceneFileWriter.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 std::string rect(int x, int y, int w, int h)
 {
@@ -80,13 +84,6 @@ const std::string& sceneFile()
     return text;
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Runs `ours` and `reference` once each per iteration and reports both and their ratio.
 template <class Ours, class Reference>
 void againstReference(benchmark::State& state, size_t bytes, Ours ours, Reference reference)
@@ -101,10 +98,7 @@ void againstReference(benchmark::State& state, size_t bytes, Ours ours, Referenc
         oursSeconds += middle - start;
         referenceSeconds += end - middle;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSeconds / n * 1e3;
-    state.counters["reference_ms"] = referenceSeconds / n * 1e3;
-    state.counters["ratio"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
+    benchclock::reportPair(state, "ours", oursSeconds, "reference", referenceSeconds, 1e3, "ms");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
 }
 

@@ -10,18 +10,21 @@
 #include "host/JavaMethods.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 #include <sqlite3.h>
 
 #include "support/TempDir.h"
 
 #include "msg_npc.pb.h"
 
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kRows = 10000;
 
@@ -110,18 +113,6 @@ void bareStore(const std::string& file)
     sqlite3_finalize(statement);
     sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Both sides in every iteration, each from an empty file: the manager merging the reply into memory
@@ -228,10 +219,7 @@ void BM_LoadTableAgainstBareSelectLoop(benchmark::State& state)
         bareCpu += threadSeconds() - cpu;
     }
     GameNpcManager::removeSelf();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["manager_cpu_ms"] = managerCpu / n * 1e3;
-    state.counters["bare_cpu_ms"] = bareCpu / n * 1e3;
-    state.counters["ratio"] = bareCpu > 0 ? managerCpu / bareCpu : 0;
+    benchclock::reportPair(state, "manager", managerCpu, "bare", bareCpu, 1e3, "cpu_ms");
     state.SetItemsProcessed(state.iterations() * kRows * 2);
 }
 

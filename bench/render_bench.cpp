@@ -5,7 +5,8 @@
 // the one-sheet frame and the counter "ratio" compares them. The walk alone has no reference.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include "BenchClock.h"
+
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
@@ -20,6 +21,9 @@
 #include "support/OffscreenView.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kSprites = 2000;
 constexpr int kSheetSide = 256;
@@ -96,13 +100,6 @@ void BM_VisitOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // One frame of `f`: the walk, sorting and batching, and the GL submission when on; the stats it left.
 double timedFrame(engine::Renderer* r, Frame& f, int& calls)
 {
@@ -133,10 +130,7 @@ void renderFrames(benchmark::State& state, bool submit)
         oneSeconds += timedFrame(r, one, oneCalls);
         twoSeconds += timedFrame(r, two, twoCalls);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["one_sheet_us"] = oneSeconds / n * 1e6;
-    state.counters["two_sheets_us"] = twoSeconds / n * 1e6;
-    state.counters["ratio"] = twoSeconds > 0 ? oneSeconds / twoSeconds : 0;
+    benchclock::reportPair(state, "one_sheet", oneSeconds, "two_sheets", twoSeconds, 1e6, "us");
     state.counters["draw_calls"] = oneCalls;
     state.counters["reference_draw_calls"] = twoCalls;
     state.SetItemsProcessed(state.iterations() * kSprites * 2);

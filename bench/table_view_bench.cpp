@@ -3,7 +3,7 @@
 // benchmark, which reports their ratio.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include "BenchClock.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -13,6 +13,9 @@
 #include "engine/ui/TableViewDataSource.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 class Rows : public engine::TableViewDataSource {
 public:
@@ -45,13 +48,6 @@ struct Table {
     engine::TableView* table = nullptr;
 };
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Both in every iteration on one table: a scroll step of 10 points, then the reference, a reload of
 // every visible cell where the table stands. Thread CPU time of each and their ratio ("ratio").
 void BM_TableScrollStepAgainstReload(benchmark::State& state)
@@ -76,10 +72,7 @@ void BM_TableScrollStepAgainstReload(benchmark::State& state)
         scrollSeconds += middle - start;
         reloadSeconds += end - middle;
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["scroll_us"] = scrollSeconds / iterations * 1e6;
-    state.counters["reload_us"] = reloadSeconds / iterations * 1e6;
-    state.counters["ratio"] = reloadSeconds > 0 ? scrollSeconds / reloadSeconds : 0;
+    benchclock::reportPair(state, "scroll", scrollSeconds, "reload", reloadSeconds, 1e6, "us");
 }
 BENCHMARK(BM_TableScrollStepAgainstReload);
 

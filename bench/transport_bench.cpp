@@ -9,16 +9,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include "Classes/net/LoopbackPeer.h"
 #include "Classes/net/TestFrameDecoder.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kFramesPerBatch = 20000;
 constexpr int kPayloadBytes = 40;
@@ -92,11 +96,6 @@ public:
     bool connected = false;
     bool failed = false;
 };
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The transport side: a client of the network, drained by a main loop stepped as fast as it can.
 class TransportSide {
