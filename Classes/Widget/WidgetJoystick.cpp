@@ -58,6 +58,8 @@ bool WidgetJoystick::init(const char* bgFrameName, float travel, const char* kno
 bool WidgetJoystick::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (!isVisible() || !touch) return false;
+    // The first finger keeps the stick until it lifts; a second one near the knob is not taken.
+    if (trackedTouch) return false;
     engine::Vec2 at = convertTouchToNodeSpaceAR(touch);
     if (at.lengthSquared() >= touchRadius * touchRadius) return false;
     trackedTouch.reset(touch);

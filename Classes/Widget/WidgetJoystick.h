@@ -32,8 +32,9 @@ public:
     bool init(const char* bgFrameName, float travelRadius, const char* knobFrameName, float touchRadius);
 
     // The touch operations of the joystick's own listener, also called by the owner. A touch is
-    // taken only while visible and when it begins closer than touchRadius to the centre; it then
-    // drags the knob (held within travelRadius) until it ends or is cancelled.
+    // taken only while visible, while no other touch steers, and when it begins closer than
+    // touchRadius to the centre; it then drags the knob (held within travelRadius) until it ends or
+    // is cancelled.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);

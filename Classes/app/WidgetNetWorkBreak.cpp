@@ -3,7 +3,6 @@
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -11,6 +10,7 @@
 #include "app/GameApplication.h"
 #include "app/GameFlowLinks.h"
 #include "core/GameDelegate.h"
+#include "dialog/AboveDialogs.h"
 #include "dialog/LobbyIds.h"
 #include "scene/SceneUtil.h"
 
@@ -47,9 +47,7 @@ void WidgetNetWorkBreak::onActive()
 void WidgetNetWorkBreak::update(float)
 {
     if (!m_active.load()) return;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* root = scene ? scene->getChildByTag(TAG_SCENE_MAIN_LAYER) : nullptr;
-    if (!root) return;
+    if (!AboveDialogs::runningRootLayer()) return;
     const engine::Color4B cancelColour(21, 117, 0, 255), okColour(198, 96, 0, 255);
     engine::Label* cancel = SceneUtil::buttonLabel(SceneUtil::str(TEXT_CANCEL), 28, cancelColour);
     engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, okColour);
@@ -58,7 +56,7 @@ void WidgetNetWorkBreak::update(float)
                              engine::Size(500, 350), engine::Node::create());
     if (!box) return;
     box->delegate = MakeDelegate(this, &WidgetNetWorkBreak::BtnClickCallBack);
-    root->addChild(box, BOX_Z);
+    AboveDialogs::addToRunningScene(box);
     m_active = false;
 }
 

@@ -1,7 +1,7 @@
 // The network-break watcher: turns the platform's network-break notice, which may arrive on another
 // thread, into a quit box on the main thread. It is never part of a scene: the engine's scheduler runs
-// its per-frame update directly, which shows one box on the running scene's root layer for every
-// notice as soon as such a layer exists.
+// its per-frame update directly, which shows one box on the running scene's root layer, above every
+// dialog of that scene, for every notice as soon as such a layer exists.
 #pragma once
 
 #include "engine/nodes/Node.h"
@@ -10,8 +10,6 @@
 
 class WidgetNetWorkBreak : public engine::Node {
 public:
-    static constexpr int BOX_Z = 10;
-
     // Autoreleased watcher, or null; the caller retains it.
     static WidgetNetWorkBreak* create();
     bool initSelf();

@@ -173,11 +173,14 @@ int GameFightManager::onReqMove(float dx, float dy, bool stop)
         // A tiny negative angle rounds up to 360 in float: that is 0.
         if (direction >= 360) direction = 0;
     }
-    lastDirection = direction;
     qv::req_move msg;
     msg.set_info(fightInfo());
     msg.set_direction(direction);
-    return send(msg);
+    const int sent = send(msg);
+    // A move that did not go out (no connection during a reconnect) must not suppress the same move
+    // once it can go out again.
+    if (sent) lastDirection = direction;
+    return sent;
 }
 
 int GameFightManager::onReqSkill(int skillId, int direction, int action, int touchTime)

@@ -84,7 +84,7 @@ public:
     // Intents; each returns the hub's send result, 0 when nothing was sent. Move, skill and rejoin send
     // nothing while the tutorial flag is up.
     // The joystick's vector: sends its direction (0..359) when it moved by a degree or more since the
-    // last one sent; `stop` sends -1 once.
+    // last one sent; `stop` sends -1 once. Only a move that went out becomes the last one sent.
     int onReqMove(float dx, float dy, bool stop);
     // A negative direction goes out plus 360.
     int onReqSkill(int skillId, int direction, int action, int touchTime);

@@ -115,14 +115,22 @@ bool FightConsole::isMarkerSkill(int skillId) const
 bool FightConsole::onSkillBtnCallback(void* arg)
 {
     auto* button = static_cast<FightSkillBtn*>(arg);
-    if (!isVisible() || !button) return isVisible();
+    if (!button) return isVisible();
+    // A charge whose release sent nothing would otherwise stay charging, and no later press would arm.
+    if (!useSkill(button)) button->cancelCharge();
+    return isVisible();
+}
+
+bool FightConsole::useSkill(FightSkillBtn* button)
+{
+    if (!isVisible()) return false;
     const int status = button->getStatus();
-    if (status == STATUS_COOLDOWN) return true;
+    if (status == STATUS_COOLDOWN) return false;
     GameSkillManager* skills = GameSkillManager::getInstance();
     const QuorGameObjActiveSkill* skill = skills->getActiveSkillById(button->getSkillId());
     if (!skill) {
         engine::log("skill console: no record of skill %d; nothing sent", button->getSkillId());
-        return true;
+        return false;
     }
     FightPlayer* me = localFighter();
     const QuorGameObjFightUser* record = GameFightManager::getInstance()->getMySelf();
@@ -138,23 +146,19 @@ bool FightConsole::onSkillBtnCallback(void* arg)
             if (bulletTipDue(now, lastBulletTip)) {
                 lastBulletTip = now;
                 DialogTip::getInstance()->addTip(FightUtil::str(TEXT_NO_BULLET, 0), nullptr);
-                return true;
+                return false;
             }
         }
     }
 
     const bool steering = handler && handler->getControlledSkill() > 0;
-    if (me && me->isImmobile && !steering) return true;
-    if (skill->skilltype == 1) {
-        onReqMoveSkill(skill->skillid, button->getTouchDirection(), action);
-        return true;
-    }
+    if (me && me->isImmobile && !steering) return false;
+    if (skill->skilltype == 1) return onReqMoveSkill(skill->skillid, button->getTouchDirection(), action);
     if (isMarkerSkill(skill->skillid) && me) me->removeChildByName(kMarkerName);
-    onReqNormalSkill(skill->skillid, button->getTouchDirection(), action, button->getHoldTime());
-    return true;
+    return onReqNormalSkill(skill->skillid, button->getTouchDirection(), action, button->getHoldTime());
 }
 
-void FightConsole::onReqNormalSkill(int skillId, int direction, int action, float holdSeconds)
+bool FightConsole::onReqNormalSkill(int skillId, int direction, int action, float holdSeconds)
 {
     const int touchTime = static_cast<int>(holdSeconds * 1000);
     if (skillId == NEAR_ENEMY_SKILL) {
@@ -162,27 +166,30 @@ void FightConsole::onReqNormalSkill(int skillId, int direction, int action, floa
         const QuorGameObjActiveSkill* skill = skills->getActiveSkillById(skillId);
         const QuorGameObjSkillEffect* effect = skill ? skills->getSkillEffectById(skill->effectid) : nullptr;
         FightMap* map = FightMap::getInstance();
-        if (!effect || !map || !map->checkHasEnemyNearby(static_cast<float>(effect->long_))) return;
+        if (!effect || !map || !map->checkHasEnemyNearby(static_cast<float>(effect->long_))) return false;
     }
     lastRequest = {skillId, direction, action, touchTime};
     ++requestCount;
-    GameFightManager::getInstance()->onReqSkill(skillId, direction, action, touchTime);
-    playForGuide(skillId);
+    const bool sent = GameFightManager::getInstance()->onReqSkill(skillId, direction, action, touchTime) != 0;
+    return playForGuide(skillId) || sent;
 }
 
-void FightConsole::onReqMoveSkill(int skillId, int direction, int action)
+bool FightConsole::onReqMoveSkill(int skillId, int direction, int action)
 {
     lastRequest = {skillId, direction, action, 0};
     ++requestCount;
-    GameFightManager::getInstance()->onReqSkill(skillId, direction, action, 0);
-    playForGuide(skillId);
+    const bool sent = GameFightManager::getInstance()->onReqSkill(skillId, direction, action, 0) != 0;
+    return playForGuide(skillId) || sent;
 }
 
-void FightConsole::playForGuide(int skillId)
+bool FightConsole::playForGuide(int skillId)
 {
     // The tutorial sends nothing: its controller plays the skill in the server's place.
-    if (!GameFightManager::getInstance()->tutorialBattle) return;
-    if (auto* tutorial = dynamic_cast<FightGuideHandler*>(handler)) tutorial->makeSkillDataForGuide(skillId);
+    if (!GameFightManager::getInstance()->tutorialBattle) return false;
+    auto* tutorial = dynamic_cast<FightGuideHandler*>(handler);
+    if (!tutorial) return false;
+    tutorial->makeSkillDataForGuide(skillId);
+    return true;
 }
 
 void FightConsole::onChargeStarted(FightSkillBtn* button)
@@ -192,6 +199,18 @@ void FightConsole::onChargeStarted(FightSkillBtn* button)
     engine::Sprite* marker = engine::Sprite::create("other/fight_zhishi.png");
     marker->setName(kMarkerName);
     me->addChild(marker);
+}
+
+void FightConsole::onChargeEnded(FightSkillBtn* button)
+{
+    FightPlayer* me = localFighter();
+    if (me && button && isMarkerSkill(button->getSkillId())) me->removeChildByName(kMarkerName);
+}
+
+void FightConsole::resetForRejoin()
+{
+    if (first) first->clearPress();
+    if (second) second->clearPress();
 }
 
 void FightConsole::updateMarker()

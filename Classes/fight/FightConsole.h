@@ -35,13 +35,19 @@ public:
     virtual void runSkill(int skillId, int action);
     // The first button with that skill, else the second, else null.
     FightSkillBtn* getBtnBySkillId(int skillId) const;
-    // The buttons' release callback (the button); returns whether the console is visible.
+    // The buttons' release callback (the button); returns whether the console is visible. A charging
+    // button whose release sent nothing is made ready again.
     bool onSkillBtnCallback(void* button);
-    void onReqNormalSkill(int skillId, int direction, int action, float holdSeconds);
-    void onReqMoveSkill(int skillId, int direction, int action);
+    // Each is true when the request went out (or the tutorial played the skill).
+    bool onReqNormalSkill(int skillId, int direction, int action, float holdSeconds);
+    bool onReqMoveSkill(int skillId, int direction, int action);
 
-    // A button entered charging: the marker fighter gets its reach marker.
+    // A button entered charging: the marker fighter gets its reach marker; it loses it when the charge
+    // ends without a request.
     void onChargeStarted(FightSkillBtn* button);
+    void onChargeEnded(FightSkillBtn* button);
+    // A rejoin: the presses in progress and the charges are forgotten.
+    void resetForRejoin();
     // The own fight sprite's cool-down entry for `skillId`, or null.
     const QuorGameObjSkillCD* ownSkillCD(int skillId) const;
 
@@ -65,8 +71,10 @@ public:
 
 private:
     bool isMarkerSkill(int skillId) const;
-    // In the tutorial, after a request: the tutorial's controller plays the skill.
-    void playForGuide(int skillId);
+    // The release's request; true when it went out.
+    bool useSkill(FightSkillBtn* button);
+    // In the tutorial, after a request: the tutorial's controller plays the skill; true when it did.
+    bool playForGuide(int skillId);
     void updateMarker();
 
     const QuorGameObjSprite* ownSprite = nullptr;

@@ -27,4 +27,16 @@ State advance(State s, bool night, float dayRadius, float viewRadius, bool* clea
     return s;
 }
 
+int ownLevel(bool inBush, bool hiding)
+{
+    return inBush || hiding ? LEVEL_HALF : LEVEL_OPAQUE;
+}
+
+int memberLevel(bool inBush, bool meInBush, bool teammate, bool hiding)
+{
+    if (hiding) return teammate ? LEVEL_HALF : LEVEL_HIDDEN;
+    if (!inBush) return LEVEL_OPAQUE;
+    return meInBush || teammate ? LEVEL_HALF : LEVEL_HIDDEN;
+}
+
 }  // namespace FightFogMath

@@ -243,10 +243,18 @@ int FightHandler::getSkillDirForConsoleMove(float x, float y, float e, int curre
 
 void FightHandler::sendSteering(int value)
 {
-    steering = value;
     const QuorGameObjActiveSkill* skill = GameSkillManager::getInstance()->getActiveSkillById(controlledSkill);
-    GameFightManager::getInstance()->onReqChangeSkillDirection(controlledSkill, skill ? skill->effectid : 0,
-                                                               controlledIndex, value);
+    // Only a turn that went out is the one the server steers by; an unsent one is tried again.
+    if (GameFightManager::getInstance()->onReqChangeSkillDirection(controlledSkill, skill ? skill->effectid : 0,
+                                                                   controlledIndex, value))
+        steering = value;
+}
+
+void FightHandler::resetForRejoin()
+{
+    controlledSkill = 0;
+    controlledIndex = 0;
+    steering = 0;
 }
 
 void FightHandler::onPlayerMove(float dt, float x, float y)

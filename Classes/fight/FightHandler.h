@@ -52,6 +52,9 @@ public:
     void initEndTime(int endTime);
     // Start (action 0) or end of a controllable effect of the local player.
     void onControl(int skillId, int effectId, int index, int action);
+    // A rejoin rebuilt the map and dropped every effect: nothing is steered any more, so the joystick
+    // walks the fighter again.
+    void resetForRejoin();
     // The steering rule: -1, 0 or +1 for the stick (x, y) against the effect direction `e`.
     static int getSkillDirForConsoleMove(float x, float y, float e, int current);
 
@@ -90,5 +93,5 @@ protected:
     FightConsole* console = nullptr;  // not retained
     int controlledSkill = 0;
     int controlledIndex = 0;
-    int steering = 0;
+    int steering = 0;  // the last steering value that went out
 };

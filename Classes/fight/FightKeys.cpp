@@ -56,13 +56,6 @@ int skillIndexOf(engine::KeyCode code)
     }
 }
 
-engine::RefPtr<engine::Touch> newTouch(int id, const engine::Vec2& at)
-{
-    engine::RefPtr<engine::Touch> touch(new engine::Touch(id, at));
-    touch->release();  // the handle holds the one reference
-    return touch;
-}
-
 }  // namespace
 
 void FightKeys::setEnabled(bool enabled)
@@ -104,6 +97,21 @@ void FightKeys::onKey(engine::KeyCode code, bool pressed, engine::Event* event)
     if (event) event->stopPropagation();
 }
 
+void FightKeys::onExit()
+{
+    if (stickDown) {
+        stickDown = false;
+        touch(engine::EventTouch::EventCode::Cancelled, kStickTouchId, stickAt);
+    }
+    for (int i = 0; i < SKILL_KEYS; ++i) {
+        if (!skillDown[i]) continue;
+        skillDown[i] = false;
+        touch(engine::EventTouch::EventCode::Cancelled, kSkillTouchId + i, skillAt[i]);
+    }
+    heldDirections = 0;
+    engine::Node::onExit();
+}
+
 engine::Vec2 FightKeys::getSteering() const
 {
     engine::Vec2 v((heldDirections & RIGHT ? 1.0f : 0.0f) - (heldDirections & LEFT ? 1.0f : 0.0f),
@@ -111,31 +119,50 @@ engine::Vec2 FightKeys::getSteering() const
     return v.lengthSquared() > 0 ? v.normalized() : v;
 }
 
+void FightKeys::touch(engine::EventTouch::EventCode code, int id, const engine::Vec2& at)
+{
+    getEventDispatcher()->handleTouch(code, id, at);
+}
+
+bool FightKeys::stickHasKeysTouch(const WidgetJoystick* stick)
+{
+    const engine::Touch* tracked = stick->getTrackedTouch();
+    return tracked && tracked->getId() == kStickTouchId;
+}
+
 void FightKeys::steer()
 {
     WidgetJoystick* stick = scene->getJoystick();
     if (!stick) return;
-    // The battle may have ended the keys' touch itself (the result hides the joystick).
-    if (stickTouch && stick->getTrackedTouch() != stickTouch.get()) stickTouch.reset();
+    // The battle may have ended the keys' touch on the stick itself (the result hides the joystick).
+    if (stickDown && !stickHasKeysTouch(stick)) {
+        stickDown = false;
+        touch(engine::EventTouch::EventCode::Cancelled, kStickTouchId, stickAt);
+    }
     const engine::Vec2 direction = getSteering();
     if (direction.lengthSquared() == 0) {
-        if (stickTouch) {
-            engine::RefPtr<engine::Touch> ending = stickTouch;
-            stickTouch.reset();
-            stick->onTouchEnded(ending.get(), nullptr);
+        if (stickDown) {
+            stickDown = false;
+            touch(engine::EventTouch::EventCode::Ended, kStickTouchId, stickAt);
         }
         return;
     }
-    const engine::Vec2 centre = stick->convertToWorldSpaceAR(engine::Vec2(0, 0));
-    if (!stickTouch) {
+    if (!stickDown) {
         // A finger on the joystick keeps it.
         if (stick->getTrackedTouch()) return;
-        engine::RefPtr<engine::Touch> touch = newTouch(kStickTouchId, centre);
-        if (!stick->onTouchBegan(touch.get(), nullptr)) return;
-        stickTouch = touch;
+        stickCentre = stick->convertToWorldSpaceAR(engine::Vec2(0, 0));
+        stickAt = stickCentre;
+        touch(engine::EventTouch::EventCode::Began, kStickTouchId, stickAt);
+        // Whatever covers the stick (a result, a settings dialog, a tutorial picture) took the touch:
+        // it is cancelled, so that it presses nothing there either.
+        if (!stickHasKeysTouch(stick)) {
+            touch(engine::EventTouch::EventCode::Cancelled, kStickTouchId, stickAt);
+            return;
+        }
+        stickDown = true;
     }
-    stickTouch->moveTo(centre + direction * kStickReach);
-    stick->onTouchMoved(stickTouch.get(), nullptr);
+    stickAt = stickCentre + direction * kStickReach;
+    touch(engine::EventTouch::EventCode::Moved, kStickTouchId, stickAt);
 }
 
 FightSkillBtn* FightKeys::skillButton(int index) const
@@ -149,18 +176,22 @@ FightSkillBtn* FightKeys::skillButton(int index) const
 void FightKeys::pressSkill(int index, bool pressed)
 {
     FightSkillBtn* button = skillButton(index);
-    engine::RefPtr<engine::Touch>& held = skillTouches[index];
+    const int id = kSkillTouchId + index;
     if (!pressed) {
-        if (!held) return;
-        engine::RefPtr<engine::Touch> ending = held;
-        held.reset();
-        if (button && button->isHolding()) button->onTouchEnded(ending.get(), nullptr);
+        if (!skillDown[index]) return;
+        skillDown[index] = false;
+        touch(engine::EventTouch::EventCode::Ended, id, skillAt[index]);
         return;
     }
     // A finger already holding the button keeps it.
-    if (held || !button || button->isHolding()) return;
+    if (skillDown[index] || !button || button->isHolding()) return;
     const engine::Size size = button->getContentSize();
-    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    engine::RefPtr<engine::Touch> touch = newTouch(kSkillTouchId + index, centre);
-    if (button->onTouchBegan(touch.get(), nullptr)) held = touch;
+    skillAt[index] = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    touch(engine::EventTouch::EventCode::Began, id, skillAt[index]);
+    if (button->isHolding()) {
+        skillDown[index] = true;
+        return;
+    }
+    // Something covers the button: the touch ends as cancelled, pressing nothing.
+    touch(engine::EventTouch::EventCode::Cancelled, id, skillAt[index]);
 }

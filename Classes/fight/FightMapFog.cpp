@@ -39,14 +39,6 @@ constexpr float SUN_SPEED = 1000;
 // The veil's colour and alpha are multiplied by the mask's: white keeps the veil, clear removes it.
 const engine::BlendFunc kMaskBlend = {GL_DST_COLOR, GL_ZERO};
 
-enum Translucent { HIDDEN = 0, HALF = 1, OPAQUE = 2 };
-
-void setTranslucent(FightMember* fighter, int kind)
-{
-    fighter->setCascadeOpacityEnabled(true);
-    fighter->setOpacity(kind == HIDDEN ? 0 : kind == HALF ? 150 : 255);
-}
-
 bool hiding(const FightMember* fighter)
 {
     const QuorGameObjFightUser* record = fighter->getRecord();
@@ -236,16 +228,14 @@ void FightMap::updateFog(float)
 void FightMap::updateBushes()
 {
     if (!localFighter) return;
+    // Each fighter applies its level to all it shows (body, name, badge, buffs, the bar in the bar
+    // layer, the own arrow); one call a frame, so nothing flickers between two levels.
     const bool meInBush = checkWithTrigger(localFighter->getPosition()) != nullptr;
-    setTranslucent(localFighter, meInBush ? HALF : OPAQUE);
-    if (hiding(localFighter)) setTranslucent(localFighter, HALF);
+    localFighter->setTranslucent(static_cast<Translucent_Type>(FightFogMath::ownLevel(meInBush, hiding(localFighter))));
     for (const auto& member : members) {
         FightMember* fighter = member.get();
-        const bool mate = teammate(fighter);
-        if (checkWithTrigger(fighter->getPosition()))
-            setTranslucent(fighter, meInBush || mate ? HALF : HIDDEN);
-        else
-            setTranslucent(fighter, OPAQUE);
-        if (hiding(fighter)) setTranslucent(fighter, mate ? HALF : HIDDEN);
+        const bool inBush = checkWithTrigger(fighter->getPosition()) != nullptr;
+        fighter->setTranslucent(static_cast<Translucent_Type>(
+            FightFogMath::memberLevel(inBush, meInBush, teammate(fighter), hiding(fighter))));
     }
 }

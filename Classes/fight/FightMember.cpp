@@ -174,7 +174,11 @@ void FightMember::refreshBlood(QuorGameObjFightUser* record)
     const QuorGameObjFightSprite* sprite = record->getFightSprite();
     FightBlood* bar = map->getBloodByUid(userId);
     const bool existed = bar != nullptr;
-    if (!bar) bar = map->AddBlood(record);
+    if (!bar) {
+        bar = map->AddBlood(record);
+        // A bar made while the fighter is hidden (a bush, a move skill) must not give it away.
+        if (bar) bar->setOpacity(FightMemberMath::opacityOf(translucent));
+    }
     if (!bar) return;
     const int old = bar->getShownHp();
     bar->setPercentage(FightMemberMath::hpFill(sprite->blood, sprite->maxblood), sprite->blood);
@@ -220,6 +224,7 @@ void FightMember::refreshName(const QuorGameObjFightUser* record)
     engine::Label* name = FightUtil::label(nick, 20);
     name->setTextColor(nameColour(isLocal(), record->teammate == 1));
     name->setCascadeOpacityEnabled(true);
+    name->setOpacity(FightMemberMath::opacityOf(translucent));
     const engine::Size own = getContentSize();
     const float height = name->getContentSize().height;
     name->setPosition(own.width / 2, -height / 2);

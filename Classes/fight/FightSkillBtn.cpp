@@ -162,9 +162,13 @@ bool FightSkillBtn::onTouchBegan(engine::Touch* touch, engine::Event*)
     holdTime = 0;
     descTried = false;
     const int before = status;
+    chargedByPress = false;
     if (status == STATUS_READY) {
         const QuorGameObjActiveSkill* row = skill();
-        if (row && row->appear && row->appear->type == 4) setStatus(STATUS_CHARGING);
+        if (row && row->appear && row->appear->type == 4) {
+            setStatus(STATUS_CHARGING);
+            chargedByPress = true;
+        }
     }
     // setTouchData arms the request only when the button was ready before charging began.
     const int charged = status;
@@ -210,9 +214,28 @@ void FightSkillBtn::onTouchEnded(engine::Touch* touch, engine::Event*)
             armed = false;
     }
     setTouchData(false);
+    // A charge cancelled here sends nothing; the console ends one it did not send (cancelCharge).
+    if (!armed && chargedByPress) cancelCharge();
     // The callback may change this button's status (a skill push answered at once in the tutorial).
     if (armed && callback) callback->Invoke(this);
     armed = false;
+    chargedByPress = false;
+}
+
+void FightSkillBtn::cancelCharge()
+{
+    chargedByPress = false;
+    if (status != STATUS_CHARGING) return;
+    setStatus(STATUS_READY);
+    if (console) console->onChargeEnded(this);
+}
+
+void FightSkillBtn::clearPress()
+{
+    removeDescription();
+    if (holding || armed || knob->isVisible()) setTouchData(false);
+    armed = false;
+    cancelCharge();
 }
 
 void FightSkillBtn::setTouchData(bool touching)

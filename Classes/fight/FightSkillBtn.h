@@ -57,6 +57,13 @@ public:
     // Held or released: the pressed face, and (when armed) the aim, the cancel icon, ring and knob.
     void setTouchData(bool touching);
 
+    // A charge that sends nothing (cancelled, refused by the console or not sent): the button is ready
+    // again, so that the next press is armed. Nothing unless it is charging.
+    void cancelCharge();
+    // Forgets the press in progress (a rejoin): face, aim and cancel icon released, nothing armed, a
+    // charge ended. The finger's later release sends nothing.
+    void clearPress();
+
     void onCDFinish();
     void onTimeDownFinish();
     void onExpolorFinish();
@@ -92,5 +99,6 @@ private:
     engine::Vec2 startPoint;
     int touchDirection = 0;
     bool armed = false;
+    bool chargedByPress = false;  // the press in progress started the charge
     bool descTried = false;
 };

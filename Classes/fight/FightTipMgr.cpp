@@ -64,8 +64,10 @@ void FightTipMgr::addFightTip(const qv::rsp_fight_tip& msg)
 void FightTipMgr::update(float)
 {
     for (int g = 0; g < GROUP_COUNT; ++g) {
-        if (queues[g].empty() || tipLayers[g]->getChildByTag(TAG_SHOWN_TIP)) continue;
+        if (queues[g].empty()) continue;
         struct_fighttip* tip = queues[g].front();
+        // Gated by the layer that will show it: a shown tip is never cut short by the next one.
+        if (tipLayers[displayOf(tip->type)]->getChildByTag(TAG_SHOWN_TIP)) continue;
         queues[g].pop_front();
         createTip(tip);
         delete tip;
@@ -145,17 +147,9 @@ void FightTipMgr::createTimeDownTip(const qv::rsp_fight_tip& msg)
         const int fontSize = type == 1 ? 22 : 24;
         if (WidgetTimeDown* timer =
                 WidgetTimeDown::create(seconds, 0, 1, 1, fontSize, engine::Color4B(255, 255, 255, 255))) {
-            const engine::Size c = timer->getContentSize();
-            if (type == 0) {
-                timer->setAnchorPoint(engine::Vec2(0, 0.5f));
-                timer->setPosition(at.x + t.width / 2 + 5, at.y);
-            } else if (type == 2) {
-                timer->setAnchorPoint(engine::Vec2(1, 0.5f));
-                timer->setPosition(at.x - t.width / 2 - 5, at.y);
-            } else if (type == 3 || type == 4) {
-                timer->setAnchorPoint(engine::Vec2(0, 0));
-                timer->setPosition(at.x + t.width - c.width / 2 - 4, at.y - 4);
-            }
+            const TimerPlace place = timerPlace(type, at, t, timer->getContentSize());
+            timer->setAnchorPoint(place.anchor);
+            timer->setPosition(place.position);
             layer->addChild(timer, 1);
         }
     }

@@ -43,4 +43,12 @@ int countdownSeconds(bool hasShowtime, int showtime, bool hasDisappear, int disa
     return DEFAULT_COUNTDOWN;
 }
 
+TimerPlace timerPlace(int type, const engine::Vec2& at, const engine::Size& text, const engine::Size& timer)
+{
+    if (type == 2) return {engine::Vec2(1, 0.5f), engine::Vec2(at.x - text.width / 2 - 5, at.y)};
+    if (type == 3 || type == 4)
+        return {engine::Vec2(0, 0), engine::Vec2(at.x + text.width - timer.width / 2 - 4, at.y - 4)};
+    return {engine::Vec2(0, 0.5f), engine::Vec2(at.x + text.width / 2 + 5, at.y)};
+}
+
 }  // namespace FightTipRules

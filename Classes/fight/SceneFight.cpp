@@ -2,6 +2,7 @@
 // the result and the tutorial's exit.
 #include "fight/SceneFight.h"
 
+#include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -187,6 +188,8 @@ bool SceneFight::init(void*)
 
     ticker = PublicMsgNode::create();
     if (ticker) addChild(ticker, Z_TICKER);
+    // The result came during loading: the battle just built under its dialog stops at once.
+    if (resultShown) stopBattle();
     return true;
 }
 
@@ -237,6 +240,9 @@ bool SceneFight::reinit()
 {
     if (guide) return false;
     if (FightMap* map = FightMap::getInstance()) map->reinit();
+    // What the battle before held on to (its effects, a press in progress) is gone with its data.
+    if (controller) controller->resetForRejoin();
+    if (console) console->resetForRejoin();
     return true;
 }
 
@@ -305,15 +311,28 @@ bool SceneFight::onRspWorldChat(void* line)
 
 bool SceneFight::onRspFightResult(const qv::rsp_fight_result&)
 {
-    // A result can come while the loading screen still runs: what isn't built yet is skipped.
+    if (resultShown) {
+        engine::log("battle: a second result is ignored; the result dialog is already open");
+        return true;
+    }
+    resultShown = true;
+    // A result can come while the loading screen still runs: what isn't built yet is stopped by init.
+    stopBattle();
+    if (DialogFightResult* result = DialogFightResult::create()) addChild(result, loading ? Z_LOADING + 1 : Z_RESULT);
+    return true;
+}
+
+void SceneFight::stopBattle()
+{
     if (FightMap* map = FightMap::getInstance()) map->stopAllMembers();
     if (joystick && joystick->isVisible()) {
         if (engine::Touch* touch = joystick->getTrackedTouch()) joystick->onTouchEnded(touch, nullptr);
         joystick->setVisible(false);
     }
     if (ping) ping->unActive();
-    if (DialogFightResult* result = DialogFightResult::create()) addChild(result, loading ? Z_LOADING + 1 : Z_RESULT);
-    return true;
+    // A finger (or key) still holding a skill button must not use the skill when it lifts: the
+    // battle is over, and the buttons take no touch any more.
+    if (console) getEventDispatcher()->removeEventListenersForTarget(console, true);
 }
 
 // --- Settings, tutorial exit and pop-ups ---------------------------------------------------------------
@@ -322,7 +341,8 @@ void SceneFight::onMenuCallback(engine::Node* sender)
 {
     if (!sender) return;
     if (sender->getTag() == TAG_SETTINGS) {
-        if (DialogSetting* settings = DialogSetting::create()) addChild(settings);
+        // Above the HUD, the tips and the revive cover, like every dialog of the battle.
+        if (DialogSetting* settings = DialogSetting::create()) addChild(settings, Z_DIALOG);
     } else if (sender->getTag() == TAG_DAY_NIGHT) {
         if (controller) controller->switchClipNode();
     }

@@ -59,6 +59,8 @@ public:
     static constexpr int Z_CONTROLLER = -1;
     static constexpr int Z_HUD = 1;
     static constexpr int Z_RESULT = 10;
+    // The settings dialog: above the HUD and the tips.
+    static constexpr int Z_DIALOG = Z_RESULT;
     static constexpr int Z_GUIDE_POP = 100;
     static constexpr int Z_TICKER = 1000;
     static constexpr int Z_LOADING = 10000;
@@ -86,7 +88,9 @@ public:
     // Per frame: the battle clock, the controller (and map), the console, the tips.
     void update(float dt) override;
 
-    // After a reconnect into a running battle: rebuilds the map's fighters; false in the tutorial.
+    // After a reconnect into a running battle: rebuilds the map's fighters, ends any steering and the
+    // console's presses and charges (the ranking's rows keep copies and wait for the next push); false
+    // in the tutorial.
     bool reinit();
     void refreshMyScore(int score);
     void refreshScoreSpan();
@@ -124,6 +128,8 @@ public:
     void onClickExitGuide(engine::Ref* sender);
 
     bool isGuide() const { return guide; }
+    // Whether the result arrived (its dialog is open).
+    bool hasResult() const { return resultShown; }
     FightHandler* getController() const { return controller; }
     FightConsole* getConsole() const { return console; }
     WidgetJoystick* getJoystick() const { return joystick; }
@@ -149,6 +155,9 @@ private:
     void onPropInfoCallback(engine::Node* card);
     void onPropInfoMoveCallback();
     void onReviveTimeDown(WidgetNum* number);
+    // The battle's end: fighters stopped, joystick released and hidden, pings stopped, the skill
+    // buttons deaf. Also run by init when the result came during loading.
+    void stopBattle();
 
     FightHandler* controller = nullptr;  // children, or null before the battle is built
     FightConsole* console = nullptr;
@@ -164,6 +173,7 @@ private:
     std::deque<int> queuedProps;
     bool guide = false;
     bool exitingGuide = false;
+    bool resultShown = false;
     engine::Node* bulletNode = nullptr;
     engine::Node* killDeathNode = nullptr;
     GameDelegateBase* worldChatCallback = nullptr;  // held by PlayerChatManager

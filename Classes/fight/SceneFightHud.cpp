@@ -76,7 +76,8 @@ void SceneFight::initScore()
     addChild(spans, 0, TAG_SCORE_SPAN);
     refreshScoreSpan();
 
-    if (!guide) {
+    // A result that came during loading ended the battle: no probe is sent for it any more.
+    if (!guide && !resultShown) {
         ping = FightPing::create();
         if (ping) {
             ping->setPosition(at.x + t.width / 2 + 85, at.y + 5);

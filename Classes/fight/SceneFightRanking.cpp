@@ -24,6 +24,7 @@
 #include "fight/FightMap.h"
 #include "fight/FightPlayer.h"
 #include "fight/FightRankLayout.h"
+#include "fight/FightRankRow.h"
 #include "fight/FightUtil.h"
 
 #include "msg_fight.pb.h"
@@ -188,12 +189,11 @@ bool SceneFight::onRspFightRank(const qv::rsp_fight_rank& push)
         }
         const engine::Color4B colour = colourOf(record);
         const int tag = FightRankLayout::rowTag(record->type, record->rankindex);
-        engine::Node* row = rankingContent->getChildByTag(tag);
+        auto* row = dynamic_cast<FightRankRow*>(rankingContent->getChildByTag(tag));
         if (!row) {
-            row = engine::Node::create();
-            row->setContentSize(engine::Size(width, h));
+            row = FightRankRow::create(*record, engine::Size(width, h));
+            if (!row) continue;
             row->setPositionX(width / 2 - row->getContentSize().width / 2);
-            row->setUserData(record);
             rankingContent->addChild(row, 0, tag);
             if (!team || record->type == 0) {
                 engine::Node* mark;
@@ -225,7 +225,7 @@ bool SceneFight::onRspFightRank(const qv::rsp_fight_rank& push)
             row->addChild(score, 0, TAG_RANK_SCORE);
             continue;
         }
-        row->setUserData(record);
+        row->setRecord(*record);
         if (auto* name = static_cast<engine::Label*>(row->getChildByTag(TAG_RANK_NAME))) {
             if (name->getString() != record->name) {
                 name->setString(record->name);
@@ -256,10 +256,10 @@ void SceneFight::layoutRanking(float)
     std::vector<engine::Node*> rows;
     std::vector<FightRankLayout::Row> spec;
     for (engine::Node* child : rankingContent->getChildren()) {
-        if (child->getTag() == TAG_RANK_LINE) continue;
-        const auto* record = static_cast<const QuorGameObjFightRank*>(child->getUserData());
+        const auto* row = dynamic_cast<const FightRankRow*>(child);
+        if (!row) continue;
         rows.push_back(child);
-        spec.push_back({child->getTag(), record ? record->type : 0, child->getContentSize().height});
+        spec.push_back({child->getTag(), row->getRecord().type, child->getContentSize().height});
     }
     const FightRankLayout::Placed placed = FightRankLayout::place(spec, height);
     for (size_t i = 0; i < rows.size(); ++i) rows[i]->setPositionY(placed.rowY[i]);
@@ -310,10 +310,9 @@ void SceneFight::createRankForGuide()
                 shown->setString(num(record->score));
             }
         }
-        engine::Node* row = engine::Node::create();
-        row->setContentSize(engine::Size(width, h));
+        FightRankRow* row = FightRankRow::create(*record, engine::Size(width, h));
+        if (!row) continue;
         row->setPositionX(0);
-        row->setUserData(record);
         rankingContent->addChild(row, 0, FightRankLayout::rowTag(0, record->rankindex));
         engine::Node* mark;
         if (record->rankindex >= 1 && record->rankindex <= 3) {

@@ -78,9 +78,9 @@ void SkillDisplayLayer::showSkill(int skillId, int spriteId, float scale)
     }
     const SkillDisplayScript* script = findSkillDisplayScript(spriteId, skillId == record->activeskill1);
     if (!script) return;
-    for (int fighter : script->sheetFighters()) {
-        if (!loadSheet(fighter)) return;
-    }
+    // A sheet that cannot be had leaves its figures without frames; the show keeps its timeline and
+    // its ending, so a finish callback (the older sprite choice alternating skills) still comes.
+    for (int fighter : script->sheetFighters()) loadSheet(fighter);
     runScript(*script);
 }
 
@@ -154,15 +154,20 @@ void SkillDisplayLayer::update(float dt)
 bool SkillDisplayLayer::loadSheet(int spriteId)
 {
     if (std::find(m_loadedSheets.begin(), m_loadedSheets.end(), spriteId) != m_loadedSheets.end()) return true;
+    if (m_missingSheets.count(spriteId)) return false;
     const std::string plist = sheetPlist(spriteId);
     if (!engine::FileUtils::getInstance()->isFileExist(plist)) {
-        engine::log("SkillDisplayLayer: no frame sheet %s, the skill preview shows nothing", plist.c_str());
+        engine::log("SkillDisplayLayer: no frame sheet %s, the fighter shows without frames", plist.c_str());
+        m_missingSheets.insert(spriteId);
         return false;
     }
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(plist, sheetPicture(spriteId));
     // A damaged sheet has been reported by the cache.
-    if (!cache->isSpriteFramesWithFileLoaded(plist)) return false;
+    if (!cache->isSpriteFramesWithFileLoaded(plist)) {
+        m_missingSheets.insert(spriteId);
+        return false;
+    }
     m_loadedSheets.push_back(spriteId);
     return true;
 }

@@ -32,7 +32,8 @@ public:
     // Replaces the running show by the script of `spriteId`'s skill: the first-skill script when
     // `skillId` is the fighter's first active skill, the second-skill script otherwise. The sheets
     // loaded so far are released first; the ids are kept even when nothing can be shown (a fighter
-    // without scripts or without a record, a missing frame sheet: one log line, an empty layer).
+    // without scripts or without a record: one log line, an empty layer). A missing frame sheet (one
+    // log line per sheet and layer) gives figures without frames; the script runs and ends as usual.
     void showSkill(int skillId, int spriteId, float scale);
     // Stores the callback invoked at the end of every show instead of starting it over (owned; the
     // previous one is deleted; null clears). Safe from inside the callback itself.
@@ -70,7 +71,8 @@ private:
     ParticleEffect* createEffect(const std::string& name);
     // For the player: empties the layer and builds the running script again from its start.
     void repeatScript();
-    // Loads the fighter's sheet unless this layer holds it; false when the sheet cannot be had.
+    // Loads the fighter's sheet unless this layer holds it; false when the sheet cannot be had (told
+    // once per layer).
     bool loadSheet(int spriteId);
     void releaseSheets();
     void clearStage();
@@ -84,4 +86,5 @@ private:
     float m_margin = kMargin;
     SkillDisplayPlayer m_player;
     std::set<std::string> m_missingEffects;
+    std::set<int> m_missingSheets;
 };

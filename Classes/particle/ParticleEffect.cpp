@@ -234,6 +234,8 @@ void ParticleEffect::update(float dt)
 
 void ParticleEffect::stop()
 {
+    // A start still waiting for its delay would otherwise bring the stopped effect back.
+    unschedule(START_KEY);
     for (engine::Node* child : getChildren()) static_cast<ParticleEmitter*>(child)->stop();
     unscheduleUpdate();
 }

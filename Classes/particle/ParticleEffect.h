@@ -48,6 +48,7 @@ public:
     // Runs every emitter; complete once all are done (emitters that are done are removed when
     // autoRemoveOnFinish is set).
     void update(float dt) override;
+    // Stops every emitter and the update, and cancels a start still waiting for its delay.
     void stop();
     void reset();
     bool isComplete() const { return complete; }

@@ -160,6 +160,11 @@ private:
 
     // A mask on the lobby button `buttonTag` calling `onTap`, with the bubble `textId` on `side`.
     void addGuideMask(int buttonTag, GameDelegateBase* onTap, int textId, const engine::Vec2& side);
+    // The reconnect overlay, in the dialog layer or on the running battle; null when none is open.
+    engine::Node* findReconnectOverlay() const;
+    // Adds a connection box where the player sees it: the dialog layer while the lobby runs, else
+    // above every dialog of the running scene. False when it went nowhere (the box is not taken).
+    bool addOverRunningScene(engine::Node* box);
     void dropOldestChatItems();
 
     engine::Layer* m_dialogLayer = nullptr;

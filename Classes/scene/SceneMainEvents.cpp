@@ -38,6 +38,7 @@
 #include "data/QuorGameObjSevenItem.h"
 #include "data/QuorGameObjUpstar.h"
 #include "data/QuorGameObjUser.h"
+#include "dialog/AboveDialogs.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/LobbyScreenTable.h"
 #include "dialog/match/DialogMatchGame.h"
@@ -168,15 +169,32 @@ bool SceneMain::onRspGainItem(const qv::rsp_gain_item& gain)
     return true;
 }
 
+engine::Node* SceneMain::findReconnectOverlay() const
+{
+    if (engine::Node* overlay = m_dialogLayer ? m_dialogLayer->getChildByTag(TAG_DIALOG_RECONNECT) : nullptr)
+        return overlay;
+    engine::Node* root = AboveDialogs::runningRootLayer();
+    return root && root != this ? root->getChildByTag(TAG_DIALOG_RECONNECT) : nullptr;
+}
+
+bool SceneMain::addOverRunningScene(engine::Node* box)
+{
+    // Under a pushed battle the lobby's dialog layer is not on screen: the box goes onto the battle.
+    engine::Node* root = AboveDialogs::runningRootLayer();
+    if (root && root != this) return AboveDialogs::addToRunningScene(box);
+    if (!m_dialogLayer) return false;
+    GameComm::addDialogSceneToMainLayer(box);
+    return true;
+}
+
 bool SceneMain::onRspSocketClose(void*)
 {
-    if (!m_dialogLayer || m_dialogLayer->getChildByTag(TAG_DIALOG_RECONNECT)) return false;
+    if (!m_dialogLayer || findReconnectOverlay()) return false;
     if (PlayerCommManager::getInstance()->isServerRestarting()) return false;
     DialogRestart* overlay = DialogRestart::create(MakeDelegate(this, &SceneMain::onRestartDialogCallback));
     if (!overlay) return false;
     overlay->setTag(TAG_DIALOG_RECONNECT);
-    GameComm::addDialogSceneToMainLayer(overlay);
-    return true;
+    return addOverRunningScene(overlay);
 }
 
 void SceneMain::onEnter()
@@ -292,14 +310,14 @@ bool SceneMain::onClickGuideUpstar(void* guideLayer)
 
 bool SceneMain::onRspServerRestart(const qv::rsp_server_restart&)
 {
-    removeFromDialogLayer(m_dialogLayer, TAG_RECONNECT);
+    if (engine::Node* overlay = findReconnectOverlay()) overlay->removeFromParent();
     engine::Label* ok = SceneUtil::buttonLabel(SceneUtil::str(TEXT_OK), 28, kOkColour);
     DialogCommon* box = DialogCommon::create(nullptr, nullptr, "comm_img_2.png", ok, SceneUtil::str(TEXT_SERVER_DOWN),
                                              engine::Size(500, 350), engine::Node::create());
     if (!box) return true;
     box->delegate = MakeDelegate(this, &SceneMain::onServerOver);
     box->setGlobalZOrder(50000);
-    GameComm::addDialogSceneToMainLayer(box);
+    addOverRunningScene(box);
     return true;
 }
 

@@ -120,30 +120,36 @@ TEST_F(WidgetJoystickTest, AHiddenJoystickIgnoresTouchesAndReportsNothing)
     EXPECT_FALSE(m_stick->onTouchBegan(nullptr, nullptr));
 }
 
-TEST_F(WidgetJoystickTest, ANewTouchOnTheKnobTakesOverAndACancelledOneActsAsAnEnd)
+TEST_F(WidgetJoystickTest, TheFirstFingerKeepsTheStickUntilItLiftsAndACancelledOneActsAsAnEnd)
 {
     touch(Code::Began, 1, 0, 0);
     touch(Code::Moved, 1, 60, 0);
-    // The engine keeps a taken touch from other listeners, so the owner hands the second one over.
-    engine::Touch second(2, kCentre + engine::Vec2(5, 5));
-    EXPECT_TRUE(m_stick->onTouchBegan(&second, nullptr));
-    EXPECT_EQ(m_stick->getTrackedTouch(), &second);
-    touch(Code::Moved, 1, 0, 90);
-    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(60, 0)) << "the old touch no longer steers";
-    touch(Code::Ended, 1, 0, 90);
-    EXPECT_TRUE(m_ends.empty());
-
-    second.moveTo(kCentre + engine::Vec2(0, -20));
-    m_stick->onTouchMoved(&second, nullptr);
-    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(0, -20));
-    m_stick->onTouchCancelled(&second, nullptr);
-    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(0, 0)) << "a cancelled touch re-centres the knob";
+    // A second finger within the knob's radius: not taken, whether it comes through the dispatcher or
+    // from the owner's own hand-over.
+    touch(Code::Began, 2, 5, 5);
+    engine::Touch handedOver(7, kCentre + engine::Vec2(5, 5));
+    EXPECT_FALSE(m_stick->onTouchBegan(&handedOver, nullptr));
+    ASSERT_NE(m_stick->getTrackedTouch(), nullptr);
+    EXPECT_EQ(m_stick->getTrackedTouch()->getId(), 1);
+    touch(Code::Moved, 2, 0, 90);
+    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(60, 0)) << "the second finger does not steer";
+    touch(Code::Ended, 2, 0, 90);
+    EXPECT_TRUE(m_ends.empty()) << "its lifting stops nothing";
+    EXPECT_FLOAT_EQ(lastReport().x, 60.0f / 110);
+    touch(Code::Moved, 1, 0, -20);
+    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(0, -20)) << "the first finger still steers";
+    touch(Code::Ended, 1, 0, -20);
     EXPECT_EQ(m_ends.size(), 1u);
-    EXPECT_FLOAT_EQ(lastReport().y, 0);
+    EXPECT_EQ(m_stick->getTrackedTouch(), nullptr);
 
     touch(Code::Began, 3, 0, 0);
     touch(Code::Moved, 3, 0, 30);
     dispatcher()->handleTouch(Code::Cancelled, 3, kCentre);
-    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(m_stick->getKnobPosition(), engine::Vec2(0, 0)) << "a cancelled touch re-centres the knob";
     EXPECT_EQ(m_ends.size(), 2u);
+    EXPECT_FLOAT_EQ(lastReport().y, 0);
+    touch(Code::Began, 4, 5, 5);
+    ASSERT_NE(m_stick->getTrackedTouch(), nullptr);
+    EXPECT_EQ(m_stick->getTrackedTouch()->getId(), 4) << "a free stick takes the next finger";
+    touch(Code::Ended, 4, 5, 5);
 }

@@ -19,6 +19,7 @@
 #include "fight/FightConsole.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
+#include "fight/FightKeys.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
 #include "fight/FightPing.h"
@@ -285,6 +286,42 @@ TEST_F(BattleTest, ASkillPressedOnItsButtonGoesToThePeerAndItsBoltFliesAndHits)
     EXPECT_TRUE(runUntil([&] { return button->getStatus() == 0; }, 5)) << "still cooling down";
     runFor(3);  // the peer's late end of the bolt finds nothing to remove
     EXPECT_EQ(peer.skillsAnswered(), 1);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(BattleTest, TheSkillKeysUnderTheResultDialogSendNothing)
+{
+    // The desktop's keys, on for this battle only.
+    struct KeysOn {
+        KeysOn() { FightKeys::setEnabled(true); }
+        ~KeysOn() { FightKeys::setEnabled(false); }
+    } keysOn;
+    peer.setBattleAutoPlay(false);
+    SceneFight* layer = matchAndPick();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !layer->getLoadingScreen(); }, 20));
+    std::string error;
+    ASSERT_TRUE(peer.setBattleScript("@ 1500 qv.rsp_fight_result\n", &error)) << error;
+    peer.playBattle(10001);
+    engine::EventDispatcher* input = director()->getEventDispatcher();
+    auto tapKey = [&](engine::KeyCode code) {
+        input->handleKey(code, true);
+        runFor(0.1);
+        input->handleKey(code, false);
+    };
+
+    // Before the result the key reaches the peer as the finger would.
+    tapKey(engine::KeyCode::Digit1);
+    ASSERT_TRUE(runUntil([&] { return peer.requests("qv.req_skill").size() == 1; }, 5)) << "the key sent nothing";
+    ASSERT_TRUE(runUntil([&] { return resultOf(layer) != nullptr; }, 10)) << "no result";
+    const size_t sent = peer.requests("qv.req_skill").size();
+    for (int round = 0; round < 3; ++round) {
+        tapKey(engine::KeyCode::Digit1);
+        tapKey(engine::KeyCode::Digit2);
+        runFor(0.5);  // past the first skill's cooldown
+    }
+    runFor(0.5);
+    EXPECT_EQ(peer.requests("qv.req_skill").size(), sent) << "a skill request after the result";
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 

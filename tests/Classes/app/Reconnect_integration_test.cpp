@@ -5,6 +5,7 @@
 // through the rejoin overlay, or refused with a toast; the overlay's second road logs in again first.
 #include "tests/Classes/app/LobbyRoadFixture.h"
 
+#include "Widget/DialogCommon.h"
 #include "app/GameApplication.h"
 #include "core/GameDelegate.h"
 #include "core/GameHeartBeat.h"
@@ -12,17 +13,20 @@
 #include "data/GamePresenceManager.h"
 #include "data/GameUser.h"
 #include "data/PlayerCommManager.h"
+#include "dialog/AboveDialogs.h"
 #include "dialog/LobbyIds.h"
 #include "dialog/rejoin/DialogReconnect.h"
 #include "dialog/rejoin/DialogRestart.h"
 #include "dialog/reward/DialogShowAwards.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "fight/FightMap.h"
 #include "fight/FightPlayer.h"
 #include "fight/SceneFight.h"
 #include "scene/SceneMain.h"
 #include "scene/SceneUtil.h"
 #include "support/OffscreenView.h"
+#include "support/ScreenCheck.h"
 #include "tests/peer/Peer.h"
 #include "tests/peer/PeerHandlers.h"
 #include "tests/peer/PeerRejoin.h"
@@ -89,9 +93,13 @@ protected:
     }
 
     engine::Node* dialogs() const { return lobby->getDialogLayer(); }
+    // The overlay in the lobby's dialog layer or, while a battle runs, on the battle.
     DialogRestart* reconnectOverlay() const
     {
-        return dynamic_cast<DialogRestart*>(dialogs()->getChildByTag(TAG_DIALOG_RECONNECT));
+        if (auto* overlay = dynamic_cast<DialogRestart*>(dialogs()->getChildByTag(TAG_DIALOG_RECONNECT)))
+            return overlay;
+        SceneFight* battle = SceneFight::getLive();
+        return battle ? dynamic_cast<DialogRestart*>(battle->getChildByTag(TAG_DIALOG_RECONNECT)) : nullptr;
     }
     template <class T> int countDialogs() const
     {
@@ -156,7 +164,7 @@ TEST_F(ReconnectTest, ADropInTheLobbyReconnectsBehindOneOverlayAndTheLobbyWorksA
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 
-TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
+TEST_F(ReconnectTest, ADropDuringABattleShowsTheOverlayOnTheBattleThenRejoinsAndContinuesIt)
 {
     launchToLobby();
     SceneFight* battle = matchPickAndLoad();
@@ -165,7 +173,25 @@ TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
     ASSERT_NE(before, nullptr);
 
     qvpeer::holdGame(peer, kHeld);
+    // The overlay shows on the battle the player is looking at, over everything the battle shows.
+    const size_t hallEntries = peer.requests("qv.req_presence_hall").size();
+    peer.setHandler("qv.req_presence_hall", {});
     peer.dropConnections(Role::Game);
+    ASSERT_TRUE(runUntil([&] { return reconnectOverlay() != nullptr; }, 10)) << "no overlay";
+    DialogRestart* overlay = reconnectOverlay();
+    EXPECT_EQ(overlay->getParent(), battle) << "on the running battle, not the hidden lobby";
+    EXPECT_EQ(dialogs()->getChildByTag(TAG_DIALOG_RECONNECT), nullptr);
+    for (engine::Node* child : battle->getChildren())
+        EXPECT_LE(child->getLocalZOrder(), overlay->getLocalZOrder()) << "a battle layer above the overlay";
+    ASSERT_NE(overlay->getSpinner(), nullptr);
+    EXPECT_EQ(testsupport::ScreenCheck::whyNotDrawn(overlay->getSpinner()), "");
+    // A second close while it waits opens no second overlay.
+    ASSERT_TRUE(runUntil([&] { return peer.requests("qv.req_presence_hall").size() > hallEntries; }, 10));
+    EXPECT_FALSE(lobby->onRspSocketClose(nullptr));
+
+    // The road goes on as from the lobby: hall entry, rejoin, the battle continues.
+    peer.setHandler("qv.req_presence_hall", qvpeer::answerWith("qv.rsp_presence_hall"));
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_presence_hall")) << "the held hall entry's answer";
     ASSERT_TRUE(runUntil([&] { return !peer.requests("qv.req_re_connect").empty(); }, 10)) << "no rejoin asked";
     ASSERT_TRUE(runUntil([&] { return reconnectOverlay() == nullptr; }, 10)) << "overlay stayed";
     runFor(0.3);
@@ -177,6 +203,26 @@ TEST_F(ReconnectTest, ADropDuringABattleRejoinsAndContinuesTheRunningBattle)
     EXPECT_NE(FightMap::getInstance()->getMyself(), before) << "the fighters were rebuilt";
     EXPECT_EQ(GameManager::getInstance()->getGameUser()->targetServerId, kHeld.appid);
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(ReconnectTest, AServerRestartDuringABattleShowsItsQuitBoxOnTheBattle)
+{
+    launchToLobby();
+    SceneFight* battle = matchPickAndLoad();
+    ASSERT_NE(battle, nullptr);
+    auto quitBox = [&]() -> DialogCommon* {
+        for (engine::Node* child : battle->getChildren())
+            if (auto* box = dynamic_cast<DialogCommon*>(child)) return box;
+        return nullptr;
+    };
+    ASSERT_TRUE(peer.push(Role::Game, "qv.rsp_server_restart"));
+    ASSERT_TRUE(runUntil([&] { return quitBox() != nullptr; }, 10)) << "no quit box on the battle";
+    EXPECT_EQ(quitBox()->getLocalZOrder(), AboveDialogs::Z);
+    EXPECT_EQ(testsupport::ScreenCheck::whyNotDrawn(quitBox()), "");
+    // The close that follows a restart opens no overlay.
+    peer.dropConnections(Role::Game);
+    runFor(0.5);
+    EXPECT_EQ(reconnectOverlay(), nullptr);
 }
 
 TEST_F(ReconnectTest, ADropDuringABattleTheHallNoLongerHoldsReturnsToTheLobby)

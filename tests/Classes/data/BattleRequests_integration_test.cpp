@@ -8,6 +8,7 @@
 #include "data/GameSkillManager.h"
 #include "data/QuorGameObjUser.h"
 
+#include "msg_commtip.pb.h"
 #include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
 #include "msg_quorhall.pb.h"
@@ -120,6 +121,30 @@ TEST_F(BattleRequestsTest, MoveSendsADirectionOnlyWhenItTurnedADegreeAndStopsOnc
         EXPECT_EQ(move.info(), GameComm::makeFightInfo(41, 5, 2));
     }
     EXPECT_TRUE(pendingRequests().empty());
+}
+
+TEST_F(BattleRequestsTest, AMoveThatCouldNotGoOutIsSentOnceTheConnectionIsBack)
+{
+    ASSERT_EQ(fight()->onReqMove(0, 1, false), 1);
+    qv::req_move move;
+    ASSERT_TRUE(nextRequestAs(move));
+    ASSERT_EQ(move.direction(), 90);
+
+    peer.closeConnection();
+    qv::rsp_commtip probe;
+    ASSERT_TRUE(stepUntil([&] { return hub->sendMessage(2, false, &probe) == 0; })) << "the close never came";
+    EXPECT_EQ(fight()->onReqMove(1, 0, false), 0);
+    EXPECT_EQ(fight()->onReqMove(0, 0, true), 0);
+    EXPECT_EQ(fight()->lastDirection, 90) << "only a move that went out is the last one sent";
+
+    ASSERT_TRUE(hub->connectGameServer("127.0.0.1", peer.port(), nullptr));
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(stepUntil([&] { return hub->sendMessage(2, false, &probe) == 1; }));
+    ASSERT_EQ(nextRequestName(), "qv.rsp_commtip");
+    EXPECT_EQ(fight()->onReqMove(1, 0, false), 1) << "the move that failed is not taken as sent";
+    ASSERT_TRUE(nextRequestAs(move));
+    EXPECT_EQ(move.direction(), 0);
+    EXPECT_EQ(fight()->lastDirection, 0);
 }
 
 TEST_F(BattleRequestsTest, SkillAndSteeringCarryTheFightInfo)

@@ -14,6 +14,8 @@
 #include "fight/FightSkillBtn.h"
 #include "fight/FightSkillDesc.h"
 
+#include <functional>
+
 namespace {
 
 using Code = engine::EventTouch::EventCode;
@@ -23,6 +25,7 @@ protected:
     void SetUp() override
     {
         FightTest::SetUp();
+        if (connected) connectGame();
         loadConsoleSkills(volume);
         startBattle();
         layer = enterAndLoad();
@@ -49,8 +52,15 @@ protected:
     }
 
     int volume = 0;
+    bool connected = false;
     SceneFight* layer = nullptr;
     FightConsole* console = nullptr;
+};
+
+// With a game connection: the requests the console hands on go out.
+class FightConsoleSendTest : public FightConsoleTest {
+protected:
+    FightConsoleSendTest() { connected = true; }
 };
 
 // The own fighter with a body of radius 30, so that its arrow holder is 60 points wide.
@@ -226,6 +236,83 @@ TEST_F(FightConsoleTest, AChargeSkillChargesWhileHeldAndSendsTheHoldTime)
     press(centreOf(second));
     release(centreOf(second));
     EXPECT_EQ(console->getLastRequest().action, 2) << "a second press in the explode phase";
+}
+
+TEST_F(FightConsoleSendTest, AChargePressThatSendsNothingLeavesTheButtonReadyForTheNextPress)
+{
+    FightSkillBtn* button = console->getSecondButton();
+    button->setSkillId(103);
+    FightPlayer* me = FightMap::getInstance()->getMyself();
+    QuorGameObjActiveSkill* charge = GameSkillManager::getInstance()->getActiveSkillById(103);
+    ASSERT_NE(charge, nullptr);
+    const engine::Vec2 c = centreOf(button);
+    const engine::Vec2 onCancel = centreOf(console->getCancelIcon());
+    auto cancelPress = [&] {
+        drag(onCancel);
+        release(onCancel);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange, restore;
+        bool onCancelIcon;
+    };
+    const Case cases[] = {
+        {"released over the cancel icon", [] {}, [] {}, true},
+        {"while immobile", [&] { me->isImmobile = true; }, [&] { me->isImmobile = false; }, false},
+        {"on the bullet tip", [&] { charge->consumebullet = 3; }, [&] { charge->consumebullet = 1; }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int sent = console->getRequestCount();
+        k.arrange();
+        press(c);
+        ASSERT_EQ(button->getStatus(), 4);
+        hold(0.5f);
+        if (k.onCancelIcon)
+            cancelPress();
+        else
+            release(c);
+        k.restore();
+        EXPECT_EQ(console->getRequestCount(), sent) << "nothing went out";
+        EXPECT_EQ(button->getStatus(), 0);
+        EXPECT_FLOAT_EQ(button->getProgressByStatus(4)->getPercentage(), 0);
+        press(c);
+        EXPECT_TRUE(button->isArmed()) << "the next press is armed";
+        EXPECT_EQ(button->getStatus(), 4);
+        cancelPress();
+    }
+    // A press that went out keeps charging until the server's push answers it.
+    const int sent = console->getRequestCount();
+    press(c);
+    hold(0.5f);
+    release(c);
+    EXPECT_EQ(console->getRequestCount(), sent + 1);
+    EXPECT_EQ(button->getStatus(), 4);
+    console->runSkill(103, 0);
+    EXPECT_EQ(button->getStatus(), 3);
+}
+
+TEST_F(FightConsoleTest, ARejoinForgetsAPressInProgressAndItsCharge)
+{
+    FightSkillBtn* button = console->getSecondButton();
+    button->setSkillId(103);
+    const engine::Vec2 c = centreOf(button);
+    press(c);
+    ASSERT_EQ(button->getStatus(), 4);
+    startBattle();
+    ASSERT_TRUE(layer->reinit());
+    EXPECT_EQ(button->getStatus(), 0);
+    EXPECT_FALSE(button->isArmed());
+    EXPECT_FALSE(button->isHolding());
+    EXPECT_FALSE(button->getKnob()->isVisible());
+    EXPECT_FALSE(console->getCancelIcon()->isVisible());
+    EXPECT_EQ(FightMap::getInstance()->getChildByTag(FightMap::TAG_SKILL_AREA), nullptr);
+    release(c);
+    EXPECT_EQ(console->getRequestCount(), 0) << "the finger lifted after the rejoin sends nothing";
+    press(c);
+    EXPECT_TRUE(button->isArmed());
+    release(c);
+    EXPECT_EQ(console->getRequestCount(), 1);
 }
 
 TEST_F(FightConsoleTest, TooFewBulletsTipOnceAndSendWithinTwoSeconds)

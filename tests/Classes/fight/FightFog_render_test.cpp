@@ -4,6 +4,7 @@
 
 #include "engine/render/GLHeaders.h"
 #include "engine/render/RenderTexture.h"
+#include "fight/FightBlood.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
 #include "fight/FightPlayer.h"
@@ -28,6 +29,8 @@ TEST_F(FightFogScreens, NightWithABush)
 {
     ASSERT_TRUE(attached) << "no offscreen GL context";
     startBattle(41, 100, 150);
+    // A rival with a sample body, so that hiding it is a matter of what is drawn, not of a missing sheet.
+    fight()->getMemberByUserId(kRival)->getFightSprite()->spiriteid = 1003;
     fight()->fog = true;
     enterAndLoad();
     FightMap* map = FightMap::getInstance();
@@ -42,7 +45,17 @@ TEST_F(FightFogScreens, NightWithABush)
     enemy->setPosition(inBush);
     map->getMyself()->setPosition(inBush + engine::Vec2(0, -bush->getContentSize().height / 2 - 120));
     map->update(0);
-    EXPECT_EQ(enemy->getOpacity(), 0) << "an enemy in a bush is hidden from a fighter outside";
+    // An enemy in a bush is hidden from a fighter outside: nothing of it gives it away.
+    const engine::Node* enemyBody = bodyPicture(enemy);
+    ASSERT_NE(enemyBody, nullptr);
+    EXPECT_GT(enemyBody->getContentSize().width, 0);
+    EXPECT_NE(ScreenCheck::whyNotDrawn(enemyBody, 1e9f).find("transparent"), std::string::npos);
+    screen.expectNotDrawn("enemy's body", enemyBody);
+    screen.expectNotDrawn("enemy's bar", map->getBloodByUid(kRival));
+    screen.expectNotDrawn("enemy's name", enemy->getChildByTag(FightMember::TAG_NAME));
+    FightPlayer* me = map->getMyself();
+    screen.expectDrawn("own body", bodyPicture(me));
+    screen.expectDrawn("own bar", map->getBloodByUid(kMe));
     EXPECT_FALSE(screen.screenshot("battle_fog_night").empty());
 }
 

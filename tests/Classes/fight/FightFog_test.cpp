@@ -3,6 +3,7 @@
 
 #include "data/QuorGameObjFightSprite.h"
 #include "data/QuorGameObjFightUser.h"
+#include "fight/FightBlood.h"
 #include "fight/FightFogMath.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
@@ -111,6 +112,15 @@ TEST_F(FightFogTest, BushesHideEnemiesFromFightersOutsideAndHalfShowThemToFighte
     ASSERT_TRUE(me && enemy && mate);
     mate->getRecord()->teammate = 1;
     const engine::Vec2 bush = insideBush(map), open = outsideBushes(map);
+    // Everything that shows a fighter must follow its level: the body, its name, the bar in the map's
+    // bar layer, and the own fighter's arrow.
+    auto expectShown = [&](const char* who, FightMember* fighter, int opacity) {
+        SCOPED_TRACE(who);
+        EXPECT_EQ(shownOpacity(fighter->getBody()), opacity);
+        EXPECT_EQ(shownOpacity(fighter->getChildByTag(FightMember::TAG_NAME)), opacity);
+        EXPECT_EQ(shownOpacity(map->getBloodByUid(fighter->getUserId())), opacity);
+        EXPECT_EQ(shownOpacity(fighter->getBuffHolder()), opacity);
+    };
 
     struct Case {
         const char* name;
@@ -124,6 +134,7 @@ TEST_F(FightFogTest, BushesHideEnemiesFromFightersOutsideAndHalfShowThemToFighte
         {"both in bushes", true, true, false, 0, 0, 0, 150, 150, 255},
         {"hiding status outside bushes", false, false, false, 0x100, 0x100, 0, 255, 0, 150},
         {"my own hiding status", false, false, false, 0, 0, 0x100, 150, 255, 255},
+        {"out of the bush again", false, false, false, 0, 0, 0, 255, 255, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,9 +145,10 @@ TEST_F(FightFogTest, BushesHideEnemiesFromFightersOutsideAndHalfShowThemToFighte
         mate->getRecord()->getFightSprite()->status = c.mateStatus;
         me->getRecord()->getFightSprite()->status = c.myStatus;
         map->update(0);
-        EXPECT_EQ(me->getOpacity(), c.me);
-        EXPECT_EQ(enemy->getOpacity(), c.enemy);
-        EXPECT_EQ(mate->getOpacity(), c.mate);
+        expectShown("me", me, c.me);
+        EXPECT_EQ(shownOpacity(me->getArrow()->getChildren().front()), c.me) << "my arrow";
+        expectShown("enemy", enemy, c.enemy);
+        expectShown("mate", mate, c.mate);
     }
 }
 

@@ -4,6 +4,7 @@
 // gallery.
 #include "tests/Classes/fight/FightGuideFixture.h"
 
+#include "fight/FightBlood.h"
 #include "fight/FightMember.h"
 #include "support/ScreenCheck.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 using testsupport::kAny;
 using testsupport::ScreenCheck;
+
+constexpr float W = ScreenCheck::kWidth;
+constexpr float H = ScreenCheck::kHeight;
 
 class FightGuideScreens : public FightGuideTest {
 protected:
@@ -47,6 +51,9 @@ TEST_F(FightGuideScreens, TheFirstStepThePictureAndTheAttack)
                    {"last dot", line->getChildren().back(), {fighter.x + 260, fighter.y + 5}, {20, 20}},
                    {"main tip", tips->getChildByTag(FightGuideHandler::TAG_MAIN_TIP), {917, 385}, {kAny, kAny}}});
     screen.expectApart("main tip", tips->getChildByTag(FightGuideHandler::TAG_MAIN_TIP), "marker", marker);
+    // At the start the camera stops at the map's edge: the fighter is drawn where it stands.
+    screen.expectDrawn("own body", bodyPicture(me()));
+    screen.expect({{"own body", bodyPicture(me()), fighter, {kAny, kAny}}});
     EXPECT_FALSE(screen.screenshot("battle_guide_walk").empty());
 
     // The first picture, over everything.
@@ -93,6 +100,10 @@ TEST_F(FightGuideScreens, TheFirstStepThePictureAndTheAttack)
                    {"opponent hint", opponentHint, {o.x, o.y + kRadius + 50}, {kAny, kAny}}},
                   2.0f);
     EXPECT_TRUE(layer->getConsole()->isVisible());
+    // In the middle of the map the camera centres on it.
+    screen.expectDrawn("own body", bodyPicture(me()));
+    screen.expect({{"own body", bodyPicture(me()), {W / 2, H / 2}, {kAny, kAny}}});
+    screen.expectDrawn("opponent's bar", map()->getBloodByUid(opponent->getUserId()));
     EXPECT_FALSE(screen.screenshot("battle_guide_attack").empty());
 }
 

@@ -121,6 +121,32 @@ TEST_F(FightRankingTest, ATeamGameStacksTeamRowsAboveTheRedLineWhateverThePushOr
     EXPECT_EQ(layer->getRankingContent()->getChildByTag(2003), nullptr);
 }
 
+TEST_F(FightRankingTest, ARankPushAfterARejoinRenewsTheRowsItNamesAndKeepsTheOthersInPlace)
+{
+    startBattle(51);
+    SceneFight* layer = enterAndLoad();
+    fight()->teamId = 7;
+    push({{1, 0, kMe, 30, "Guest"}, {2, 0, kRival, 12, "Rival"}, {1, 1, 7, 42, ""}, {2, 1, 9, 20, ""}});
+    ASSERT_EQ(rowsTopDown(layer), (std::vector<int>{2001, 2002, 1001, 1002}));
+
+    // The rejoin's battle start frees every rank record; the rows stay. A push naming only some of
+    // them lays out all of them (a row must not read a freed record).
+    startBattle(51);
+    ASSERT_EQ(fight()->getRankCount(), 0);
+    ASSERT_TRUE(layer->reinit());
+    fight()->teamId = 7;
+    push({{1, 0, kRival, 35, "Rival"}});
+    EXPECT_EQ(rowsTopDown(layer), (std::vector<int>{2001, 2002, 1001, 1002})) << "team rows stay above";
+    EXPECT_EQ(label(layer, 1001, SceneFight::TAG_RANK_NAME)->getString(), "Rival");
+    EXPECT_EQ(label(layer, 1001, SceneFight::TAG_RANK_SCORE)->getString(), "35");
+    EXPECT_EQ(label(layer, 1001, SceneFight::TAG_RANK_NAME)->getTextColor(), kWhite);
+    EXPECT_EQ(label(layer, 1002, SceneFight::TAG_RANK_NAME)->getString(), "Rival") << "untouched until pushed";
+    EXPECT_EQ(label(layer, 2001, SceneFight::TAG_RANK_NAME)->getString(), FightUtil::str(106));
+    engine::Node* line = layer->getRankingContent()->getChildByTag(SceneFight::TAG_RANK_LINE);
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->getPositionY(), layer->getRankingContent()->getChildByTag(1001)->getPositionY());
+}
+
 TEST_F(FightRankingTest, HidingSlidesTheListUpAtAThousandPointsASecondFromWhereItIs)
 {
     startBattle(41);

@@ -6,7 +6,10 @@
 #include "Widget/WidgetJoystick.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/ui/MenuItemToggle.h"
+#include "fight/DialogFightResult.h"
 #include "fight/FightConsole.h"
+#include "fight/FightGuidePopLayer.h"
 #include "fight/FightKeys.h"
 #include "fight/FightMap.h"
 #include "fight/FightSkillBtn.h"
@@ -22,6 +25,7 @@ protected:
     void SetUp() override
     {
         FightTest::SetUp();
+        connectGame();  // the moves the keys make go out
         FightKeys::setEnabled(keysOn);
         loadConsoleSkills();
         startBattle();
@@ -156,6 +160,72 @@ TEST_F(FightKeysTest, AFingerKeepsWhatItHolds)
     key(KeyCode::Right, false);
     EXPECT_EQ(stick->getTrackedTouch(), finger);
     touch(engine::EventTouch::EventCode::Ended, 2, 200, 200);
+}
+
+TEST_F(FightKeysTest, NothingACoverHidesFromAFingerCanBePressedByTheKeys)
+{
+    FightConsole* console = layer->getConsole();
+    WidgetJoystick* stick = layer->getJoystick();
+    auto pressEverything = [&] {
+        tap(KeyCode::Digit1);
+        tap(KeyCode::Digit2);
+        key(KeyCode::Right, true);
+        stepFrames(1);
+        EXPECT_EQ(stick->getTrackedTouch(), nullptr) << "the stick under the cover";
+        key(KeyCode::Right, false);
+        EXPECT_EQ(console->getRequestCount(), 0);
+        EXPECT_FALSE(console->getSecondButton()->isHolding());
+        EXPECT_EQ(director()->getEventDispatcher()->activeTouchCount(), 0u) << "every key touch was let go";
+    };
+
+    {
+        SCOPED_TRACE("a tutorial picture");
+        FightGuidePopLayer* picture = FightGuidePopLayer::create(0, nullptr);
+        ASSERT_NE(picture, nullptr);
+        layer->addChild(picture, SceneFight::Z_GUIDE_POP);
+        pressEverything();
+        picture->removeFromParent();
+    }
+    {
+        SCOPED_TRACE("the settings dialog");
+        engine::Node* button = layer->getHideToggle()->getParent()->getChildByTag(SceneFight::TAG_SETTINGS);
+        ASSERT_NE(button, nullptr);
+        layer->onMenuCallback(button);
+        pressEverything();
+        for (engine::Node* child : layer->getChildren())
+            if (child->getLocalZOrder() == SceneFight::Z_DIALOG) child->removeFromParent();
+    }
+    {
+        SCOPED_TRACE("the result");
+        // A finger already holding a button when the result comes uses nothing when it lifts.
+        FightSkillBtn* first = console->getFirstButton();
+        const engine::Vec2 c = first->convertToWorldSpace(engine::Vec2(60, 60));
+        touch(engine::EventTouch::EventCode::Began, 1, c.x, c.y);
+        ASSERT_TRUE(first->isHolding());
+        fight()->makeFightResult();
+        touch(engine::EventTouch::EventCode::Ended, 1, c.x, c.y);
+        DialogFightResult* result = nullptr;
+        for (engine::Node* child : layer->getChildren())
+            if (auto* d = dynamic_cast<DialogFightResult*>(child)) result = d;
+        ASSERT_NE(result, nullptr);
+        const int page = result->getPage();
+        pressEverything();
+        EXPECT_EQ(result->getPage(), page) << "the keys' touches pressed nothing on the dialog either";
+    }
+}
+
+TEST_F(FightKeysTest, KeysStillHeldWhenTheBattleGoesLeaveNoTouchDownForTheNext)
+{
+    key(KeyCode::Digit1, true);
+    key(KeyCode::Right, true);
+    ASSERT_TRUE(layer->getConsole()->getFirstButton()->isHolding());
+    ASSERT_EQ(director()->getEventDispatcher()->activeTouchCount(), 2u);
+    director()->popScene();
+    stepFrames(2);
+    ASSERT_EQ(SceneFight::getLive(), nullptr);
+    EXPECT_EQ(director()->getEventDispatcher()->activeTouchCount(), 0u);
+    key(KeyCode::Digit1, false);
+    key(KeyCode::Right, false);
 }
 
 TEST_F(FightKeysOffTest, ABattleMadeWithTheKeysOffDoesNotListen)

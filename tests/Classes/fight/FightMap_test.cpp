@@ -86,6 +86,18 @@ protected:
         member->mutable_objspirite()->set_pty(400);
     }
 
+    // Builds the battle with the skills above and starts the own controllable effect of skill 101
+    // (index 5, pointing at 90).
+    void buildWithControlledEffect()
+    {
+        loadSkills();
+        build();
+        qv::rsp_notify_trigger_effect start;
+        addTrigger(start, kMe, 101, 11, 0, 5);
+        fight()->onRspNotifyTriggerEffect(start);
+        ASSERT_EQ(handler()->getControlledSkill(), 101);
+    }
+
     SceneFight* layer = nullptr;
 };
 
@@ -205,12 +217,9 @@ TEST_F(FightMapTest, ABrokenEffectChainDropsTheRestOfThePush)
 
 TEST_F(FightMapTest, SteeringIsZeroWhenAControlledEffectStartsAndEndsAndOnlyChangesAreSent)
 {
-    loadSkills();
-    build();
-    qv::rsp_notify_trigger_effect start;
-    addTrigger(start, kMe, 101, 11, 0, 5);
-    fight()->onRspNotifyTriggerEffect(start);
-    ASSERT_EQ(handler()->getControlledSkill(), 101);
+    connectGame();
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(handler()->getSteering(), 0);
     EXPECT_TRUE(map()->getMyself()->isImmobile);
     // The effect points at 90; a stick to the right turns it one way and stays there.
@@ -268,6 +277,45 @@ TEST_F(FightMapTest, RejoiningKeepsBuildingsAndBushesAndRebuildsTheFighters)
     EXPECT_EQ(map()->getBars().size(), 3u);
     for (const auto& bar : map()->getBars()) EXPECT_NE(bar.get(), staleBar) << "a stale bar survived the rejoin";
     stepFrames(2);
+}
+
+TEST_F(FightMapTest, ASteeringTurnThatCouldNotGoOutIsSentOnceItCan)
+{
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
+    handler()->onPlayerMove(kDt, 1, 0);  // no connection yet
+    EXPECT_EQ(handler()->getSteering(), 0) << "a turn that did not go out is not the effect's side";
+    connectGame();
+    handler()->onPlayerMove(kDt, 1, 0);
+    EXPECT_EQ(handler()->getSteering(), 1);
+}
+
+TEST_F(FightMapTest, ARejoinWhileSteeringEndsTheSteeringAndTheStickWalksTheFighterAgain)
+{
+    using Code = engine::EventTouch::EventCode;
+    connectGame();
+    buildWithControlledEffect();
+    if (HasFatalFailure()) return;
+    // A finger on the stick steers the effect (pointing at 90) instead of walking.
+    touch(Code::Began, 1, 400, 420);
+    touch(Code::Moved, 1, 500, 420);
+    stepFrames(2);
+    ASSERT_EQ(handler()->getSteering(), 1);
+    ASSERT_EQ(fight()->lastDirection, -1);
+
+    // The rejoin: a second battle start frees the records, the scene rebuilds its fighters, and
+    // the effect is gone with them.
+    startBattle();
+    ASSERT_TRUE(layer->reinit());
+    EXPECT_EQ(handler()->getControlledSkill(), 0);
+    EXPECT_EQ(handler()->getSteering(), 0);
+    EXPECT_FALSE(map()->getMyself()->isImmobile);
+    touch(Code::Moved, 1, 400, 520);
+    stepFrames(2);
+    EXPECT_EQ(fight()->lastDirection, 90) << "the same finger walks the rebuilt fighter";
+    touch(Code::Ended, 1, 400, 520);
+    stepFrames(1);
+    EXPECT_EQ(fight()->lastDirection, -1);
 }
 
 TEST_F(FightMapTest, AMapWithoutTheOwnFighterCarriesOn)

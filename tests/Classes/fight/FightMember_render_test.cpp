@@ -10,6 +10,7 @@
 #include "support/ScreenCheck.h"
 
 #include "msg_fight.pb.h"
+#include "msg_skill.pb.h"
 
 #include <sqlite3.h>
 
@@ -86,7 +87,6 @@ TEST_F(FighterScreens, FightersInSeveralStates)
     FightMember* rival = map->getMemberByUid(kRival, false);
     FightMember* third = map->getMemberByUid(kThird, false);
     ASSERT_TRUE(me && rival && third);
-    me->setTranslucent(TRANSLUCENT_OPAQUE);
     stepFrames(20);
 
     // The own fighter at (700, 500) is at the window's centre; the map root sits at (-33, -125).
@@ -111,6 +111,60 @@ TEST_F(FighterScreens, FightersInSeveralStates)
     EXPECT_FALSE(thirdBar->isVisible());
     EXPECT_NE(third->getChildByTag(300002), nullptr) << "the death effect plays";
     EXPECT_FALSE(screen.screenshot("battle_fighters").empty());
+}
+
+TEST_F(FighterScreens, AFighterThatVanishesInItsMoveSkillIsDrawnAgainWhenItEnds)
+{
+    ASSERT_TRUE(attached) << "no offscreen GL context";
+    bodiesOfRadius40();
+    // A dash of 100 + 300 + 100 ms.
+    constexpr int kDash = 701;
+    qv::rsp_active_skill skills;
+    qv::obj_active_skill* row = skills.add_skills();
+    row->set_skillid(kDash);
+    row->set_skillname("m");
+    row->set_skilldesc("d");
+    GameSkillManager::getInstance()->onRspActiveSkill(skills);
+    qv::rsp_moveskill_info moves;
+    moves.set_userid(kMe);
+    qv::obj_moveskill_info* dash = moves.add_infos();
+    dash->set_skillid(kDash);
+    dash->set_qseffecttime(100);
+    dash->set_action(1);
+    dash->set_actiontime(300);
+    dash->set_maxmove(100);
+    dash->set_endeffecttime(100);
+    GameSkillManager::getInstance()->onRspMoveSkillInfo(moves);
+    // The rival wears the sample's orange body; it is the fighter that vanishes (sprite 1014) here.
+    startBattle(41, 100, 150);
+    fight()->getMemberByUserId(kRival)->getFightSprite()->spiriteid = 1003;
+    SceneFight* layer = enterAndLoad();
+    ASSERT_NE(layer, nullptr);
+    FightMap* map = FightMap::getInstance();
+    FightMember* rival = map->getMemberByUid(kRival, false);
+    ASSERT_NE(rival, nullptr);
+    rival->spriteId = 1014;
+    stepFrames(2);
+    const engine::Node* body = bodyPicture(rival);
+    screen.expectDrawn("rival's body before", body);
+
+    qv::rsp_norify_moveskill msg;
+    msg.set_skilluserid(kRival);
+    msg.set_skillid(kDash);
+    msg.set_direction(0);
+    msg.set_pt(GameComm::makeFightPt(1000, 400));
+    msg.set_time(0);
+    fight()->onRspNotifyMoveSkill(msg);
+    stepFrames(12);
+    ASSERT_TRUE(rival->inMoveSkill);
+    screen.expectNotDrawn("rival's body while it dashes", body);
+    screen.expectNotDrawn("rival's bar while it dashes", map->getBloodByUid(kRival));
+    stepFrames(30);
+    ASSERT_FALSE(rival->inMoveSkill);
+    screen.expectDrawn("rival's body after", body);
+    screen.expectDrawn("rival's bar after", map->getBloodByUid(kRival));
+    screen.expectDrawn("rival's name after", rival->getChildByTag(FightMember::TAG_NAME));
+    rival->spriteId = 1003;  // its own sheet goes with it
 }
 
 }  // namespace

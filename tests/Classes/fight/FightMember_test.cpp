@@ -348,6 +348,26 @@ TEST_F(FightMoveSkillTest, ADashArrivesInItsTimeAndReleasesTheFighterAfterItsEnd
     }
 }
 
+TEST_F(FightMoveSkillTest, Sprite1014VanishesDuringItsMoveSkillAndIsDrawnAgainAfterIt)
+{
+    FightMember* member = rival();
+    member->spriteId = 1014;  // the fighter that vanishes while it moves
+    member->setPosition(900, 400);
+    ASSERT_EQ(map()->checkWithTrigger(member->getPosition()), nullptr) << "outside any bush";
+    ASSERT_EQ(map()->checkWithTrigger(map()->getMyself()->getPosition()), nullptr);
+    const std::vector<const engine::Node*> parts = {member->getBody(), map()->getBloodByUid(kRival),
+                                                    member->getChildByTag(FightMember::TAG_NAME)};
+    const engine::Vec2 target(1100, 400);
+    moveSkill(kDash, &target);
+    stepSeconds(0.3f);
+    ASSERT_TRUE(member->inMoveSkill);
+    for (const engine::Node* part : parts) EXPECT_EQ(shownOpacity(part), 0);
+    stepSeconds(0.6f);
+    ASSERT_FALSE(member->inMoveSkill);
+    for (const engine::Node* part : parts) EXPECT_EQ(shownOpacity(part), 255);
+    member->spriteId = 1002;
+}
+
 TEST_F(FightMoveSkillTest, ABlinkWaitsInPlaceThenLandsOnItsTarget)
 {
     FightMember* member = rival();
@@ -391,18 +411,23 @@ TEST_F(FightMoveSkillTest, AStopPushMidPhasePlacesTheFighterAndReleasesItAtOnce)
     EXPECT_EQ(member->getPosition(), engine::Vec2(1000, 450)) << "no phase of the stopped skill runs on";
 }
 
-TEST_F(FightMemberTest, TheLocalFighterStartsHiddenWithItsArrowAndTurnsTheArrow)
+TEST_F(FightMemberTest, TheLocalFighterIsHiddenUntilTheFirstMapUpdateAndTurnsItsArrow)
 {
+    // Built anew as after a rejoin: hidden with its arrow, name and bar until the map's next update.
+    map()->reinit();
     FightPlayer* me = map()->getMyself();
     ASSERT_NE(me, nullptr);
     ASSERT_NE(me->getArrow(), nullptr);
+    ASSERT_FALSE(me->getArrow()->getChildren().empty());
+    const std::vector<const engine::Node*> parts = {me->getBody(), me->getChildByTag(FightMember::TAG_NAME),
+                                                    map()->getBloodByUid(kMe), me->getArrow()->getChildren().front()};
+    for (const engine::Node* part : parts) EXPECT_EQ(shownOpacity(part), 0);
+    stepFrames(1);
+    for (const engine::Node* part : parts) EXPECT_EQ(shownOpacity(part), 255);
     me->setIsStop(false);
     me->setDirection(90);
     stepFrames(1);
     EXPECT_FLOAT_EQ(me->getArrow()->getRotation(), -90) << "pointing up";
-    me->setTranslucent(TRANSLUCENT_HALF);
-    EXPECT_EQ(me->getArrow()->getOpacity(), 150);
-    EXPECT_EQ(me->getBody()->getOpacity(), 150);
 }
 
 TEST_F(FightMemberTest, NamesAndBadges)

@@ -30,16 +30,22 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "fight/FightMember.h"
 #include "fight/SceneFight.h"
+#include "net/SocketNetwork.h"
+#include "support/StepFrames.h"
 #include "support/TempDir.h"
 #include "support/VersionedWritablePath.h"
+#include "tests/Classes/net/LoopbackPeer.h"
 
+#include "msg_commtip.pb.h"
 #include "msg_presentgame.pb.h"
 #include "msg_quorhall.pb.h"
 #include "msg_spirite.pb.h"
 #include "obj_user.pb.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 class FightTest : public ::testing::Test {
@@ -109,6 +115,7 @@ protected:
         PlayerGuideManager::removeSelf();
         PlayerLocalDataManager::removeSelf();
         GameManager::destroyInstance();
+        SocketNetwork::destroySharedNetwork();
         DialogWaiting::destroyInstance();
         DialogTip::removeSelf();
         CommStr::removeCommStr();
@@ -199,10 +206,40 @@ protected:
         return layer;
     }
 
+    // A fighter's animated body picture (the part a player sees), or null.
+    static engine::Node* bodyPicture(const engine::Node* fighter)
+    {
+        const engine::Node* holder = fighter ? fighter->getChildByTag(FightMember::TAG_BODY) : nullptr;
+        return holder ? holder->getChildByTag(FightMember::TAG_BODY_PICTURE) : nullptr;
+    }
+
+    // The opacity a node is drawn with: its own times that of every ancestor that cascades to it.
+    static int shownOpacity(const engine::Node* node)
+    {
+        if (!node) return -1;
+        float opacity = node->getOpacity() / 255.0f;
+        for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+            if (n->isCascadeOpacityEnabled()) opacity *= n->getOpacity() / 255.0f;
+        return static_cast<int>(opacity * 255.0f + 0.5f);
+    }
+
+    // Gives the hub a game connection to a loopback listener that never answers, for tests of what the
+    // battle counts as sent: a request only counts once it was queued on a connection.
+    void connectGame()
+    {
+        gameServer = std::make_unique<nettest::LoopbackPeer>();
+        GameManager* hub = GameManager::getInstance();
+        ASSERT_TRUE(hub->connectGameServer("127.0.0.1", gameServer->port(), nullptr));
+        ASSERT_TRUE(gameServer->accept());
+        qv::rsp_commtip probe;
+        ASSERT_TRUE(testsupport::stepFramesUntil([&] { return hub->sendMessage(2, false, &probe) == 1; }, 5000));
+    }
+
     void touch(engine::EventTouch::EventCode code, int id, float x, float y)
     {
         director()->getEventDispatcher()->handleTouch(code, id, engine::Vec2(x, y));
     }
 
     testsupport::TempDir dir;
+    std::unique_ptr<nettest::LoopbackPeer> gameServer;  // after connectGame
 };

@@ -6,6 +6,7 @@
 #include "Widget/WidgetRichText.h"
 #include "Widget/WidgetTimeDown.h"
 #include "engine/render/Label.h"
+#include "support/ScreenCheck.h"
 
 #include "msg_fight.pb.h"
 
@@ -114,21 +115,85 @@ TEST_F(FightTipMgrTest, QueuedTipsOfOnePositionShowOneAfterAnotherForTwoSecondsE
     EXPECT_EQ(shown(GROUP_A), "");
 }
 
-TEST_F(FightTipMgrTest, AtMostOneTipPerQueueAFrameAndTypeOneReplacesTypeZeroInTheSameFrame)
+TEST_F(FightTipMgrTest, AtMostOneTipPerQueueAFrameAndEachShownTipKeepsItsTwoSeconds)
 {
     push("zero", 0);
     push("one", 1);
+    push("one again", 1);
+    push("two", 2);
     push("five", 5);
     push("five again", 5);
     push("seven", 7);
     frame();
-    // A released first, then B's queue, whose type-1 tip shows in A's layer over the type-0 one.
-    EXPECT_EQ(shown(GROUP_A), "one");
-    EXPECT_EQ(tips->getTipLayer(GROUP_A)->getTag(), 1);
+    // A's queue first: the type-0 tip takes A's layer, so B's type-1 tips wait for it to be free; the
+    // type-2 tip behind it in A's queue comes the next frame, in B's free layer.
+    EXPECT_EQ(shown(GROUP_A), "zero");
+    EXPECT_EQ(tips->queued(GROUP_B), 2u);
     EXPECT_EQ(shown(GROUP_D), "five");
     EXPECT_EQ(tips->queued(GROUP_D), 1u);
     EXPECT_EQ(shown(GROUP_C), "seven");
     EXPECT_EQ(shown(GROUP_B), "");
+    frame();
+    EXPECT_EQ(shown(GROUP_B), "two");
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(shown(GROUP_A), "zero") << "not replaced every frame";
+
+    // Each tip in A's layer stays its 2 seconds, in the order the positions release them.
+    struct Shown {
+        const char* a;
+        const char* b;
+    };
+    const Shown after[] = {{"one", ""}, {"one again", ""}, {"", ""}};
+    for (const Shown& next : after) {
+        for (int i = 0; i < 100; ++i) frame(0.02f);
+        frame();
+        EXPECT_EQ(shown(GROUP_A), next.a);
+        EXPECT_EQ(shown(GROUP_B), next.b);
+    }
+    EXPECT_EQ(tips->getTipLayer(GROUP_A)->getTag(), 1);
+}
+
+TEST_F(FightTipMgrTest, ACountdownsTimerSitsBesideItsTextForEveryType)
+{
+    // Left of the text for type 2, over its right end for types 3 and 4, right of it for the others;
+    // never down at the window's corner where the kill counter is.
+    struct Case {
+        int type;
+        enum { RIGHT, LEFT, OVER_END } side;
+    };
+    const Case cases[] = {{0, Case::RIGHT}, {1, Case::RIGHT}, {2, Case::LEFT}, {3, Case::OVER_END},
+                          {5, Case::RIGHT}, {7, Case::RIGHT}, {9, Case::RIGHT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        qv::rsp_fight_tip msg;
+        msg.set_tips("the gate opens");
+        msg.set_type(c.type);
+        msg.set_showtime(1);
+        tips->addFightTip(msg);
+        engine::Node* layer = tips->getCountdownLayer(displayOf(c.type));
+        const engine::Node* timer = nullptr;
+        const engine::Node* text = nullptr;
+        for (engine::Node* child : layer->getChildren()) {
+            if (dynamic_cast<WidgetTimeDown*>(child))
+                timer = child;
+            else if (child->getLocalZOrder() == 1)
+                text = child;
+        }
+        ASSERT_TRUE(timer && text);
+        const engine::Rect t = testsupport::ScreenCheck::windowRect(text);
+        const engine::Rect r = testsupport::ScreenCheck::windowRect(timer);
+        EXPECT_GT(r.getMinY(), 300) << "away from the bottom of the window";
+        if (c.side == Case::RIGHT) {
+            EXPECT_NEAR(r.getMinX(), t.getMaxX() + 5, 1);
+            EXPECT_NEAR(r.getMidY(), t.getMidY(), 1);
+        } else if (c.side == Case::LEFT) {
+            EXPECT_NEAR(r.getMaxX(), t.getMinX() - 5, 1);
+            EXPECT_NEAR(r.getMidY(), t.getMidY(), 1);
+        } else {
+            EXPECT_LT(r.getMinX(), t.getMaxX());
+            EXPECT_GT(r.getMaxX(), t.getMaxX() - r.size.width);
+        }
+    }
 }
 
 TEST_F(FightTipMgrTest, CountdownTipsShowAtOnceReplaceTheLastAndEndOnTime)

@@ -7,6 +7,8 @@
 #include "Widget/WidgetTimeDown.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTestView.h"
+#include "fight/FightBlood.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
@@ -91,7 +93,18 @@ TEST_F(SceneFightScreens, BattleOnTheSampleMap)
     EXPECT_LT(scoreRect.getMaxX(), W / 4);
     EXPECT_EQ(static_cast<engine::Label*>(score)->getString(), "0");
     screen.expectApart("score", score, "match timer", timer);
+    // The own fighter is drawn from the first map update on: its body (the sample's 64-point blue
+    // figure), name, bar and arrow.
+    const engine::Node* body = bodyPicture(me);
+    screen.expectDrawn("own body", body);
+    screen.expect({{"own body", body, {W / 2, H / 2}, {64, 64}}});
+    screen.expectDrawn("own name", me->getChildByTag(FightMember::TAG_NAME));
+    screen.expectDrawn("own bar", map->getBloodByUid(kMe));
+    ASSERT_NE(me->getArrow(), nullptr);
+    screen.expectDrawn("own arrow", me->getArrow()->getChildren().front());
     EXPECT_FALSE(screen.screenshot("battle_map").empty());
+    const rendertest::Rgba centre = rendertest::readPixel(static_cast<int>(W / 2), static_cast<int>(H / 2));
+    EXPECT_TRUE(rendertest::near(centre, {90, 170, 240, 255}, 12)) << "the blue figure at the centre: " << centre;
 }
 
 }  // namespace

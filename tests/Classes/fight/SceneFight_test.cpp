@@ -3,16 +3,19 @@
 // taken back when the scene goes.
 #include "tests/Classes/fight/FightTestFixture.h"
 
+#include "Widget/DialogSetting.h"
 #include "Widget/WidgetJoystick.h"
 #include "Widget/WidgetNum.h"
 #include "data/SQLiteDB.h"
 #include "engine/render/Label.h"
+#include "engine/ui/MenuItemToggle.h"
 #include "fight/DialogFightResult.h"
 #include "fight/FightEnterLayer.h"
 #include "fight/FightHandler.h"
 #include "fight/FightMap.h"
 #include "fight/FightMember.h"
 #include "fight/FightPing.h"
+#include "fight/FightTipMgr.h"
 #include "support/LogCapture.h"
 
 #include "msg_fight.pb.h"
@@ -133,6 +136,7 @@ TEST_F(SceneFightTest, AMissingTileIsSkippedWithOneLineAndAnEmptyTipTableGivesAn
 
 TEST_F(SceneFightTest, LeftHalfTouchesReachTheJoystickAndRightHalfOnesNever)
 {
+    connectGame();
     startBattle();
     SceneFight* layer = enterAndLoad();
     WidgetJoystick* stick = layer->getJoystick();
@@ -237,7 +241,14 @@ TEST_F(SceneFightTest, FiveQuickPropsShowFourCardsAndQueueOne)
     EXPECT_EQ(container->getChildrenCount(), 0u);
 }
 
-TEST_F(SceneFightTest, AResultDuringLoadingOpensTheDialogAboveItAndTheBattleStillBuilds)
+int resultDialogs(SceneFight* layer)
+{
+    int n = 0;
+    for (engine::Node* child : layer->getChildren()) n += dynamic_cast<DialogFightResult*>(child) != nullptr;
+    return n;
+}
+
+TEST_F(SceneFightTest, AResultDuringLoadingStopsTheBattleBuiltUnderItAndASecondResultIsIgnored)
 {
     startBattle();
     SceneFight* layer = SceneFight::enterBattle(false);
@@ -251,7 +262,60 @@ TEST_F(SceneFightTest, AResultDuringLoadingOpensTheDialogAboveItAndTheBattleStil
     ASSERT_NE(result, nullptr);
     EXPECT_GT(result->getLocalZOrder(), SceneFight::Z_LOADING);
     layer = enterAndLoad();
-    EXPECT_NE(layer->getController(), nullptr);
+    EXPECT_NE(layer->getController(), nullptr) << "the battle still builds under the dialog";
+    EXPECT_EQ(layer->getPing(), nullptr) << "no latency probe for a battle that is over";
+    ASSERT_NE(layer->getJoystick(), nullptr);
+    EXPECT_FALSE(layer->getJoystick()->isVisible());
+    for (const auto& member : FightMap::getInstance()->getMembers()) EXPECT_TRUE(member->isStop);
+    // A finger on the left half under the dialog walks nothing.
+    touch(Code::Began, 1, 300, 300);
+    stepFrames(1);
+    EXPECT_EQ(layer->getJoystick()->getTrackedTouch(), nullptr);
+    touch(Code::Ended, 1, 300, 300);
+
+    testsupport::LogCapture log;
+    fight()->makeFightResult();
+    EXPECT_EQ(resultDialogs(layer), 1) << "one result dialog";
+    EXPECT_EQ(log.count("second result"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(SceneFightTest, TheSettingsDialogOpensAboveTheHudAndTheTipsAndCoversTheJoystick)
+{
+    startBattle();
+    SceneFight* layer = enterAndLoad();
+    qv::rsp_fight_tip tip;
+    tip.set_tips("first blood");
+    tip.set_type(0);
+    layer->onRspFightTip(tip);
+    layer->runRevive();
+    // The settings button sits in the ranking header's menu, beside the hide toggle.
+    engine::Node* button = layer->getHideToggle()->getParent()->getChildByTag(SceneFight::TAG_SETTINGS);
+    ASSERT_NE(button, nullptr);
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 at = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    touch(Code::Began, 1, at.x, at.y);
+    touch(Code::Ended, 1, at.x, at.y);
+    DialogSetting* settings = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* d = dynamic_cast<DialogSetting*>(child)) settings = d;
+    ASSERT_NE(settings, nullptr) << "the settings button opened nothing";
+    // Drawn after every HUD layer: the tips' layers, the revive cover, the prop cards.
+    std::vector<const engine::Node*> hud = {layer->getChildByTag(SceneFight::TAG_REVIVE),
+                                            layer->getChildByTag(SceneFight::TAG_PROP_CONTAINER)};
+    ASSERT_NE(layer->getTipManager(), nullptr);
+    for (int g = 0; g < FightTipRules::GROUP_COUNT; ++g) {
+        hud.push_back(layer->getTipManager()->getTipLayer(g));
+        hud.push_back(layer->getTipManager()->getCountdownLayer(g));
+    }
+    for (const engine::Node* node : hud) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_GT(settings->getLocalZOrder(), node->getLocalZOrder());
+    }
+    touch(Code::Began, 2, 300, 300);
+    stepFrames(1);
+    EXPECT_EQ(layer->getJoystick()->getTrackedTouch(), nullptr) << "the joystick under the dialog";
+    touch(Code::Ended, 2, 300, 300);
 }
 
 TEST_F(SceneFightTest, TheResultStopsTheBattleAndLeavingTakesEveryCallbackBack)

@@ -155,26 +155,43 @@ TEST_F(SkillDisplayLayerTest, SpritesWithoutScriptsShowNothingLogOneLineAndKeepT
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST_F(SkillDisplayLayerTest, AMissingSheetShowsNothingAndLogsOneLine)
+TEST_F(SkillDisplayLayerTest, AMissingSheetGivesAFigureWithoutFramesAndTheShowRunsToItsEnding)
 {
-    // The fighter's own sheet, and the target's sheet that fighter 1011 shows beside its own.
-    for (int missing : {1002, 1001}) {
-        ASSERT_EQ(std::remove(dir.file(skilldisplaytest::sheetPlist(missing)).c_str()), 0);
-        const int sprite = missing == 1002 ? 1002 : 1011;
+    // The fighter's own sheet, and the target's sheet that fighter 1011 shows beside its own; the
+    // older sprite choice alternates skills from the finish callback, so it must come all the same.
+    struct Case {
+        int missing, sprite;
+        double end;
+    };
+    for (const Case& c : {Case{1002, 1002, 1.5}, Case{1001, 1011, 1.8}}) {
+        SCOPED_TRACE(c.sprite);
+        ASSERT_EQ(std::remove(dir.file(skilldisplaytest::sheetPlist(c.missing)).c_str()), 0);
         SkillDisplayLayer* layer = addLayer();
         FinishRecorder finished;
         layer->setCallback(finished.delegate());
         testsupport::LogCapture log;
-        layer->showSkill(firstSkillOf(sprite), sprite, 1.0f);
-        EXPECT_EQ(layer->getChildrenCount(), 0u);
-        EXPECT_EQ(layer->player().script(), nullptr);
+        layer->showSkill(firstSkillOf(c.sprite), c.sprite, 1.0f);
+        ASSERT_NE(layer->player().script(), nullptr) << "the script runs";
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_NE(log.lines()[0].find(skilldisplaytest::sheetPlist(missing)), std::string::npos) << log.lines()[0];
-        step(framesFor(3));
+        EXPECT_NE(log.lines()[0].find(skilldisplaytest::sheetPlist(c.missing)), std::string::npos) << log.lines()[0];
+        if (c.missing == c.sprite) {
+            const engine::Node* figure = layer->player().node(0);
+            ASSERT_NE(figure, nullptr);
+            EXPECT_FLOAT_EQ(figure->getContentSize().width, 0) << "a figure without frames shows nothing";
+        }
+        step(framesFor(c.end) - 1);
         EXPECT_EQ(finished.calls, 0);
+        step(2);
+        EXPECT_EQ(finished.calls, 1) << "the finish callback at the script's end time";
+
+        // Without a callback the show starts over and over; the missing sheet is told once per layer.
+        layer->setCallback(nullptr);
+        layer->showSkill(firstSkillOf(c.sprite), c.sprite, 1.0f);
+        step(framesFor(c.end * 3));
+        EXPECT_EQ(log.lines().size(), 1u);
         layer->removeFromParent();
         step();
-        EXPECT_FALSE(sheetLoaded(sprite)) << "what it loaded goes with the layer";
+        EXPECT_FALSE(sheetLoaded(c.sprite)) << "what it loaded goes with the layer";
     }
 }
 

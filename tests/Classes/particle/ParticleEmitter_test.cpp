@@ -452,7 +452,7 @@ TEST_F(ParticleEffectTest, LifeOffsetStartsPartWayAndZeroLivesAreSafe)
     EXPECT_FALSE(std::isnan(z->getPercentComplete()));
 }
 
-TEST_F(ParticleEffectTest, EffectStartsOnceAndHonoursItsDelay)
+TEST_F(ParticleEffectTest, EffectStartsOnceHonoursItsDelayAndAStopCancelsTheDelayedStart)
 {
     EmitterSpec e = shortLived(100);
     e.duration = {true, 50, 50};
@@ -482,6 +482,15 @@ TEST_F(ParticleEffectTest, EffectStartsOnceAndHonoursItsDelay)
     EXPECT_TRUE(effect->isComplete());
     EXPECT_TRUE(effect->isComplete("emitter"));
     EXPECT_TRUE(effect->isComplete("no such emitter"));
+
+    // A stop while the delayed start waits cancels it: the effect never starts.
+    effect->setDelayTime(0.5f);
+    effect->start();
+    stepFrames(10, 1.0f / 60);
+    effect->stop();
+    stepFrames(22, 1.0f / 60);  // just past the delay, where the first part saw a particle
+    EXPECT_TRUE(effect->isComplete());
+    EXPECT_EQ(em->getActiveCount(), 0);
 }
 
 TEST_F(ParticleEffectTest, AutoRemoveDropsFinishedEmitters)
