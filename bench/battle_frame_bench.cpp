@@ -1,16 +1,23 @@
-// One frame of a running battle headless: the battle manager's clock, the controller, the map (camera,
-// bars) and the fighters' own updates, with 10 fighters on sample map 100 receiving a move push each
-// frame, against the frame loop alone over an empty scene of the same window. CPU time per frame.
+// One frame of a running battle, drawn offscreen: the battle manager's clock, the controller, the map
+// (camera, bars), the fighters' own updates and skill effects with particles, with the fighters on
+// sample map 100 receiving a move push each frame. The goal's scenario is 10 fighters and 30 skill
+// effects holding 5,000 particles in all, at most 2 ms of main-thread CPU a frame; 30 and 100 fighters
+// and 1,000 and 20,000 particles are measured beside it. Each run first times the empty drawn scene of
+// the same window in the same program, and reports the battle frame against it ("ratio") and what the
+// battle adds ("over_empty_ms"). Thread CPU time per frame, so a loaded machine's other work does not count.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSampleWorld.h"
+#include "BenchClock.h"
 
 #include "core/GameComm.h"
 #include "core/GameManager.h"
+#include "core/GameParticlesManager.h"
 #include "data/GameFightManager.h"
 #include "data/GameHallManager.h"
 #include "data/GamePresenceManager.h"
 #include "data/GameRoleManager.h"
+#include "data/GameSkillManager.h"
 #include "data/GameUser.h"
 #include "engine/Log.h"
 #include "engine/base/Director.h"
@@ -27,17 +34,27 @@
 #include "support/TempDir.h"
 #include "support/VersionedWritablePath.h"
 
+#include "Classes/particle/ParticleFileWriter.h"
+
 #include "msg_fight.pb.h"
 #include "msg_presentgame.pb.h"
+#include "msg_skilleffect.pb.h"
 #include "msg_spirite.pb.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
+
 constexpr float kDt = 1.0f / 60;
 constexpr int kMe = 10001;
+constexpr int kEffectId = 7001;
+constexpr int kEmptyFrames = 120;
 
 // With `drawn`, frames are also drawn into the program's offscreen view (the GL work of the software
 // rasteriser counts as CPU time too); false when there is no offscreen context.
@@ -50,6 +67,39 @@ bool attachView(bool drawn)
     engine::Director::getInstance()->setView(view);
     engine::Renderer::install();
     return true;
+}
+
+// A skill effect's particle file of `particles` particles that live for the whole run and drift,
+// under every quality's name, and the effect row that shows it and lasts for the whole run.
+void addSkillEffect(int particles)
+{
+    particletest::EmitterSpec e;
+    e.maxCount = e.minCount = particles;
+    e.life = particletest::Scaled::constant(1e9f);
+    e.continuous = true;
+    e.shape = "square";
+    e.spawnWidth = e.spawnHeight = particletest::Scaled::constant(120);
+    e.scale = particletest::Scaled::constant(24);
+    e.velocity = particletest::Scaled::constant(10);
+    e.angle = particletest::Scaled::constant(90);
+    e.image = "spark.png";
+    const std::string text = particletest::effect({e});
+    for (const char* suffix : {"", "_middle", "_low"}) {
+        const std::string path = benchworld::folder().file("res") + "/particles/bench_fx" + suffix + ".p";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) std::abort();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    qv::rsp_skill_effect table;
+    table.set_userid(kMe);
+    qv::obj_skill_effect* row = table.add_effects();
+    row->set_effectid(kEffectId);
+    row->set_showfile("bench_fx");
+    row->set_lasttime(36000000);
+    row->set_count(1);
+    row->set_scale(1);
+    GameSkillManager::getInstance()->onRspSkillEffect(table);
 }
 
 // The sample resources, a player, the sprite rows and a battle start with `fighters` fighters.
@@ -92,6 +142,8 @@ void teardown()
 {
     engine::Director::destroyInstance();
     GameFightManager::removeSelf();
+    GameSkillManager::removeSelf();
+    GameParticlesManager::removeSelf();
     GamePresenceManager::removeSelf();
     GameHallManager::removeSelf();
     GameRoleManager::removeSelf();
@@ -101,66 +153,104 @@ void teardown()
     testsupport::dropVersionedWritablePath();
 }
 
-// Pushes the battle scene over an empty one and runs it until its loading screen handed over.
-SceneFight* enter()
+// Pushes the battle scene over an empty one and runs it until its loading screen handed over; the
+// longest of those frames (the battle start) in `longestFrame`.
+SceneFight* enter(double* longestFrame)
 {
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(engine::Scene::create());
+    double start = threadSeconds();
     SceneFight* layer = SceneFight::enterBattle(false);
     if (!layer) std::abort();
-    for (int i = 0; i < 600 && layer->getLoadingScreen(); ++i) director->step(kDt);
+    for (int i = 0; i < 600 && layer->getLoadingScreen(); ++i) {
+        director->step(kDt);
+        *longestFrame = std::max(*longestFrame, threadSeconds() - start);
+        start = threadSeconds();
+    }
+    // The frames that build the map and its fighters once the loading screen is gone.
+    for (int i = 0; i < 3; ++i) {
+        director->step(kDt);
+        *longestFrame = std::max(*longestFrame, threadSeconds() - start);
+        start = threadSeconds();
+    }
     if (layer->getLoadingScreen() || !FightMap::getInstance()) std::abort();
     return layer;
 }
 
+// The empty drawn scene's frame, timed over kEmptyFrames frames before the battle is entered.
+double emptySceneSeconds()
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create(), 0, SceneFight::TAG_SCENE_MAIN_LAYER);
+    director->runWithScene(scene);
+    director->step(kDt);
+    const double start = threadSeconds();
+    for (int i = 0; i < kEmptyFrames; ++i) director->step(kDt);
+    return (threadSeconds() - start) / kEmptyFrames;
+}
+
+// Arguments: fighters, skill effects, particles in all.
 void BM_BattleFrame(benchmark::State& state)
 {
     engine::setLogSink([](const std::string&) {});
     const int fighters = static_cast<int>(state.range(0));
-    if (!attachView(state.range(1) != 0)) {
+    const int effects = static_cast<int>(state.range(1));
+    const int particles = static_cast<int>(state.range(2));
+    if (!attachView(true)) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
     prepare(fighters);
-    enter();
+    if (effects > 0) addSkillEffect(particles / effects);
+    const double empty = emptySceneSeconds();
+    double longestStartFrame = 0;
+    enter(&longestStartFrame);
+    FightMap* map = FightMap::getInstance();
+    for (int i = 0; i < effects; ++i) {
+        const engine::Vec2 at(150.0f + 40.0f * static_cast<float>(i % 10),
+                              200.0f + 120.0f * static_cast<float>(i / 10));
+        map->AddEffect(1, 0, 0, 0.0f, at, kEffectId, 0, i, 0, 0, 0);
+    }
     engine::Director* director = engine::Director::getInstance();
+    director->step(kDt);
     qv::rsp_notify_move move;
     int frame = 0;
+    double battle = 0, worst = 0;
     for (auto _ : state) {
         // One server move a frame, round the fighters.
         const int who = frame % fighters;
         move.set_moveuser(who == 0 ? kMe : 20000 + who);
         move.set_direction(frame % 360);
         move.set_pt(GameComm::makeFightPt(200 + frame % 1000, 300 + frame % 600));
+        const double start = threadSeconds();
         GameFightManager::getInstance()->onRspNotifyMove(move);
         director->step(kDt);
+        const double spent = threadSeconds() - start;
+        battle += spent;
+        worst = std::max(worst, spent);
         ++frame;
     }
-    state.counters["fighters"] = static_cast<double>(FightMap::getInstance()->getMembers().size() + 1);
-    state.counters["frames"] = static_cast<double>(director->getTotalFrames());
+    const double mean = battle / static_cast<double>(state.iterations());
+    state.counters["fighters"] = static_cast<double>(map->getMembers().size() + 1);
+    state.counters["effects"] = static_cast<double>(map->getEffects().size());
+    state.counters["frame_ms"] = mean * 1e3;
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["empty_ms"] = empty * 1e3;
+    state.counters["over_empty_ms"] = (mean - empty) * 1e3;
+    state.counters["ratio"] = empty > 0 ? mean / empty : 0;
+    state.counters["longest_start_frame_ms"] = longestStartFrame * 1e3;
+    state.counters["draw_calls"] = engine::Renderer::getInstance()->getDrawnBatches();
     teardown();
     engine::setLogSink(nullptr);
 }
-// Arguments: fighters, drawn.
-BENCHMARK(BM_BattleFrame)->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
-
-void BM_EmptySceneFrame(benchmark::State& state)
-{
-    engine::setLogSink([](const std::string&) {});
-    if (!attachView(state.range(0) != 0)) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    prepare(10);
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::Layer::create(), 0, SceneFight::TAG_SCENE_MAIN_LAYER);
-    director->runWithScene(scene);
-    for (auto _ : state) director->step(kDt);
-    teardown();
-    engine::setLogSink(nullptr);
-}
-// Argument: drawn.
-BENCHMARK(BM_EmptySceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->Args({10, 30, 5000})
+    ->Args({10, 0, 0})
+    ->Args({30, 30, 5000})
+    ->Args({100, 30, 5000})
+    ->Args({10, 30, 1000})
+    ->Args({10, 30, 20000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The framing's cost per message: writing a request frame against serialising the bare message, and
-// the receive path (cutting frames, parsing, dispatching to a typed handler) against parsing the same
-// payloads bare into fresh messages. The receive comparisons run both sides interleaved in every
-// iteration, timed in thread CPU time, and report the ratio they are judged by as the counter "ratio".
+// the receive path (cutting frames, parsing, dispatching to a typed handler, recycling) against the
+// careful bare parse: one message kept for the whole run, cleared and parsed into for every payload.
+// The receive comparisons run both sides interleaved in every iteration, timed in thread CPU time, and
+// report the ratio they are judged by as the counter "ratio" (goal: at most 1.3).
 #include "core/GameDelegate.h"
 #include "core/GameFrame.h"
 #include "core/GameFrameWriter.h"
@@ -16,16 +17,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
 #include "msg_chat.pb.h"
 #include "msg_fight.pb.h"
 #include "msg_npc.pb.h"
 #include "msg_quorregister.pb.h"
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kFrames = 1000;
 const char kSessionKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -143,7 +148,9 @@ template <class Message> struct Stream {
         GameFrameWriter::Fields fields;
         fields.serverTime = 1000;
         std::vector<char> frame;
-        GameFrameWriter::write(message, 0, fields, nullptr, frame);
+        // A message too large for one frame gives none: the stream stays empty.
+        if (!GameFrameWriter::write(message, 0, fields, nullptr, frame) || frame.size() < GameFrame::kHeaderSize)
+            return;
         for (int i = 0; i < frames; ++i) bytes.insert(bytes.end(), frame.begin(), frame.end());
         payload.assign(frame.begin() + GameFrame::kHeaderSize,
                        frame.begin() + GameFrame::kHeaderSize +
@@ -164,22 +171,18 @@ public:
     long long count = 0;
 };
 
-// The thread's CPU time, so that time the loaded machine gives to other work counts on neither side.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Both sides, interleaved: the receive path as the hub runs it (decode on the reading thread's side,
-// then the drain: parse, dispatch by wire id, recycle), and the bare parse of each payload into a
-// fresh message. `frames` frames a side per iteration.
+// then the drain: parse, dispatch by wire id, recycle), and the bare parse of each payload into one
+// reused message. `frames` frames a side per iteration.
 template <class Message> void receiveAgainstBare(benchmark::State& state, const Message& message, int frames)
 {
     static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
     (void)quiet;
     Stream<Message> stream(message, frames);
+    if (stream.bytes.empty()) {
+        state.SkipWithError("the message does not fit one frame");
+        return;
+    }
     GameMessagePool pool;
     pool.initPrototype();
     GameServerClock clock;
@@ -188,6 +191,7 @@ template <class Message> void receiveAgainstBare(benchmark::State& state, const 
     Sink<Message> sink;
     handlers.set(messageTypeName<Message>(), MakeDelegate(&sink, &Sink<Message>::onMessage));
     SocketBuffer buffer(static_cast<int>(stream.bytes.size()));
+    Message bare;
     double pathSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
@@ -202,7 +206,7 @@ template <class Message> void receiveAgainstBare(benchmark::State& state, const 
         }
         const double middle = threadSeconds();
         for (int i = 0; i < frames; ++i) {
-            Message bare;
+            bare.Clear();
             bare.ParseFromArray(stream.payload.data(), static_cast<int>(stream.payload.size()));
             benchmark::DoNotOptimize(bare);
         }
@@ -229,6 +233,7 @@ void BM_ReceiveScenePushOfTenFighters(benchmark::State& state)
     receiveAgainstBare(state, scenePush(), kFrames / 10);
 }
 
+// Table replies of about 1, 30 and 64 KB (near the largest payload a frame's 16-bit length holds).
 void BM_ReceiveTableReply(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -241,4 +246,4 @@ BENCHMARK(BM_WriteFrame)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_SerializeBare);
 BENCHMARK(BM_ReceiveChatPush);
 BENCHMARK(BM_ReceiveScenePushOfTenFighters);
-BENCHMARK(BM_ReceiveTableReply)->Arg(30)->Arg(300);
+BENCHMARK(BM_ReceiveTableReply)->Arg(10)->Arg(300)->Arg(630);

@@ -1,6 +1,9 @@
 // One frame of a 10,000-node tree: the scheduler runs every node's update, then the tree is visited.
-// Reported per node. The reference does the same per-node work over a flat array, without the tree.
+// Reported per node. The reference does the same per-node work over a flat array, without the tree,
+// interleaved with it in every iteration; the counter "ratio" compares the two.
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 
 #include <vector>
 
@@ -11,6 +14,9 @@
 #include "engine/scheduler/Scheduler.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kParents = 100;
 constexpr int kChildrenPerParent = 99;  // with the parents: 10,000 nodes
@@ -50,16 +56,41 @@ engine::Scene* buildTree(bool moving)
     return scene;
 }
 
+// Reference: the per-node work (an update call and a transform product) over a flat array.
+struct Flat {
+    float phase = 0.0f;
+    engine::AffineTransform local;
+    engine::AffineTransform world;
+    virtual ~Flat() = default;
+    virtual void update(float dt) { phase += dt; }
+};
+
+// The tree's frame and the flat reference's, interleaved in every iteration; ns per node of each and
+// their ratio ("ratio").
 void runTreeFrames(benchmark::State& state, bool moving)
 {
     engine::Scene* scene = buildTree(moving);
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    std::vector<Flat> nodes(kNodes);
+    for (int i = 0; i < kNodes; ++i) nodes[static_cast<size_t>(i)].local = engine::AffineTransform().translated(i, 1);
+    const engine::AffineTransform parent = engine::AffineTransform().scaled(2, 2);
+    double treeSeconds = 0, flatSeconds = 0;
     for (auto _ : state) {
+        const double start = threadSeconds();
         scheduler->update(1.0f / 60.0f);
         scene->visit(nullptr, engine::AffineTransform::IDENTITY, false);
+        const double middle = threadSeconds();
+        for (Flat& n : nodes) n.update(1.0f / 60.0f);
+        for (Flat& n : nodes) n.world = parent.after(n.local);
+        benchmark::DoNotOptimize(nodes.data());
+        const double end = threadSeconds();
+        treeSeconds += middle - start;
+        flatSeconds += end - middle;
     }
-    state.counters["ns_per_node"] = benchmark::Counter(
-        static_cast<double>(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double perNode = static_cast<double>(state.iterations()) * kNodes;
+    state.counters["tree_ns_per_node"] = treeSeconds / perNode * 1e9;
+    state.counters["flat_ns_per_node"] = flatSeconds / perNode * 1e9;
+    state.counters["ratio"] = flatSeconds > 0 ? treeSeconds / flatSeconds : 0;
     scene->onExit();
     scene->release();
     engine::Director::destroyInstance();
@@ -76,29 +107,5 @@ void BM_TreeFrameAllMoving(benchmark::State& state)
     runTreeFrames(state, true);
 }
 BENCHMARK(BM_TreeFrameAllMoving)->Unit(benchmark::kMicrosecond);
-
-// Reference: the per-node work (an update call and a transform product) over a flat array.
-struct Flat {
-    float phase = 0.0f;
-    engine::AffineTransform local;
-    engine::AffineTransform world;
-    virtual ~Flat() = default;
-    virtual void update(float dt) { phase += dt; }
-};
-
-void BM_ReferenceFlatArray(benchmark::State& state)
-{
-    std::vector<Flat> nodes(kNodes);
-    for (int i = 0; i < kNodes; ++i) nodes[static_cast<size_t>(i)].local = engine::AffineTransform().translated(i, 1);
-    engine::AffineTransform parent = engine::AffineTransform().scaled(2, 2);
-    for (auto _ : state) {
-        for (Flat& n : nodes) n.update(1.0f / 60.0f);
-        for (Flat& n : nodes) n.world = parent.after(n.local);
-        benchmark::DoNotOptimize(nodes.data());
-    }
-    state.counters["ns_per_node"] = benchmark::Counter(
-        static_cast<double>(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_ReferenceFlatArray)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

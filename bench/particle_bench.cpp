@@ -1,8 +1,13 @@
-// The emitter's per-frame update with 10,000 living particles that die and are born during the
-// measurement (ns per particle), for the plain point emitter and one with every curve active, each
-// against a plain loop of the same arithmetic in the same iterations (the counter "ratio"); the upload of its vertices;
-// and, offscreen, a batch of N copies against N separate effects (draw calls and CPU time per frame). Effect files are
-// written at start.
+// The emitter's per-frame update (ns per living particle) with 1,000, 10,000 and 16,383 particles (the
+// most one emitter holds), for the plain point emitter and one with every curve active, each against a
+// plain loop of the same arithmetic in the same iterations (the counter "ratio"); the upload of its
+// vertices; and, offscreen, a batch of N copies against N separate effects (draw calls and CPU time per
+// frame). Effect files are written at start.
+//
+// Births and deaths: the emitter draws a particle's life once per cycle, so every particle born in a
+// cycle lives as long as the others; with the population kept full, all of them die in one frame and
+// are born again in the next, once per life (600 to 1400 ms, every 37 to 87 frames). The mean hides
+// those frames, so the worst frame of each side is reported as well ("*_worst_us").
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
@@ -18,8 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +35,9 @@
 #include "support/OffscreenView.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int LIVE = 10000;
 
@@ -41,8 +51,7 @@ std::string writeEffect(const std::vector<particletest::EmitterSpec>& emitters)
     return path;
 }
 
-// Particles live 600 to 1400 ms and the emitter keeps LIVE of them, so about a sixtieth of them die
-// and are born again in every 16 ms frame of the measurement.
+// Particles live 600 to 1400 ms (one life a cycle, see above) and the emitter keeps `live` of them.
 ParticleEffect* makeEffect(bool everyCurve, int live = LIVE)
 {
     using particletest::Scaled;
@@ -82,7 +91,8 @@ ParticleEffect* makeEffect(bool everyCurve, int live = LIVE)
 // The reference: the same arithmetic per living particle written as one plain loop over the same
 // particle records and quads, every value known to be active and each curve known to have three
 // points. The points are the emitter's own, read at run time as the emitter reads them from its
-// file. Dead particles are given a new life and place, as the emitter does with more work.
+// file. Dead particles are given a new place and the life drawn for the frame, so that, as in the
+// emitter, the particles that die together are born again together.
 struct PlainCurve {
     float t[3] = {0, 0.5f, 1};
     float s[3] = {0, 1, 0.5f};
@@ -145,12 +155,13 @@ void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T
 {
     constexpr float kDegToRad = 0.017453292f;
     const float halfSide = 16.0f;
+    const int life = 600 + static_cast<int>(800.0f * engine::random01());
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
         engine::V3F_C4B_T2F_Quad& q = quads[i];
         const int left = static_cast<int>(p.currentLife - static_cast<float>(ms));
         if (left <= 0) {
-            p.life = 600 + static_cast<int>(800.0f * engine::random01());
+            p.life = life;
             p.currentLife = static_cast<float>(p.life);
             p.x = 200.0f * engine::random01();
             p.y = 100.0f * engine::random01();
@@ -205,20 +216,14 @@ void plainUpdate(std::vector<Particle>& particles, std::vector<engine::V3F_C4B_T
     }
 }
 
-// The thread's CPU time, so that time the loaded machine gives to other work counts on neither side.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Both sides interleaved in every iteration: the emitter's frame and the plain loop's frame over the
-// same number of particles. Reports ns per living particle of each and their ratio.
+// same number of particles. Reports ns per living particle of each, their ratio, and each side's worst
+// frame (a frame of births).
 void runUpdate(benchmark::State& state, bool everyCurve)
 {
     engine::seedRandom(3);
-    ParticleEffect* effect = makeEffect(everyCurve);
+    const int live = static_cast<int>(state.range(0));
+    ParticleEffect* effect = makeEffect(everyCurve, live);
     if (!effect) {
         state.SkipWithError("effect not created");
         return;
@@ -227,12 +232,14 @@ void runUpdate(benchmark::State& state, bool everyCurve)
     effect->update(0.016f);
     auto* emitter = static_cast<ParticleEmitter*>(effect->getChildren()[0]);
     // The reference starts from the emitter's own particles, so both sides hold the same values.
-    std::vector<Particle> plain(static_cast<size_t>(LIVE));
-    for (int i = 0; i < LIVE; ++i) plain[static_cast<size_t>(i)] = emitter->getParticles()[i];
-    std::vector<engine::V3F_C4B_T2F_Quad> plainQuads(static_cast<size_t>(LIVE));
+    const int count = emitter->getActiveCount();
+    if (count != live) state.SkipWithError("the emitter does not hold the particles asked for");
+    std::vector<Particle> plain(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) plain[static_cast<size_t>(i)] = emitter->getParticles()[i];
+    std::vector<engine::V3F_C4B_T2F_Quad> plainQuads(static_cast<size_t>(count));
     const PlainCurves plainCurves = PlainCurves::of(*emitter);
     long long plainBirths = 0;
-    double emitterSeconds = 0, plainSeconds = 0;
+    double emitterSeconds = 0, plainSeconds = 0, emitterWorst = 0, plainWorst = 0;
     long long emitterParticles = 0;
     for (auto _ : state) {
         const double start = threadSeconds();
@@ -244,13 +251,19 @@ void runUpdate(benchmark::State& state, bool everyCurve)
         benchmark::DoNotOptimize(plainQuads.data());
         emitterSeconds += middle - start;
         plainSeconds += end - middle;
+        emitterWorst = std::max(emitterWorst, middle - start);
+        plainWorst = std::max(plainWorst, end - middle);
         emitterParticles += emitter->getActiveCount();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["live"] = emitter->getActiveCount();
     state.counters["emitter_ns_per_particle"] = emitterSeconds / static_cast<double>(emitterParticles) * 1e9;
-    state.counters["plain_ns_per_particle"] = plainSeconds / (iterations * LIVE) * 1e9;
+    state.counters["plain_ns_per_particle"] = plainSeconds / (iterations * count) * 1e9;
     state.counters["ratio"] = plainSeconds > 0 ? emitterSeconds / plainSeconds : 0;
+    state.counters["emitter_mean_us"] = emitterSeconds / iterations * 1e6;
+    state.counters["emitter_worst_us"] = emitterWorst * 1e6;
+    state.counters["plain_worst_us"] = plainWorst * 1e6;
+    state.counters["worst_ratio"] = plainWorst > 0 ? emitterWorst / plainWorst : 0;
     state.counters["plain_births_per_frame"] = static_cast<double>(plainBirths) / iterations;
     effect->release();
 }
@@ -259,13 +272,17 @@ void BM_EmitterUpdatePoint(benchmark::State& state)
 {
     runUpdate(state, false);
 }
-BENCHMARK(BM_EmitterUpdatePoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmitterUpdatePoint)->Arg(1000)->Arg(LIVE)->Arg(ParticleEmitter::MAX_QUADS)->Unit(benchmark::kMicrosecond);
 
 void BM_EmitterUpdateEveryCurve(benchmark::State& state)
 {
     runUpdate(state, true);
 }
-BENCHMARK(BM_EmitterUpdateEveryCurve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmitterUpdateEveryCurve)
+    ->Arg(1000)
+    ->Arg(LIVE)
+    ->Arg(ParticleEmitter::MAX_QUADS)
+    ->Unit(benchmark::kMicrosecond);
 
 // One offscreen context for the GL benchmarks, kept for the whole program.
 engine::GLViewOffscreen* offscreen()
@@ -275,20 +292,50 @@ engine::GLViewOffscreen* offscreen()
     return view;
 }
 
+// The upload after a frame of `range(0)` living particles in an emitter of 16,383 slots, against a plain
+// upload of the same live quads into a buffer of the same size.
 void BM_VertexUpload(benchmark::State& state)
 {
     if (!offscreen()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    ParticleEffect* effect = makeEffect(false);
+    const int live = static_cast<int>(state.range(0));
+    ParticleEffect* effect = makeEffect(false, live);
     auto* emitter = static_cast<ParticleEmitter*>(effect->getChildren()[0]);
+    emitter->setMaxParticleCount(ParticleEmitter::MAX_QUADS);
+    effect->startAllEmitter();
+    effect->update(0.016f);
     emitter->setupVBO();
-    for (auto _ : state) emitter->postStep();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * LIVE * 96);
+    GLuint plainBuffer = 0;
+    glGenBuffers(1, &plainBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, plainBuffer);
+    const GLsizeiptr quadBytes = static_cast<GLsizeiptr>(sizeof(engine::V3F_C4B_T2F_Quad));
+    glBufferData(GL_ARRAY_BUFFER, quadBytes * ParticleEmitter::MAX_QUADS, nullptr, GL_DYNAMIC_DRAW);
+    double emitterSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        emitter->postStep();
+        glFinish();
+        const double middle = threadSeconds();
+        glBindBuffer(GL_ARRAY_BUFFER, plainBuffer);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, quadBytes * emitter->getActiveCount(), emitter->getQuads());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glFinish();
+        const double end = threadSeconds();
+        emitterSeconds += middle - start;
+        plainSeconds += end - middle;
+    }
+    glDeleteBuffers(1, &plainBuffer);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["live"] = emitter->getActiveCount();
+    state.counters["emitter_us"] = emitterSeconds / n * 1e6;
+    state.counters["plain_us"] = plainSeconds / n * 1e6;
+    state.counters["ratio"] = plainSeconds > 0 ? emitterSeconds / plainSeconds : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * emitter->getActiveCount() * quadBytes);
     effect->release();
 }
-BENCHMARK(BM_VertexUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VertexUpload)->Arg(1000)->Arg(LIVE)->Unit(benchmark::kMicrosecond);
 
 // A textured effect of two emitters, 100 particles each, for the draw comparison.
 std::string drawEffectFile()

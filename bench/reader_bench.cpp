@@ -1,9 +1,14 @@
 // Loading the two text formats the engine reads at start-up and per scene: a large sprite-sheet
 // property list (4000 frames, 1.2 MB) and a large scene file (a battle map of 20000 nodes, 3 MB).
-// Measured against the hand-written readers these replaced, in one run with interleaved
-// repetitions (median CPU time): the property list 6.2 ms against 8.2 ms, the scene file 15.6 ms
-// against 24.9 ms.
+// Each reader runs interleaved with its reference in every iteration, timed in thread CPU time: the
+// parsing library's own document built from the same text (what a reader that kept the library's tree
+// would cost), reported as the counter "ratio".
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
+
+#include <pugixml.hpp>
+#include <rapidjson/document.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +18,9 @@
 #include "engine/scene_file/SceneFileWriter.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 std::string rect(int x, int y, int w, int h)
 {
@@ -76,31 +84,65 @@ const std::string& sceneFile()
     return text;
 }
 
-void BM_SpriteSheetPlistLibrary(benchmark::State& state)
+// Runs `ours` and `reference` once each per iteration and reports both and their ratio.
+template <class Ours, class Reference>
+void againstReference(benchmark::State& state, size_t bytes, Ours ours, Reference reference)
+{
+    double oursSeconds = 0, referenceSeconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        if (!ours()) state.SkipWithError("our reader failed");
+        const double middle = threadSeconds();
+        if (!reference()) state.SkipWithError("the reference failed");
+        const double end = threadSeconds();
+        oursSeconds += middle - start;
+        referenceSeconds += end - middle;
+    }
+    benchclock::reportPair(state, "ours", oursSeconds, "reference", referenceSeconds, 1e3, "ms");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
+}
+
+void BM_SpriteSheetPlistAgainstXmlDocument(benchmark::State& state)
 {
     const std::string& xml = spriteSheet();
-    for (auto _ : state) {
-        engine::Value root;
-        std::string error;
-        if (!engine::Plist::parse(xml, &root, &error)) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(root);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+    againstReference(
+        state, xml.size(),
+        [&] {
+            engine::Value root;
+            std::string error;
+            const bool ok = engine::Plist::parse(xml, &root, &error);
+            benchmark::DoNotOptimize(root);
+            return ok;
+        },
+        [&] {
+            pugi::xml_document document;
+            const bool ok = document.load_buffer(xml.data(), xml.size(), pugi::parse_default);
+            benchmark::DoNotOptimize(document);
+            return ok;
+        });
 }
-BENCHMARK(BM_SpriteSheetPlistLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteSheetPlistAgainstXmlDocument)->Unit(benchmark::kMillisecond);
 
-void BM_SceneFileJsonLibrary(benchmark::State& state)
+void BM_SceneFileAgainstJsonDocument(benchmark::State& state)
 {
     const std::string& text = sceneFile();
-    for (auto _ : state) {
-        engine::JsonValue json;
-        std::string error;
-        size_t offset = 0;
-        if (!engine::JsonReader::parse(text, json, error, offset)) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(json);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    againstReference(
+        state, text.size(),
+        [&] {
+            engine::JsonValue json;
+            std::string error;
+            size_t offset = 0;
+            const bool ok = engine::JsonReader::parse(text, json, error, offset);
+            benchmark::DoNotOptimize(json);
+            return ok;
+        },
+        [&] {
+            rapidjson::Document document;
+            document.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(document);
+            return !document.HasParseError();
+        });
 }
-BENCHMARK(BM_SceneFileJsonLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFileAgainstJsonDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace

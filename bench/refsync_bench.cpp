@@ -1,6 +1,7 @@
 // A reference table's synchronisation: a 10,000-row reply stored in one transaction and merged
 // into memory, then the table read back at start-up, against bare SQLite loops over the same rows.
-// The store runs both sides interleaved and reports CPU and wall ratios ("cpu_ratio", "wall_ratio").
+// The store runs both sides interleaved and reports CPU and wall ratios ("cpu_ratio", judged against
+// 1.2, and "wall_ratio"); the load reports its CPU ratio against a bare select loop ("ratio").
 #include "core/GameManager.h"
 #include "core/GameUpdateTime.h"
 #include "data/GameNpcManager.h"
@@ -9,18 +10,21 @@
 #include "host/JavaMethods.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 #include <sqlite3.h>
 
 #include "support/TempDir.h"
 
 #include "msg_npc.pb.h"
 
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kRows = 10000;
 
@@ -81,7 +85,8 @@ const qv::rsp_npc& reply()
     return message;
 }
 
-// The bare reference: the same rows stored with a plain sqlite3 loop in one transaction.
+// The bare reference: the same rows stored with a plain sqlite3 loop in one transaction, the texts bound
+// without a copy (they outlive the step), as the manager binds them.
 void bareStore(const std::string& file)
 {
     sqlite3* db = nullptr;
@@ -93,8 +98,8 @@ void bareStore(const std::string& file)
     for (const qv::obj_npc& row : reply().npcs()) {
         sqlite3_reset(statement);
         sqlite3_bind_int(statement, 1, row.npcid());
-        sqlite3_bind_text(statement, 2, row.npcname().c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 3, row.desc().c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, row.npcname().data(), static_cast<int>(row.npcname().size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, row.desc().data(), static_cast<int>(row.desc().size()), SQLITE_STATIC);
         sqlite3_bind_int(statement, 4, row.npctype());
         sqlite3_bind_int(statement, 5, row.figure());
         sqlite3_bind_int(statement, 6, row.has_cancross() && !row.cancross() ? 0 : 1);
@@ -108,18 +113,6 @@ void bareStore(const std::string& file)
     sqlite3_finalize(statement);
     sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Both sides in every iteration, each from an empty file: the manager merging the reply into memory
@@ -169,63 +162,68 @@ void storeOnce()
     GameNpcManager::removeSelf();
 }
 
-void BM_ManagerLoadsTable(benchmark::State& state)
-{
-    storeOnce();
-    for (auto _ : state) {
-        state.PauseTiming();
-        GameNpcManager::removeSelf();
-        GameNpcManager* npcs = GameNpcManager::getInstance();
-        state.ResumeTiming();
-        npcs->loadDB();
-        benchmark::DoNotOptimize(npcs->getNpcCount());
-    }
-    GameNpcManager::removeSelf();
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
 struct BareNpc {
     int id, npctype, figure, cancross, volumetype, length, wide, skilleffect, delaytime;
     std::string name, desc;
 };
 
-void BM_BareSqliteSelectLoop(benchmark::State& state)
+// The bare reference of the load: a plain select loop into plain records.
+void bareLoad(const std::string& file, std::vector<BareNpc>& rows)
+{
+    rows.clear();
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM tNpc", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        BareNpc npc;
+        npc.id = sqlite3_column_int(statement, 0);
+        const unsigned char* name = sqlite3_column_text(statement, 1);
+        const unsigned char* desc = sqlite3_column_text(statement, 2);
+        npc.name = name ? reinterpret_cast<const char*>(name) : "";
+        npc.desc = desc ? reinterpret_cast<const char*>(desc) : "";
+        npc.npctype = sqlite3_column_int(statement, 3);
+        npc.figure = sqlite3_column_int(statement, 4);
+        npc.cancross = sqlite3_column_int(statement, 5);
+        npc.volumetype = sqlite3_column_int(statement, 6);
+        npc.length = sqlite3_column_int(statement, 7);
+        npc.wide = sqlite3_column_int(statement, 8);
+        npc.skilleffect = sqlite3_column_int(statement, 9);
+        npc.delaytime = sqlite3_column_int(statement, 10);
+        rows.push_back(std::move(npc));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+// Both sides in every iteration over the same stored table: the manager's start-up load, then the
+// bare select loop.
+void BM_LoadTableAgainstBareSelectLoop(benchmark::State& state)
 {
     storeOnce();
     std::vector<BareNpc> rows;
+    double managerCpu = 0, bareCpu = 0;
     for (auto _ : state) {
-        rows.clear();
-        sqlite3* db = nullptr;
-        sqlite3_open(environment().file().c_str(), &db);
-        sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM tNpc", -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            BareNpc npc;
-            npc.id = sqlite3_column_int(statement, 0);
-            const unsigned char* name = sqlite3_column_text(statement, 1);
-            const unsigned char* desc = sqlite3_column_text(statement, 2);
-            npc.name = name ? reinterpret_cast<const char*>(name) : "";
-            npc.desc = desc ? reinterpret_cast<const char*>(desc) : "";
-            npc.npctype = sqlite3_column_int(statement, 3);
-            npc.figure = sqlite3_column_int(statement, 4);
-            npc.cancross = sqlite3_column_int(statement, 5);
-            npc.volumetype = sqlite3_column_int(statement, 6);
-            npc.length = sqlite3_column_int(statement, 7);
-            npc.wide = sqlite3_column_int(statement, 8);
-            npc.skilleffect = sqlite3_column_int(statement, 9);
-            npc.delaytime = sqlite3_column_int(statement, 10);
-            rows.push_back(std::move(npc));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
+        state.PauseTiming();
+        GameNpcManager::removeSelf();
+        GameNpcManager* npcs = GameNpcManager::getInstance();
+        state.ResumeTiming();
+        double cpu = threadSeconds();
+        npcs->loadDB();
+        benchmark::DoNotOptimize(npcs->getNpcCount());
+        managerCpu += threadSeconds() - cpu;
+        cpu = threadSeconds();
+        bareLoad(environment().file(), rows);
         benchmark::DoNotOptimize(rows.data());
+        bareCpu += threadSeconds() - cpu;
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    GameNpcManager::removeSelf();
+    benchclock::reportPair(state, "manager", managerCpu, "bare", bareCpu, 1e3, "cpu_ms");
+    state.SetItemsProcessed(state.iterations() * kRows * 2);
 }
 
 }  // namespace
 
 BENCHMARK(BM_StoreReplyAgainstBareInsertLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ManagerLoadsTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSqliteSelectLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTableAgainstBareSelectLoop)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,11 @@
 // One frame of 2,000 sprites from one sprite sheet on the offscreen context: the scene walk that
 // queues their commands; the walk plus the renderer's sorting and batching (GL submission off);
 // and the whole frame with GL submission (without waiting for the GPU). The reference draws the
-// same sprites alternating between two textures, so that nothing batches. Counters: draw calls
-// and quads per frame.
+// same sprites alternating between two textures, so that nothing batches; it runs interleaved with
+// the one-sheet frame and the counter "ratio" compares them. The walk alone has no reference.
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 
 #include <vector>
 
@@ -19,6 +21,9 @@
 #include "support/OffscreenView.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kSprites = 2000;
 constexpr int kSheetSide = 256;
@@ -95,52 +100,55 @@ void BM_VisitOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-void renderFrames(benchmark::State& state, int sheetCount, bool submit)
+// One frame of `f`: the walk, sorting and batching, and the GL submission when on; the stats it left.
+double timedFrame(engine::Renderer* r, Frame& f, int& calls)
+{
+    const double start = threadSeconds();
+    r->resetStats();
+    f.scene->visit(r, engine::AffineTransform::IDENTITY, true);
+    r->render();
+    const double spent = threadSeconds() - start;
+    calls = r->getDrawnBatches();
+    view()->swapBuffers();  // waits for the GPU outside the measured time
+    return spent;
+}
+
+// The one-sheet frame and the reference's (two sheets alternating, so nothing batches), interleaved in
+// every iteration: thread CPU time of each and their ratio ("ratio", below 1 means batching pays).
+void renderFrames(benchmark::State& state, bool submit)
 {
     if (!setUp(state)) return;
-    Frame f;
-    build(&f, sheetCount);
+    Frame one, two;
+    build(&one, 1);
+    build(&two, 2);
     engine::Renderer* r = engine::Renderer::getInstance();
     r->setSubmitToGL(submit);
     r->beginFrame();
+    double oneSeconds = 0, twoSeconds = 0;
+    int oneCalls = 0, twoCalls = 0;
     for (auto _ : state) {
-        r->resetStats();
-        f.scene->visit(r, engine::AffineTransform::IDENTITY, true);
-        r->render();
-        state.PauseTiming();
-        view()->swapBuffers();  // waits for the GPU outside the measured time
-        state.ResumeTiming();
+        oneSeconds += timedFrame(r, one, oneCalls);
+        twoSeconds += timedFrame(r, two, twoCalls);
     }
-    state.counters["draw_calls"] = r->getDrawnBatches();
-    state.counters["quads"] = r->getDrawnQuads();
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    benchclock::reportPair(state, "one_sheet", oneSeconds, "two_sheets", twoSeconds, 1e6, "us");
+    state.counters["draw_calls"] = oneCalls;
+    state.counters["reference_draw_calls"] = twoCalls;
+    state.SetItemsProcessed(state.iterations() * kSprites * 2);
     r->setSubmitToGL(true);
 }
 
-void BM_VisitAndBatchOneSheet(benchmark::State& state)
+void BM_VisitAndBatchAgainstUnbatchable(benchmark::State& state)
 {
-    renderFrames(state, 1, false);
+    renderFrames(state, false);
 }
 
-void BM_ReferenceVisitAndBatchTwoSheetsAlternating(benchmark::State& state)
+void BM_FrameWithGLSubmitAgainstUnbatchable(benchmark::State& state)
 {
-    renderFrames(state, 2, false);
-}
-
-void BM_FrameWithGLSubmitOneSheet(benchmark::State& state)
-{
-    renderFrames(state, 1, true);
-}
-
-void BM_ReferenceFrameWithGLSubmitTwoSheetsAlternating(benchmark::State& state)
-{
-    renderFrames(state, 2, true);
+    renderFrames(state, true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_VisitOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VisitAndBatchOneSheet)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceVisitAndBatchTwoSheetsAlternating)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameWithGLSubmitOneSheet)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceFrameWithGLSubmitTwoSheetsAlternating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisitAndBatchAgainstUnbatchable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithGLSubmitAgainstUnbatchable)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,9 @@
 // A 10,000-row table view scrolled like a finger drag (10 points a frame), against rebuilding
-// every visible cell each frame (reloadData), the cost a table without reuse would pay.
+// every visible cell each frame (reloadData), the cost a table without reuse would pay; both in one
+// benchmark, which reports their ratio.
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -10,6 +13,9 @@
 #include "engine/ui/TableViewDataSource.h"
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 class Rows : public engine::TableViewDataSource {
 public:
@@ -42,32 +48,32 @@ struct Table {
     engine::TableView* table = nullptr;
 };
 
-void BM_TableScrollStep(benchmark::State& state)
+// Both in every iteration on one table: a scroll step of 10 points, then the reference, a reload of
+// every visible cell where the table stands. Thread CPU time of each and their ratio ("ratio").
+void BM_TableScrollStepAgainstReload(benchmark::State& state)
 {
     Table t;
     float lo = t.table->minContainerOffset().y;
     float y = lo;
     unsigned n = 0;
+    double scrollSeconds = 0, reloadSeconds = 0;
     for (auto _ : state) {
         // Cells leaving the view are released with the frame's pool, as the director would.
         if ((++n & 63) == 0) engine::AutoreleasePool::getInstance().drain();
         y += 10;
         if (y > 0) y = lo;
+        const double start = threadSeconds();
         t.table->setContentOffset(engine::Vec2(0, y));
         benchmark::DoNotOptimize(t.table->getUsedCellCount());
-    }
-}
-BENCHMARK(BM_TableScrollStep);
-
-void BM_TableReloadEveryFrame(benchmark::State& state)
-{
-    Table t;
-    for (auto _ : state) {
-        engine::AutoreleasePool::getInstance().drain();
+        const double middle = threadSeconds();
         t.table->reloadData();
         benchmark::DoNotOptimize(t.table->getUsedCellCount());
+        const double end = threadSeconds();
+        scrollSeconds += middle - start;
+        reloadSeconds += end - middle;
     }
+    benchclock::reportPair(state, "scroll", scrollSeconds, "reload", reloadSeconds, 1e6, "us");
 }
-BENCHMARK(BM_TableReloadEveryFrame);
+BENCHMARK(BM_TableScrollStepAgainstReload);
 
 }  // namespace

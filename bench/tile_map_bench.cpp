@@ -1,5 +1,6 @@
 // The streamed tile map's per-frame call while the followed node stays within its tile: the
-// keep-distance pass and the window look-up over a full window of 24 tiles, per frame.
+// keep-distance pass and the window look-up over a full window of 24 tiles, per frame. There is no
+// fair reference for this call (nothing else keeps a streamed window), so it states no ratio.
 #include <benchmark/benchmark.h>
 
 #include "Widget/ImageDecode.h"

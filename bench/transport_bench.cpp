@@ -1,12 +1,15 @@
 // Frames per second through the transport: a loopback peer streams small frames, the network thread
 // reads and decodes them, a main loop stepped as fast as it can drains them. The reference reads and
-// decodes the same stream on one thread with blocking reads, without the transport.
+// decodes the same stream on one thread with blocking reads, without the transport; both run
+// interleaved in one benchmark, which reports their ratio.
 #include "net/SocketBuffer.h"
 #include "net/SocketClient.h"
 #include "net/SocketClientHandler.h"
 #include "net/SocketNetwork.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
 
 #include "Classes/net/LoopbackPeer.h"
 #include "Classes/net/TestFrameDecoder.h"
@@ -17,6 +20,9 @@
 #include <thread>
 
 namespace {
+
+using benchclock::threadSeconds;
+using benchclock::wallSeconds;
 
 constexpr int kFramesPerBatch = 20000;
 constexpr int kPayloadBytes = 40;
@@ -91,75 +97,115 @@ public:
     bool failed = false;
 };
 
-void BM_TransportFrames(benchmark::State& state)
-{
-    Streamer streamer;
-    SocketNetwork network;
-    CountingHandler handler;
-    SocketClient* client = network.createSocket(new nettest::TestFrameDecoder(), &handler);
-    if (client->connect("127.0.0.1", streamer.peer().port(), 5) < 0 || !streamer.peer().accept()) {
-        state.SkipWithError("no loopback connection");
-        return;
+// The transport side: a client of the network, drained by a main loop stepped as fast as it can.
+class TransportSide {
+public:
+    bool open()
+    {
+        client = network.createSocket(new nettest::TestFrameDecoder(), &handler);
+        if (client->connect("127.0.0.1", streamer.peer().port(), 5) < 0 || !streamer.peer().accept()) return false;
+        while (!handler.connected && !handler.failed) network.update(0.016f);
+        streamer.start();
+        return !handler.failed;
     }
-    while (!handler.connected && !handler.failed) network.update(0.016f);
-    streamer.start();
-
-    long long target = 0;
-    for (auto _ : state) {
+    ~TransportSide()
+    {
+        if (!client) return;
+        client->close();
+        network.destroySocket(client);
+        client->release();
+    }
+    // One batch through; false when the connection was lost.
+    bool batch()
+    {
         target += kFramesPerBatch;
         streamer.requestBatch();
         while (handler.frames < target && !handler.failed) network.update(0.016f);
-        if (handler.failed) {
-            state.SkipWithError("connection lost");
-            break;
-        }
+        return !handler.failed;
     }
-    state.SetItemsProcessed(handler.frames);
-    state.SetBytesProcessed(handler.frames * (kPayloadBytes + 4));
-    client->close();
-    network.destroySocket(client);
-    client->release();
-}
+    long long frames() const { return handler.frames; }
+
+private:
+    Streamer streamer;
+    SocketNetwork network;
+    CountingHandler handler;
+    SocketClient* client = nullptr;
+    long long target = 0;
+};
 
 // The reference: the same stream read with blocking reads and decoded on the reading thread.
-void BM_RawReadFrames(benchmark::State& state)
-{
-    Streamer streamer;
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(streamer.peer().port()));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !streamer.peer().accept()) {
-        state.SkipWithError("no loopback connection");
-        ::close(fd);
-        return;
+class RawSide {
+public:
+    bool open()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(streamer.peer().port()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !streamer.peer().accept())
+            return false;
+        streamer.start();
+        return true;
     }
-    streamer.start();
-    nettest::TestFrameDecoder decoder;
-    SocketBuffer buffer(32768);
-    long long frames = 0, target = 0;
-    for (auto _ : state) {
+    ~RawSide()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    bool batch()
+    {
         target += kFramesPerBatch;
         streamer.requestBatch();
-        while (frames < target) {
-            if (buffer.read(fd, 1 << 20) <= 0) {
-                state.SkipWithError("connection lost");
-                break;
-            }
+        while (count < target) {
+            if (buffer.read(fd, 1 << 20) <= 0) return false;
             while (decoder.decode(&buffer) == SocketMsgDecoder::DECODE_FRAME) {}
             while (SocketMsg* msg = decoder.popMsg()) {
-                ++frames;
+                ++count;
                 delete msg;
             }
         }
+        return true;
     }
-    state.SetItemsProcessed(frames);
-    state.SetBytesProcessed(frames * (kPayloadBytes + 4));
-    ::close(fd);
+    long long frames() const { return count; }
+
+private:
+    Streamer streamer;
+    int fd = -1;
+    nettest::TestFrameDecoder decoder;
+    SocketBuffer buffer{32768};
+    long long count = 0, target = 0;
+};
+
+// Both sides interleaved, a batch each per iteration, in wall time (the transport's work is on two
+// threads): frames a second of each and their time ratio ("ratio", above 1 means the transport is slower).
+void BM_TransportAgainstRawRead(benchmark::State& state)
+{
+    TransportSide transport;
+    RawSide raw;
+    if (!transport.open() || !raw.open()) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    double transportSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+        const double start = wallSeconds();
+        const bool transported = transport.batch();
+        const double middle = wallSeconds();
+        const bool read = raw.batch();
+        const double end = wallSeconds();
+        if (!transported || !read) {
+            state.SkipWithError("connection lost");
+            break;
+        }
+        transportSeconds += middle - start;
+        rawSeconds += end - middle;
+    }
+    state.counters["transport_frames_per_s"] = transportSeconds > 0 ? transport.frames() / transportSeconds : 0;
+    state.counters["raw_frames_per_s"] = rawSeconds > 0 ? raw.frames() / rawSeconds : 0;
+    state.counters["ratio"] = rawSeconds > 0 ? transportSeconds / rawSeconds : 0;
+    state.SetItemsProcessed(transport.frames() + raw.frames());
 }
 
 }  // namespace
 
-BENCHMARK(BM_TransportFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawReadFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransportAgainstRawRead)->Unit(benchmark::kMillisecond)->UseRealTime();

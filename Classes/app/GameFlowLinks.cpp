@@ -118,6 +118,11 @@ void GameFlowLinks::addKeptSheet(const std::string& base)
     GameSpriteFrameMgr::getInstance()->addSpriteFramesWithFileName(base + ".plist", base + ".png");
 }
 
+void GameFlowLinks::addKeptSheetAsync(const std::string& base)
+{
+    GameSpriteFrameMgr::getInstance()->addSpriteFrameWithFileNameUseAsync(base + ".plist", base + ".png");
+}
+
 void GameFlowLinks::destroySpriteFrameKeeper()
 {
     GameSpriteFrameMgr::destroy();

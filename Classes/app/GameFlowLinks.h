@@ -45,6 +45,9 @@ public:
     // --- Sheets and particles ---------------------------------------------------------------------
     // Loads a sheet once and keeps its frames for the run (plist and png named by `base`).
     static void addKeptSheet(const std::string& base);
+    // The same with the picture decoded off the main thread and uploaded in a later frame; a sheet
+    // asked for at once before then (addKeptSheet) loads at once.
+    static void addKeptSheetAsync(const std::string& base);
     static void destroySpriteFrameKeeper();
     static void readParticlePreload();
     // false: loads one pending particle effect; true: all of them.

@@ -158,6 +158,8 @@ bool WidgetLoading::onConnectGameBack(void* event)
     DialogWaiting::hide();
     if (param->event == GAME_CONNECT_SUCCESS) {
         createLoading();
+        // The lobby's sheets decode while the loads run, so switching to the lobby does not stall.
+        SceneMain::preloadSheets();
         m_connected = true;
         GameFlowLinks::presenceHall(true, MakeDelegate(this, &WidgetLoading::onRspPresenceHall));
         return true;

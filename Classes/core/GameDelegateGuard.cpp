@@ -6,9 +6,15 @@
 #include <vector>
 
 struct GameDelegateGuardState {
+    int refs = 1;
     int depth = 0;
     bool alive = true;
     std::vector<GameDelegateBase*> retired;
+
+    void release()
+    {
+        if (--refs == 0) delete this;
+    }
 
     void deleteRetired()
     {
@@ -19,12 +25,13 @@ struct GameDelegateGuardState {
     }
 };
 
-GameDelegateGuard::GameDelegateGuard() : m_state(std::make_shared<GameDelegateGuardState>()) {}
+GameDelegateGuard::GameDelegateGuard() : m_state(new GameDelegateGuardState()) {}
 
 GameDelegateGuard::~GameDelegateGuard()
 {
     m_state->alive = false;
     if (m_state->depth == 0) m_state->deleteRetired();
+    m_state->release();
 }
 
 void GameDelegateGuard::retire(GameDelegateBase* delegate)
@@ -44,12 +51,14 @@ bool GameDelegateGuard::dispatching() const
 
 GameDelegateGuard::Scope::Scope(GameDelegateGuard& guard) : m_state(guard.m_state)
 {
+    ++m_state->refs;
     ++m_state->depth;
 }
 
 GameDelegateGuard::Scope::~Scope()
 {
-    if (--m_state->depth == 0) m_state->deleteRetired();
+    if (--m_state->depth == 0 && !m_state->retired.empty()) m_state->deleteRetired();
+    m_state->release();
 }
 
 bool GameDelegateGuard::Scope::holderAlive() const

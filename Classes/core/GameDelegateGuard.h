@@ -2,8 +2,6 @@
 // the holder's owner, from inside its own call.
 #pragma once
 
-#include <memory>
-
 class GameDelegateBase;
 struct GameDelegateGuardState;
 
@@ -36,9 +34,11 @@ public:
         bool outermost() const;
 
     private:
-        std::shared_ptr<GameDelegateGuardState> m_state;
+        GameDelegateGuardState* m_state;
     };
 
 private:
-    std::shared_ptr<GameDelegateGuardState> m_state;
+    // Shared by the guard and its open scopes, and deleted by the last of them. Main thread only, so
+    // the count is a plain one: a dispatch pays no atomic operation.
+    GameDelegateGuardState* m_state;
 };

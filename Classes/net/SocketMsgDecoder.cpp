@@ -3,6 +3,9 @@
 
 #include "net/SocketMsg.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 void deleteAll(std::vector<SocketMsg*>& msgs, size_t from = 0)
@@ -42,13 +45,14 @@ void SocketMsgDecoder::stageMsg(SocketMsg* msg)
 
 namespace {
 
-// Moves messages from the back of `from` to `to` while `to` holds fewer than `limit`.
+// Moves messages from the back of `from` to `to` while `to` holds fewer than `limit`, in one block.
 void moveUpTo(std::vector<SocketMsg*>& from, std::vector<SocketMsg*>& to, size_t limit)
 {
-    while (!from.empty() && to.size() < limit) {
-        to.push_back(from.back());
-        from.pop_back();
-    }
+    const size_t room = to.size() < limit ? limit - to.size() : 0;
+    const size_t n = std::min(room, from.size());
+    if (n == 0) return;
+    to.insert(to.end(), from.end() - static_cast<std::ptrdiff_t>(n), from.end());
+    from.resize(from.size() - n);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ void ParticleEmitter::setMaxParticleCount(int n)
     buffersLost = true;
     maxParticleCount = std::clamp(n, 0, MAX_QUADS);
     activeCount = 0;
+    liveQuadEnd = uploadedQuads = 0;
     firstFreeSlot = 0;
 }
 
@@ -190,6 +191,10 @@ void ParticleEmitter::reset()
     for (int i = 0; activeFlags && i < maxParticleCount; ++i) activeFlags[i] = 0;
     activeCount = 0;
     firstFreeSlot = 0;
+    // The dropped particles' quads are collapsed, as a death collapses one, so no quad outside the
+    // living ones is ever drawn.
+    if (batchNodeType == BatchNodeType::OWN_BUFFERS) disableAllParticles();
+    liveQuadEnd = 0;
 }
 
 void ParticleEmitter::setAllowCompletion()
@@ -282,7 +287,8 @@ inline bool stepParticle(Particle& p, const ParticleStepRules& curves, float del
     const float percent = !curves.readsPercent ? 0.0f
                           : p.life > 0         ? 1.0f - p.currentLife / static_cast<float>(p.life)
                                                : 1.0f;
-    const int flags = curves.updateFlags;
+    // A still frame has no update flag: known here, every test below folds away.
+    const int flags = Still ? 0 : curves.updateFlags;
 
     if (flags & ParticleEmitter::UPDATE_SCALE) p.currentScale = p.scale + p.scaleDiff * curves.scale.at(percent);
 
@@ -398,6 +404,7 @@ void ParticleEmitter::update(float dt)
         }
     }
 
+    liveQuadEnd = 0;
     if (activeCount > 0) {
         // Everything that is the same for every particle of the frame is read once, here.
         const ParticleStepRules rules = stepRules();
@@ -426,11 +433,13 @@ int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadF
     Particle* const slots = particles.get();
     int* const flags = activeFlags.get();
     int count = activeCount;
+    int end = 0;
     for (int i = 0; i < maxParticleCount; ++i) {
         if (!flags[i]) continue;
         Particle& p = slots[i];
         engine::V3F_C4B_T2F_Quad* quad = frame.quad(p.atlasIndex);
         if (stepParticle<Still>(p, rules, dt, ms)) {
+            end = i + 1;
             if (!quad) {
                 noteMissingQuad();
                 continue;
@@ -448,6 +457,7 @@ int ParticleEmitter::stepAll(const ParticleStepRules& rules, const ParticleQuadF
             --count;
         }
     }
+    liveQuadEnd = end;
     return count;
 }
 

@@ -79,9 +79,10 @@ public:
     // (Re)creates the GL buffers from the arrays. Needs a current GL context; the draw does it when the
     // buffers are missing or were lost.
     void setupVBO();
-    // Uploads the whole quad array after an update (own-buffer mode, buffers present).
+    // Uploads the quads up to the last living particle's after an update (own-buffer mode, buffers
+    // present); every quad past it is collapsed, so drawing only those is the same picture.
     virtual void postStep();
-    // Queues one custom command that draws every quad (own-buffer mode with a texture).
+    // Queues one custom command that draws the uploaded quads (own-buffer mode with a texture).
     void draw(engine::Renderer* renderer, const engine::AffineTransform& transform) override;
     // The GL context was recreated: the buffers are rebuilt before the next draw.
     void listenBackToForeground();
@@ -269,6 +270,10 @@ private:
     bool active = true;
     float x = 0.0f, y = 0.0f;
     int activeCount = 0;
+    // One past the highest slot with a living particle after the last step, and the quads the own
+    // buffer holds and draws (own-buffer mode).
+    int liveQuadEnd = 0;
+    int uploadedQuads = 0;
     std::unique_ptr<int[]> activeFlags;
     // Every slot below it is in use, so a birth looks for a free slot from here.
     int firstFreeSlot = 0;

@@ -16,6 +16,7 @@
 #include "particle/ParticleMath.h"
 #include "particle/ParticleProgram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -116,6 +117,7 @@ void ParticleEmitter::setupVBO()
     const GLsizeiptr quadBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad)) * maxParticleCount;
     engine::GLStateCache::bindVertexBuffer(buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, quadBytes, quads.get(), GL_DYNAMIC_DRAW);
+    uploadedQuads = std::min(liveQuadEnd, maxParticleCount);
     engine::GLStateCache::bindVertexBuffer(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t)) * maxParticleCount * 6,
@@ -135,9 +137,11 @@ void ParticleEmitter::listenBackToForeground()
 void ParticleEmitter::postStep()
 {
     if (buffersLost || !quads || maxParticleCount == 0) return;
+    // Slot i writes quad i here, and every quad past the last living particle's is collapsed.
+    uploadedQuads = std::min(liveQuadEnd, maxParticleCount);
+    if (uploadedQuads == 0) return;
     engine::GLStateCache::bindVertexBuffer(buffersVBO[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad)) * maxParticleCount,
-                    quads.get());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad)) * uploadedQuads, quads.get());
     engine::GLStateCache::bindVertexBuffer(0);
     ENGINE_CHECK_GL_ERROR();
 }
@@ -154,16 +158,17 @@ void ParticleEmitter::onDraw(const engine::AffineTransform& t)
 {
     if (!texture || !quads) return;
     if (buffersLost) setupVBO();
+    if (uploadedQuads == 0) return;
     if (!particlegl::useProgram(t)) return;
     engine::GLStateCache::bindTexture2D(texture->getName());
     engine::GLStateCache::blendFunc(blendFunc);
     engine::GLStateCache::bindVertexBuffer(buffersVBO[0]);
     engine::pointQuadVertexAttribs();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO[1]);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(maxParticleCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uploadedQuads * 6), GL_UNSIGNED_SHORT, nullptr);
     engine::GLStateCache::bindVertexBuffer(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    if (engine::Renderer* renderer = engine::Renderer::peekInstance()) renderer->addDrawnBatch(maxParticleCount);
+    if (engine::Renderer* renderer = engine::Renderer::peekInstance()) renderer->addDrawnBatch(uploadedQuads);
     ENGINE_CHECK_GL_ERROR();
 }
 

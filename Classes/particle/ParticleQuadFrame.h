@@ -56,8 +56,11 @@ struct ParticleQuadFrame {
     }
 
     // As write, for a frame whose `mirror` is `Mirror`: a loop over many particles picks the form once
-    // and leaves the batch copy's placing out of the plain emitter's path.
-    template <bool Mirror> void writeAs(engine::V3F_C4B_T2F_Quad& q, const Particle& p, float cx, float cy) const
+    // and leaves the batch copy's placing out of the plain emitter's path. Always inlined into that
+    // loop (a call per particle costs as much as the writes); the rotated corners are out of line.
+    template <bool Mirror>
+    __attribute__((always_inline)) inline void writeAs(engine::V3F_C4B_T2F_Quad& q, const Particle& p, float cx,
+                                                       float cy) const
     {
         if (Mirror && collapse) {
             collapseQuad(q);
@@ -80,15 +83,7 @@ struct ParticleQuadFrame {
         } else {
             float angle = p.currentRotation * kDegToRad;
             if (Mirror && (flipX || flipY)) angle = -angle;
-            const float c = std::cos(angle), s = std::sin(angle);
-            auto corner = [&](engine::V3F_C4B_T2F& v, float dx, float dy) {
-                v.x = cx + dx * c - dy * s;
-                v.y = cy + dx * s + dy * c;
-            };
-            corner(q.bl, -hw, -hh);
-            corner(q.br, hw, -hh);
-            corner(q.tr, hw, hh);
-            corner(q.tl, -hw, hh);
+            rotatedCorners(q, cx, cy, hw, hh, angle);
         }
         if (Mirror && flipX) {
             std::swap(q.bl.x, q.br.x), std::swap(q.bl.y, q.br.y);
@@ -98,5 +93,20 @@ struct ParticleQuadFrame {
             std::swap(q.tl.x, q.bl.x), std::swap(q.tl.y, q.bl.y);
             std::swap(q.tr.x, q.br.x), std::swap(q.tr.y, q.br.y);
         }
+    }
+
+    // The corners of a quad of half size (hw, hh) turned by `angle` radians about (cx, cy).
+    __attribute__((noinline)) static void rotatedCorners(engine::V3F_C4B_T2F_Quad& q, float cx, float cy, float hw,
+                                                         float hh, float angle)
+    {
+        const float c = std::cos(angle), s = std::sin(angle);
+        auto corner = [&](engine::V3F_C4B_T2F& v, float dx, float dy) {
+            v.x = cx + dx * c - dy * s;
+            v.y = cy + dx * s + dy * c;
+        };
+        corner(q.bl, -hw, -hh);
+        corner(q.br, hw, -hh);
+        corner(q.tr, hw, hh);
+        corner(q.tl, -hw, hh);
     }
 };

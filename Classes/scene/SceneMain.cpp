@@ -10,6 +10,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -155,6 +156,25 @@ engine::MenuItem* SceneMain::button(int tag) const
     return static_cast<engine::MenuItem*>(m_lobbyMenu->getChildByTag(tag));
 }
 
+namespace {
+
+const char* const kLobbySheets[] = {"res/main_res", "res/icon_res", "res/role_res"};
+constexpr const char* kLobbyBackground = "res/main_bg1.jpg";
+
+}  // namespace
+
+void SceneMain::preloadSheets()
+{
+    for (const char* sheet : kLobbySheets) GameFlowLinks::addKeptSheetAsync(sheet);
+    // The background is a single picture: cached once decoded, so the lobby's sprite finds it.
+    engine::TextureCache::getInstance()->addImageAsync(kLobbyBackground, nullptr);
+}
+
+void SceneMain::loadSheets()
+{
+    for (const char* sheet : kLobbySheets) GameFlowLinks::addKeptSheet(sheet);
+}
+
 void SceneMain::buildButtons()
 {
     auto onTap = [this](engine::Node* sender) { onMenuCallback(sender); };
@@ -242,7 +262,7 @@ void SceneMain::placeRows()
 
 void SceneMain::addBackgroundAndBadge(const engine::Size& win)
 {
-    engine::Sprite* background = engine::Sprite::create("res/main_bg1.jpg");
+    engine::Sprite* background = engine::Sprite::create(kLobbyBackground);
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background);
     createUIEffect(background);
@@ -314,9 +334,7 @@ void SceneMain::startLobby()
 
 bool SceneMain::initItem()
 {
-    GameFlowLinks::addKeptSheet("res/main_res");
-    GameFlowLinks::addKeptSheet("res/icon_res");
-    GameFlowLinks::addKeptSheet("res/role_res");
+    loadSheets();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     addBackgroundAndBadge(win);
     m_lobbyMenu = SceneUtil::fullMenu();

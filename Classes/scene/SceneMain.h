@@ -64,6 +64,10 @@ public:
     // The scene node (tag 9100021) holding the layer (tag 9100002).
     static engine::Scene* createScene();
     static SceneMain* create();
+    // The lobby's own sheets. Hall entry decodes them in the background (preloadSheets) so that the
+    // lobby's first frame finds them ready; loadSheets loads at once any that is not in yet.
+    static void preloadSheets();
+    static void loadSheets();
     bool init() override { return Layer::init() && initItem(); }
     virtual bool initItem();
 

@@ -29,6 +29,26 @@ bool Texture2D::initWithImage(const Image& image)
                         image.hasPremultipliedAlpha());
 }
 
+bool Texture2D::initStorageFor(const Image& image)
+{
+    const PixelFormat format = image.getBytesPerPixel() == 3 ? PixelFormat::RGB888 : PixelFormat::RGBA8888;
+    return initWithData(nullptr, format, image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());
+}
+
+void Texture2D::uploadRows(const Image& image, int firstRow, int rows)
+{
+    if (!m_name || firstRow < 0 || rows <= 0 || firstRow + rows > m_pixelsHigh || image.getWidth() != m_pixelsWide)
+        return;
+    const bool rgb = m_format == PixelFormat::RGB888;
+    const size_t stride = static_cast<size_t>(m_pixelsWide) * (rgb ? 3 : 4);
+    if (image.getData().size() < stride * static_cast<size_t>(firstRow + rows)) return;
+    GLStateCache::bindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, rgb ? 1 : 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, m_pixelsWide, rows, rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.getData().data() + stride * static_cast<size_t>(firstRow));
+    ENGINE_CHECK_GL_ERROR();
+}
+
 bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, bool premultiplied)
 {
     GLint maxSize = 0;

@@ -26,6 +26,11 @@ public:
     // Uploads raw rows, top row first as decoded pictures have them (texture v = 0 is the top
     // row). `data` may be null to allocate storage only (render targets).
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, bool premultiplied);
+    // Storage for `image` without its pixels (uploadRows fills it), so a large picture can be
+    // uploaded over several frames; false as initWithData.
+    bool initStorageFor(const Image& image);
+    // Uploads rows [firstRow, firstRow + rows) of `image`, the picture the storage was made for.
+    void uploadRows(const Image& image, int firstRow, int rows);
 
     GLuint getName() const { return m_name; }
     int getPixelsWide() const { return m_pixelsWide; }

@@ -146,47 +146,93 @@ void TextureCache::workerLoop()
     }
 }
 
+TextureCache::Job::~Job()
+{
+    if (texture) texture->release();
+}
+
 int TextureCache::processAsyncLoads()
 {
-    std::deque<std::unique_ptr<Job>> done;
-    {
+    if (!m_uploading) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        done.swap(m_done);
+        if (!m_done.empty()) {
+            m_uploading = std::move(m_done.front());
+            m_done.pop_front();
+        }
     }
     int completed = 0;
-    for (auto& job : done) {
-        --m_inFlight;
-        ++completed;
-        Texture2D* texture = nullptr;
-        auto it = m_textures.find(job->fullPath);
-        if (it != m_textures.end()) {
-            texture = it->second;  // a synchronous load got there first
-        } else if (job->image) {
-            texture = insert(job->fullPath, job->name, *job->image);
-        } else {
-            log("TextureCache: cannot load %s", job->name.c_str());
-        }
-        // Callbacks may ask for more loads or remove textures: take them out first.
-        std::vector<Callback> callbacks;
-        for (auto w = m_waiting.begin(); w != m_waiting.end();) {
-            if (w->fullPath == job->fullPath) {
-                if (w->callback) callbacks.push_back(std::move(w->callback));
-                w = m_waiting.erase(w);
-            } else {
-                ++w;
-            }
-        }
-        if (texture) texture->retain();  // alive through the callbacks even if one removes it
-        for (Callback& cb : callbacks) cb(texture);
-        if (texture) texture->release();
+    if (m_uploading && uploadSome(*m_uploading)) {
+        // Taken out first: a callback may ask for more loads.
+        std::unique_ptr<Job> job = std::move(m_uploading);
+        complete(*job);
+        completed = 1;
     }
     updateSchedule();
     return completed;
 }
 
+bool TextureCache::uploadSome(Job& job)
+{
+    // Nothing to upload when decoding failed or a synchronous load got there first.
+    if (!job.image || m_textures.count(job.fullPath)) return true;
+    const Image& image = *job.image;
+    if (!job.texture) {
+        job.texture = new Texture2D();
+        if (!job.texture->initStorageFor(image)) {
+            job.texture->release();
+            job.texture = nullptr;
+            return true;
+        }
+    }
+    const size_t stride = static_cast<size_t>(image.getWidth()) * static_cast<size_t>(image.getBytesPerPixel());
+    const int rows = static_cast<int>(std::max<size_t>(1, kUploadBytesPerCall / std::max<size_t>(1, stride)));
+    const int now = std::min(rows, image.getHeight() - job.uploadedRows);
+    job.texture->uploadRows(image, job.uploadedRows, now);
+    job.uploadedRows += now;
+    return job.uploadedRows >= image.getHeight();
+}
+
+void TextureCache::complete(Job& job)
+{
+    --m_inFlight;
+    Texture2D* texture = nullptr;
+    auto it = m_textures.find(job.fullPath);
+    if (it != m_textures.end()) {
+        texture = it->second;  // a synchronous load got there first
+    } else if (job.texture) {
+        texture = job.texture;
+        job.texture = nullptr;  // the cache's reference now
+        texture->setPath(job.name);
+        m_textures[job.fullPath] = texture;
+    } else if (job.image) {
+        log("TextureCache: cannot make a texture of %s", job.name.c_str());
+    } else {
+        log("TextureCache: cannot load %s", job.name.c_str());
+    }
+    // Callbacks may ask for more loads or remove textures: take them out first.
+    std::vector<Callback> callbacks;
+    for (auto w = m_waiting.begin(); w != m_waiting.end();) {
+        if (w->fullPath == job.fullPath) {
+            if (w->callback) callbacks.push_back(std::move(w->callback));
+            w = m_waiting.erase(w);
+        } else {
+            ++w;
+        }
+    }
+    if (texture) texture->retain();  // alive through the callbacks even if one removes it
+    for (Callback& cb : callbacks) cb(texture);
+    if (texture) texture->release();
+}
+
 size_t TextureCache::pendingAsyncLoads() const
 {
     return m_inFlight;
+}
+
+size_t TextureCache::decodedAsyncLoads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_done.size() + (m_uploading ? 1 : 0);
 }
 
 void TextureCache::updateSchedule()

@@ -50,11 +50,16 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return m_textures.size(); }
 
-    // Uploads finished background loads and runs their callbacks; the scheduled update calls it.
-    // Returns the number of loads completed.
+    // Uploads the oldest finished background load and runs its callbacks. One load at a time and at
+    // most kUploadBytesPerCall of its rows a call, so a large sheet is uploaded over several frames
+    // (the scheduled update calls this once a frame) and no frame stalls on it. Returns the number of
+    // loads completed (0 or 1).
     int processAsyncLoads();
     // Loads requested but not yet completed.
     size_t pendingAsyncLoads() const;
+    // Of those, the ones decoded and waiting for (or in) their upload.
+    size_t decodedAsyncLoads() const;
+    static constexpr size_t kUploadBytesPerCall = 2 * 1024 * 1024;
 
     ~TextureCache();
 
@@ -66,10 +71,17 @@ private:
     void updateSchedule();
 
     struct Job {
+        ~Job();
         std::string name;
         std::string fullPath;
         std::unique_ptr<Image> image;  // set by the worker; null when decoding failed
+        Texture2D* texture = nullptr;  // main thread: being uploaded (owned until it is cached)
+        int uploadedRows = 0;
     };
+    // Uploads the next rows of `job`'s picture; true once the whole picture is up (or cannot be).
+    bool uploadSome(Job& job);
+    // Uploads a finished job's picture (unless a synchronous load got there first) and runs its callbacks.
+    void complete(Job& job);
     struct Waiting {
         std::string fullPath;
         Callback callback;
@@ -83,6 +95,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::unique_ptr<Job>> m_requests;  // guarded by m_mutex
     std::deque<std::unique_ptr<Job>> m_done;      // guarded by m_mutex
+    std::unique_ptr<Job> m_uploading;             // main thread only
     bool m_quit = false;                          // guarded by m_mutex
     std::thread m_worker;
 };

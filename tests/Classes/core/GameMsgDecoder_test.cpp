@@ -3,6 +3,7 @@
 #include "core/GameFrame.h"
 #include "core/GameMessage.h"
 #include "core/GameMessagePool.h"
+#include "core/GameMessageSpares.h"
 #include "core/GameServerClock.h"
 #include "engine/base/Clock.h"
 #include "engine/base/ManualClock.h"
@@ -17,6 +18,7 @@
 #include "msg_chat.pb.h"
 #include "msg_commtip.pb.h"
 #include "msg_heart.pb.h"
+#include "msg_npc.pb.h"
 #include "msg_quorregister.pb.h"
 
 #include <iterator>
@@ -308,6 +310,76 @@ TEST_F(GameMsgDecoderTest, ALongPayloadWhoseLowBitsDisagreeWithTheTotalClosesThe
         EXPECT_EQ(log.count("GameMsgDecoder: broken frame"), 1);
         EXPECT_TRUE(drain().empty());
     }
+}
+
+TEST_F(GameMsgDecoderTest, AReusedLargeMessageKeepsNothingOfTheFrameBefore)
+{
+    // Table replies of tens of kilobytes, far past a small push, so the message kept for reuse holds
+    // many rows, long texts and fields the next reply does not set.
+    auto table = [](int rows, size_t textBytes, bool full) {
+        qv::rsp_npc msg;
+        msg.set_userid(7);
+        if (full) msg.set_updatetime(1700000000);
+        for (int i = 0; i < rows; ++i) {
+            qv::obj_npc* row = msg.add_npcs();
+            row->set_npcid(1000 + i);
+            if (!full) continue;
+            row->set_npcname(std::string(textBytes, static_cast<char>('a' + i % 26)));
+            row->set_desc("blocks movement");
+            row->set_cancross(i % 2 == 0);
+            row->set_delaytime(i);
+        }
+        return msg;
+    };
+    const qv::rsp_npc large = table(400, 100, true);
+    const qv::rsp_npc bare = table(3, 0, false);
+    const qv::rsp_npc none = table(0, 0, false);
+    ASSERT_GT(large.ByteSizeLong(), 40000u);
+    for (const qv::rsp_npc* sent : {&large, &bare, &large, &none, &large, &large}) {
+        feed(serverFrame(*sent));
+        auto* message = static_cast<GameMessage*>(decoder.popMsg());
+        ASSERT_NE(message, nullptr);
+        ASSERT_EQ(message->getMsgCount(), 1);
+        const auto& got = *static_cast<const qv::rsp_npc*>(message->getMsg(0));
+        EXPECT_EQ(got.has_updatetime(), sent->has_updatetime());
+        ASSERT_EQ(got.npcs_size(), sent->npcs_size());
+        if (got.npcs_size() > 0) {
+            EXPECT_EQ(got.npcs(0).has_npcname(), sent->npcs(0).has_npcname());
+        }
+        EXPECT_EQ(got.SerializeAsString(), sent->SerializeAsString());
+        decoder.recycleMsg(message);
+    }
+}
+
+TEST(GameMessageSpares, KeepsOneMessagePerTypeWithinAByteBudget)
+{
+    using Spare = std::unique_ptr<google::protobuf::MessageLite>;
+    const size_t budget = GameMessageSpares::kKeptBudget;
+    GameMessageSpares spares;
+    // A reply larger than any small push is kept while the budget has room.
+    auto* big = new qv::rsp_chat();
+    spares.give(1, big, budget - 100);
+    EXPECT_EQ(spares.keptBytes(), budget - 100);
+    // A second one of the same type, or one that would pass the budget, is deleted.
+    spares.give(1, new qv::rsp_chat(), 10);
+    spares.give(2, new qv::rsp_commtip(), 101);
+    spares.give(3, new qv::rsp_heart(), 100);
+    EXPECT_EQ(spares.keptBytes(), budget);
+    EXPECT_EQ(Spare(spares.take(2)), nullptr);
+    // Taking one back frees its share for another type.
+    Spare taken(spares.take(1));
+    EXPECT_EQ(taken.get(), big);
+    EXPECT_EQ(spares.keptBytes(), 100u);
+    spares.give(2, new qv::rsp_commtip(), budget - 100);
+    EXPECT_EQ(spares.keptBytes(), budget);
+    EXPECT_NE(Spare(spares.take(2)), nullptr);
+    EXPECT_NE(Spare(spares.take(3)), nullptr);
+    EXPECT_EQ(spares.keptBytes(), 0u);
+    // Ids outside the table are never kept.
+    spares.give(-1, new qv::rsp_heart(), 1);
+    spares.give(QuorProtoMgr::kProtoCount, new qv::rsp_heart(), 1);
+    EXPECT_EQ(spares.keptBytes(), 0u);
+    EXPECT_EQ(Spare(spares.take(-1)), nullptr);
 }
 
 TEST(GameServerClock, AdvancesWithTheMonotonicClockOnly)

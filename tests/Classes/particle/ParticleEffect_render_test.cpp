@@ -119,6 +119,30 @@ TEST_F(ParticleRenderTest, OwnBuffersDrawOneCallPerEmitterWithTheirBlendFunction
     EXPECT_PRED3(rendertest::near, readPixel(80, 120), (Rgba{128, 0, 0, 255}), 3);
 }
 
+TEST_F(ParticleRenderTest, OwnBuffersDrawOnlyUpToTheLastLivingParticle)
+{
+    ParticleEffect* effect = ParticleEffect::create(write({dot("dot.png", {1, 0, 0}, false, 100)}).c_str());
+    ASSERT_NE(effect, nullptr);
+    ParticleEffect* shown = effect->copy();
+    emitterOf(shown, 0)->setPosition(80, 120);
+    scene->addChild(shown);
+    shown->start();
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    // One living particle of a hundred slots: one quad is uploaded and drawn, in its place.
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(renderer->getDrawnQuads(), 1);
+    EXPECT_PRED3(rendertest::near, readPixel(80, 120), (Rgba{255, 0, 0, 255}), 3);
+    // Dropped particles leave nothing behind: no quad of theirs is drawn again.
+    shown->reset();
+    EXPECT_EQ(frame(), 0);
+    EXPECT_PRED3(rendertest::near, readPixel(80, 120), (Rgba{0, 0, 0, 255}), 3);
+    // Started again, the emitter draws its new particle where the old one was.
+    shown->start();
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(renderer->getDrawnQuads(), 1);
+    EXPECT_PRED3(rendertest::near, readPixel(80, 120), (Rgba{255, 0, 0, 255}), 3);
+}
+
 TEST_F(ParticleRenderTest, SharedAtlasDrawsOnceInItsPlaceInTheDrawOrder)
 {
     ParticleEffect* effect =

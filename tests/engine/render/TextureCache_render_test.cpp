@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTestView.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TestImages.h"
 #include "engine/render/Texture2D.h"
 #include "support/LogCapture.h"
@@ -143,6 +145,51 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadFromTheFrameLoop)
     ASSERT_TRUE(stepUntil([&] { return cache->pendingAsyncLoads() == 0; }));
     EXPECT_EQ(got.size(), 6u);
     EXPECT_NE(cache->getTextureForKey("b.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ALargeBackgroundPictureIsUploadedOverSeveralFramesAndArrivesWhole)
+{
+    // Rows of 4 KiB: a 2 MiB upload a call takes 512 of its 1,200 rows, so the picture needs three
+    // calls. Red on top, green in the middle, blue at the bottom, to show every strip landed in place.
+    constexpr int kWide = 1024, kHigh = 1200;
+    static_assert(kWide * 4 * 512 == TextureCache::kUploadBytesPerCall, "the rows of one call");
+    auto px = rendertest::solid(kWide, kHigh, 0, 255, 0, 255);
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            if (y < 300) rendertest::setPixel(px, kWide, x, y, 255, 0, 0, 255);
+            if (y >= 900) rendertest::setPixel(px, kWide, x, y, 0, 0, 255, 255);
+        }
+    ASSERT_TRUE(rendertest::writePng(m_dir.file("big.png"), px, kWide, kHigh));
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* got = nullptr;
+    int calls = 0;
+    cache->addImageAsync("big.png", [&](Texture2D* t) {
+        got = t;
+        if (t) t->retain();
+    });
+    for (int i = 0; i < 2000 && cache->decodedAsyncLoads() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(cache->decodedAsyncLoads(), 1u);
+    while (!got && calls < 10) {
+        EXPECT_EQ(cache->processAsyncLoads(), calls == 2 ? 1 : 0) << "call " << calls;
+        ++calls;
+    }
+    EXPECT_EQ(calls, 3);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(cache->getTextureForKey("big.png"), got);
+    EXPECT_EQ(cache->pendingAsyncLoads(), 0u);
+    // Drawn to fill the 320 x 240 frame: top, middle and bottom rows as they were in the file.
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(got);
+    sprite->setAnchorPoint(engine::Vec2(0, 0));
+    sprite->setScaleX(320.0f / kWide);
+    sprite->setScaleY(240.0f / kHigh);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(sprite);
+    drawFrame(scene);
+    EXPECT_PRED3(rendertest::near, rendertest::readPixel(160, 230), (rendertest::Rgba{255, 0, 0, 255}), 3);
+    EXPECT_PRED3(rendertest::near, rendertest::readPixel(160, 120), (rendertest::Rgba{0, 255, 0, 255}), 3);
+    EXPECT_PRED3(rendertest::near, rendertest::readPixel(160, 10), (rendertest::Rgba{0, 0, 255, 255}), 3);
+    got->release();
 }
 
 TEST_F(TextureCacheTest, DestroyingTheCacheWithLoadsInFlightDropsTheirCallbacks)

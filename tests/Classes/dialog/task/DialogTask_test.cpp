@@ -70,7 +70,9 @@ TEST(DialogTaskRoads, EachTypeLeadsToItsLobbyButtonOrNowhere)
         SCOPED_TRACE(c.first);
         EXPECT_EQ(TaskRoads::buttonOf(c.first), c.second);
         EXPECT_EQ(TaskRoads::isNotHere(c.first), c.first == 4 || c.first == 7 || c.first == 8 || c.first == 9);
-        if (c.second != 0) EXPECT_NE(LobbyScreenTable::find(c.second), nullptr) << "a row of the lobby's table";
+        if (c.second != 0) {
+            EXPECT_NE(LobbyScreenTable::find(c.second), nullptr) << "a row of the lobby's table";
+        }
     }
 }
 
