@@ -7,8 +7,8 @@
 // battle adds ("over_empty_ms"). Thread CPU time per frame, so a loaded machine's other work does not count.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchSampleWorld.h"
 #include "BenchClock.h"
+#include "bench/BenchSampleWorld.h"
 
 #include "core/GameComm.h"
 #include "core/GameManager.h"
