@@ -33,18 +33,7 @@ size_t countBuilt(const engine::Node* node)
 }
 
 struct World {
-    engine::Scene* scene = nullptr;
-    World()
-    {
-        fuzzworld::scratchFolder();
-        engine::FileUtils::getInstance()->setResourceRoot(fuzzworld::sampleResources());
-        fuzzworld::attachOffscreenView();
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameSize(engine::Size(1334, 750));
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->step(0);
-    }
+    engine::Scene* scene = fuzzworld::runSampleScene();
 };
 
 }  // namespace

@@ -29,14 +29,8 @@ struct World {
     std::string sheet;
     World()
     {
+        scene = fuzzworld::runSampleScene();
         const std::string& root = fuzzworld::sampleResources();
-        engine::FileUtils::getInstance()->setResourceRoot(root);
-        fuzzworld::attachOffscreenView();
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameSize(engine::Size(1334, 750));
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->step(0);
         // The sheet sits beside a real picture of the samples, under the name the default rule takes.
         std::filesystem::create_directories(root + "/fuzz");
         std::filesystem::copy_file(root + "/res/role_res.png", root + "/fuzz/sheet.png",

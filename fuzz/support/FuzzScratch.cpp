@@ -3,6 +3,8 @@
 
 #include "engine/Log.h"
 #include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/GLViewOffscreen.h"
 #include "engine/render/Renderer.h"
 
@@ -58,6 +60,18 @@ bool attachOffscreenView()
     engine::Director::getInstance()->setView(view);
     engine::Renderer::install();
     return true;
+}
+
+engine::Scene* runSampleScene()
+{
+    engine::FileUtils::getInstance()->setResourceRoot(sampleResources());
+    attachOffscreenView();
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(1334, 750));
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    director->step(0);
+    return scene;
 }
 
 }  // namespace fuzzworld

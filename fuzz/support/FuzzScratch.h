@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace engine {
+class Scene;
+}
+
 namespace fuzzworld {
 
 // The process's scratch folder, ending in '/'; made on the first call, with every log sink silenced.
@@ -14,5 +18,8 @@ const std::string& sampleResources();
 // Puts the process's one offscreen view on the director and installs the renderer; false (and no
 // view) where no offscreen context can be made.
 bool attachOffscreenView();
+// The sample resources as the resource root, the offscreen view (where one can be made) and an empty
+// 1334 x 750 scene running, stepped once; returns the scene.
+engine::Scene* runSampleScene();
 
 }  // namespace fuzzworld

@@ -107,6 +107,8 @@ TEST_F(TaskRoadTest, EveryGoButtonOpensTheScreenItsTypeNames)
 {
     ASSERT_TRUE(useSampleResources()) << "texts for the toast";
     peer.setReply("qv.rsp_hall", kTeamHall);
+    // The test's own task list only: the default world's tasks would stand in the rows it presses.
+    peer.setReply("qv.rsp_my_task", taskseed::taskList(45));
     ASSERT_TRUE(enterLobby(kReturningLoginWithoutNotice));
     engine::Node* dialogs = lobby->getDialogLayer();
     auto teamRoomOf = [&](int mode) {
