@@ -180,7 +180,8 @@ void DispatchWorld::build()
     files->setResourceRoot(resources.empty() ? scratchFolder() : resources);
     engine::AudioEngine::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
     engine::Director* director = engine::Director::getInstance();
-    if (m_kind == kLobbyAndBattle) m_hasView = attachOffscreenView();
+    // Headless where no offscreen context can be made: the world runs without drawing then.
+    if (m_kind == kLobbyAndBattle) attachOffscreenView();
     director->setFrameSize(engine::Size(1334, 750));
     GameManager* hub = GameManager::getInstance();
     hub->init();

@@ -37,7 +37,6 @@ private:
 
     Kind m_kind;
     unsigned m_runs = 0;
-    bool m_hasView = false;
 };
 
 }  // namespace fuzzworld
